@@ -1,0 +1,19 @@
+#pragma once
+// ResultStatus: the word in which library operations report their outcome, tested by the caller
+// right after the call.
+#include <cstdint>
+
+namespace dos {
+
+inline constexpr uint16_t kStatusSuccess = 0;
+inline constexpr uint16_t kStatusFailure = 1;  // also a "no" to a retry question
+inline constexpr uint16_t kStatusNoData = 2;   // chunked reader: nothing left; test: path error
+inline constexpr uint16_t kStatusNoMoreFiles = 3;
+
+extern uint16_t ResultStatus;
+
+// Set ResultStatus to 0 / 1 and give back true / false, as the routines end.
+bool ReturnSuccess();
+bool ReturnFailure();
+
+}  // namespace dos

@@ -1,0 +1,35 @@
+#pragma once
+// Objects as table-driven state machines.
+//
+// Each state has an event list: (code, handler) pairs, the first being (0x0000, default handler),
+// ended by a pair with code 0xFFFF. An object's state table lists its states' event lists in
+// state order, ended by nullptr. Write them as constexpr tables so they read as state tables:
+//
+//   constexpr EventPair kRunning[] = {
+//       {0x0000, Beep}, {EV_START, OnStart}, {KEY_F1, OnHelp}, {kEndOfList, nullptr}};
+#include <cstdint>
+
+#include "engine/events.h"
+
+namespace engine {
+
+using Handler = void (*)(EventCode code);
+
+inline constexpr EventCode kEndOfList = 0xFFFF;
+
+struct EventPair {
+  EventCode code;
+  Handler handler;
+};
+
+struct StateMachine {
+  uint16_t state = 0;                      // written directly by the object's handlers
+  const EventPair* const* states = nullptr;  // per state its event list; nullptr ends the table
+};
+
+// The handler that a state binds to a code: the first pair naming the code (the first pair takes
+// part, so code 0 finds the default), else the state's default handler. A state beyond the table
+// has no handler.
+Handler FindHandler(const StateMachine& machine, EventCode code);
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "pc/bios_data.h"
+
+namespace pc {
+
+uint16_t EquipmentList() { return PeekWord(kEquipmentWord); }
+
+}  // namespace pc

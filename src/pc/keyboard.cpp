@@ -1,0 +1,66 @@
+#include "pc/keyboard.h"
+
+#include <array>
+
+#include "pc/front_end.h"
+#include "pc/interrupts.h"
+
+namespace pc::keyboard {
+namespace {
+
+// The ring: head is the oldest key, tail the next free word; empty when they are equal.
+struct TypeAhead {
+  std::array<uint16_t, kBufferKeys + 1> words{};
+  int head = 0;
+  int tail = 0;
+};
+
+TypeAhead buffer;  // Invariant: touched only under the interrupt lock.
+
+int Next(int i) { return (i + 1) % (kBufferKeys + 1); }
+
+}  // namespace
+
+std::optional<uint16_t> PeekKey() {
+  InterruptsMasked masked;
+  if (buffer.head == buffer.tail) return std::nullopt;
+  return buffer.words[buffer.head];
+}
+
+uint16_t ReadKey() {
+  for (;;) {
+    {
+      InterruptsMasked masked;
+      if (buffer.head != buffer.tail) {
+        const uint16_t word = buffer.words[buffer.head];
+        buffer.head = Next(buffer.head);
+        return word;
+      }
+    }
+    TheFrontEnd().Halt();
+  }
+}
+
+bool PressKey(uint16_t key_word) {
+  bool stored = false;
+  AsInterrupt([&] {
+    if (Next(buffer.tail) == buffer.head) return;
+    buffer.words[buffer.tail] = key_word;
+    buffer.tail = Next(buffer.tail);
+    stored = true;
+  });
+  if (!stored) TheFrontEnd().Beep();
+  return stored;
+}
+
+int KeysWaiting() {
+  InterruptsMasked masked;
+  return (buffer.tail - buffer.head + kBufferKeys + 1) % (kBufferKeys + 1);
+}
+
+void ResetKeyboard() {
+  InterruptsMasked masked;
+  buffer = TypeAhead{};
+}
+
+}  // namespace pc::keyboard

@@ -1,0 +1,100 @@
+#pragma once
+// The simulated PC of the tests: a front end driven by a script of steps, and helpers that read
+// the screen. Nothing here sleeps: time passes when the script says so.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pc/front_end.h"
+#include "pc/machine.h"
+
+namespace pc::sim {
+
+// One step of a script.
+struct Step {
+  enum class Kind {
+    kKeys,         // one key, or a burst of keys typed at once
+    kTick,         // one timer tick
+    kStop,         // the run stops here: the test takes over (see Run)
+  };
+  Kind kind = Kind::kKeys;
+  std::vector<uint16_t> keys;  // BIOS key words
+  bool at_dos_call = false;    // run before the next DOS call instead of at a halt
+};
+
+// A key word for a KeyCode of the program: a character code, or 0xFF00 + scan code.
+uint16_t KeyWordOf(uint16_t key_code);
+
+Step Key(uint16_t key_code);
+Step Keys(std::initializer_list<uint16_t> key_codes);  // a burst: all in the buffer at once
+Step Tick();
+Step Stop();
+Step AtNextDosCall(Step step);  // the step runs at the entry of the next DOS function
+
+// Thrown at a halt when the script has run out; the message holds the screen.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Thrown at the halt where a Stop step is reached.
+struct StoppedByScript {};
+
+// An injected DOS failure: the n-th call (from 1) of the function fails with the error.
+struct DosFault {
+  uint8_t function = 0;
+  int nth = 1;
+  uint16_t error = 0;
+};
+
+class SimulatedPc final : public FrontEnd {
+ public:
+  SimulatedPc();
+  ~SimulatedPc() override;
+
+  // Powers the PC on with this front end installed.
+  void PowerOn(const MachineConfig& config);
+
+  void Script(std::vector<Step> steps);  // appended to what is left
+  void Add(Step step);
+  size_t StepsLeft() const { return steps_.size(); }
+
+  void InjectFault(DosFault fault) { faults_.push_back(fault); }
+  int DosCalls(uint8_t function) const;  // calls of a function so far
+  void OnDosCall(std::function<void(uint8_t)> observer) { observer_ = std::move(observer); }
+
+  int Beeps() const { return beeps_; }
+  uint32_t DelayedMilliseconds() const { return delayed_; }
+  int Halts() const { return halts_; }
+
+  // FrontEnd
+  void Halt() override;
+  std::optional<uint16_t> BeforeDosCall(uint8_t function) override;
+  void Delay(uint32_t milliseconds) override { delayed_ += milliseconds; }
+  void Beep() override { ++beeps_; }
+
+ private:
+  void RunStep(const Step& step);
+
+  std::deque<Step> steps_;
+  std::vector<DosFault> faults_;
+  std::vector<int> dos_calls_ = std::vector<int>(256, 0);
+  std::function<void(uint8_t)> observer_;
+  int beeps_ = 0;
+  uint32_t delayed_ = 0;
+  int halts_ = 0;
+};
+
+// Runs a program entry (the whole program, or a part of it) on the simulated PC until it
+// terminates through DOS or the script stops it. Returns the exit code, or nothing when stopped.
+std::optional<uint8_t> Run(const std::function<void()>& program);
+
+// Reading the screen of the active page.
+std::string RowText(int row);  // 80 characters, decoded from CP850 to UTF-8
+uint8_t CharacterAt(int column, int row);
+uint8_t AttributeAt(int column, int row);
+std::string ScreenPicture();  // 25 rows of text, framed, with the cursor's place: for failures
+
+}  // namespace pc::sim

@@ -1,0 +1,27 @@
+#include "support/fresh_program.h"
+
+#include "app/main_controller.h"
+#include "app/startup.h"
+#include "engine/dispatcher.h"
+#include "engine/event_queue.h"
+#include "engine/tick_hook.h"
+#include "screen/video.h"
+
+namespace testing_support {
+
+void ResetProgram() {
+  engine::ResetEventQueue();
+  engine::ResetDispatcher();
+  engine::ResetTickHook();
+  screen::ResetScreenState();
+  app::ResetStartup();
+  app::ResetMainController();
+}
+
+pc::MachineConfig TestMachine() {
+  pc::MachineConfig config;
+  config.program_path = "C:\\PENA\\ESCRUTIN.EXE";
+  return config;
+}
+
+}  // namespace testing_support

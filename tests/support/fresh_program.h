@@ -1,0 +1,34 @@
+#pragma once
+// Every test begins on a freshly powered-on simulated PC with every module of the program back
+// at its start.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "pc/machine.h"
+#include "pc/sim/simulated_pc.h"
+
+namespace testing_support {
+
+// Every module of the program back to its start (the PC is not touched).
+void ResetProgram();
+
+// The default machine of the tests: colour adapter, the program at C:\PENA\ESCRUTIN.EXE.
+pc::MachineConfig TestMachine();
+
+class FreshProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { Boot(TestMachine()); }
+  void Boot(const pc::MachineConfig& config) {
+    ResetProgram();
+    pc_.PowerOn(config);
+  }
+  // Runs a program entry until it terminates (the exit code) or the script stops it.
+  std::optional<uint8_t> Run(const std::function<void()>& program) {
+    return pc::sim::Run(program);
+  }
+
+  pc::sim::SimulatedPc pc_;
+};
+
+}  // namespace testing_support
