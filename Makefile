@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-normal test-asan test-tsan setup clean
+.PHONY: all build/escrutinio demo test test-normal test-asan test-tsan setup clean
 
 all: build/escrutinio
 
@@ -14,7 +14,7 @@ setup:
 
 build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2,)
 
 demo: build/escrutinio
 	./scripts/run-demo
