@@ -134,14 +134,31 @@ bool AttributesMatch(const Picture& p, std::string& details) {
   return match;
 }
 
-void SaveScreenPicture(std::string_view name, const Picture& p) {
+// Keys for a picture that has none yet: a letter for each attribute, in order of appearance.
+Picture WithKeysOfTheScreen() {
+  Picture p;
+  p.attributes[U'.'] = 0x07;  // the cleared screen
+  constexpr std::u32string_view kLetters = U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  size_t next = 0;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const uint8_t attribute = pc::sim::AttributeAt(c, r);
+      bool known = false;
+      for (const auto& [k, a] : p.attributes) known = known || a == attribute;
+      if (!known && next < kLetters.size()) p.attributes[kLetters[next++]] = attribute;
+    }
+  p.keys.resize(kRows);
+  return p;
+}
+
+void SaveScreenPicture(std::string_view name, Picture p) {
   const char* folder = std::getenv("ESCRUTINIO_SAVE_PICTURES");
   if (folder == nullptr) return;
+  if (p.keys.empty()) p = WithKeysOfTheScreen();
   const std::filesystem::path path =
       std::filesystem::path(folder) / std::filesystem::path(name).filename();
   std::ofstream out(path);
   for (int r = 0; r < kRows; ++r) out << EncodeRow(ScreenRow(r)) << "\n";
-  if (p.keys.empty()) return;
   out << "attributes\n";
   for (int r = 0; r < kRows; ++r) out << EncodeRow(ScreenKeys(r, p)) << "\n";
   for (const auto& [k, a] : p.attributes) {
@@ -157,7 +174,10 @@ void SaveScreenPicture(std::string_view name, const Picture& p) {
   const std::filesystem::path path = std::filesystem::path(ESCRUTINIO_TESTS_DIR) / name;
   std::string error;
   const std::optional<Picture> picture = ReadPicture(path, error);
-  if (!picture) return ::testing::AssertionFailure() << error << "\n" << pc::sim::ScreenPicture();
+  if (!picture) {
+    SaveScreenPicture(name, Picture{});
+    return ::testing::AssertionFailure() << error << "\n" << pc::sim::ScreenPicture();
+  }
   std::vector<Row> screen;
   for (int r = 0; r < kRows; ++r) screen.push_back(ScreenRow(r));
   std::string report;
