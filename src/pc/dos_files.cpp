@@ -308,7 +308,10 @@ SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
   if (h->slot == Slot::kDevice) return {false, 0, 0};
   constexpr std::array<int, 3> kWhence = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin > kFromEnd) return {true, kInvalidFunction, 0};
-  const off_t at = lseek(h->fd, offset, kWhence[origin]);
+  // From the start, CX:DX counts up to 4 GB; from elsewhere it may go back.
+  const off_t distance =
+      origin == kFromStart ? off_t{static_cast<uint32_t>(offset)} : off_t{offset};
+  const off_t at = lseek(h->fd, distance, kWhence[origin]);
   if (at < 0 || static_cast<uint64_t>(at) > 0xFFFFFFFFu) return {true, kInvalidFunction, 0};
   return {false, 0, static_cast<uint32_t>(at)};
 }

@@ -48,7 +48,8 @@ struct SeekReply {
   uint32_t position = 0;  // DX:AX
   constexpr bool ok() const { return !carry; }
 };
-SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset);  // 42h
+// 42h. The offset is CX:DX: unsigned from the start, signed from the current position or the end.
+SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset);
 
 // 56h: on this PC a file of the new name is replaced in the same step, as the host's rename
 // does; both names must be on the same drive.
