@@ -88,6 +88,18 @@ pc::FarPtr Normalised(pc::FarPtr p) {
   return {static_cast<uint16_t>(p.segment + (p.offset >> 4)), static_cast<uint16_t>(p.offset & 0xF)};
 }
 
+// Handle 0 is the console, not a file: a record that is not open would read nothing and write
+// nowhere, and report success. It fails as a DOS error does.
+bool ReadChunk(uint16_t handle, pc::FarPtr buffer, uint32_t chunk) {
+  if (handle == 0) return false;
+  return pc::dos::ReadHandle(handle, buffer, static_cast<uint16_t>(chunk)).ok();
+}
+
+pc::dos::DosReply WriteChunk(uint16_t handle, pc::FarPtr buffer, uint32_t chunk) {
+  if (handle == 0) return pc::dos::DosReply::Error(pc::dos::kInvalidHandle);
+  return pc::dos::WriteHandle(handle, buffer, static_cast<uint16_t>(chunk));
+}
+
 bool DisarmAndFail() {
   not_found_prompt = kPromptNotArmed;
   return ReturnFailure();
@@ -199,7 +211,7 @@ bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
     if (remaining == 0) return ReturnSuccess();
     const uint32_t chunk = std::min(remaining, kLargestChunk);
     remaining -= chunk;
-    if (!pc::dos::ReadHandle(handle, buffer, static_cast<uint16_t>(chunk)).ok()) {
+    if (!ReadChunk(handle, buffer, chunk)) {
       ShowMessage(kReadError.data(), kPressToContinue.data(), kMessageRow);
       return ReturnFailure();
     }
@@ -217,8 +229,7 @@ bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
     if (remaining == 0) return ReturnSuccess();
     const uint32_t chunk = std::min(remaining, kLargestChunk);
     remaining -= chunk;
-    const pc::dos::DosReply written =
-        pc::dos::WriteHandle(handle, buffer, static_cast<uint16_t>(chunk));
+    const pc::dos::DosReply written = WriteChunk(handle, buffer, chunk);
     if (!written.ok()) {
       ShowMessage(kWriteError.data(), kPressToContinue.data(), kMessageRow);
       return ReturnFailure();
@@ -231,6 +242,7 @@ bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
 }
 
 bool GetFileSize(FileRecord& file, uint32_t& size) {
+  if (file.handle == 0) return ReturnFailure();  // DOS would measure the console as empty
   const pc::dos::SeekReply here = pc::dos::SeekHandle(file.handle, pc::dos::kFromCurrent, 0);
   if (!here.ok()) return ReturnFailure();
   const pc::dos::SeekReply end = pc::dos::SeekHandle(file.handle, pc::dos::kFromEnd, 0);
