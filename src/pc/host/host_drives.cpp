@@ -10,10 +10,7 @@
 namespace pc::host {
 
 std::vector<dos::DriveSetup> HostDrives(std::string_view working_folder) {
-  dos::DriveSetup c;
-  c.number = dos::kDriveC;
-  c.kind = dos::DriveKind::kFixed;
-  c.host_root = "/";
+  dos::DriveSetup c{dos::kDriveC, dos::DriveKind::kFixed, std::string(1, '/'), {}};
   if (!dos::DosFormUnderRoot("/", working_folder, c.current_directory)) c.current_directory.clear();
   return {c};
 }
