@@ -197,9 +197,7 @@ bool DeleteFile(FileRecord& file) {
 
 bool RenameFile(FileRecord& file, const uint8_t* new_name) {
   if (!CheckDrive(file.name) || !CheckDiskReady(file.name)) return ReturnFailure();
-  if (!pc::dos::RenamePath(NameOf(file), View(new_name)).ok()) return ReturnFailure();
-  SetFileName(file, new_name);
-  return ReturnSuccess();
+  return pc::dos::RenamePath(NameOf(file), View(new_name)).ok() ? ReturnSuccess() : ReturnFailure();
 }
 
 bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {

@@ -36,8 +36,9 @@ bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count);
 bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count);
 // The size of an open file; its position is left where it was. No checks, no messages.
 bool GetFileSize(FileRecord& file, uint32_t& size);
-// The checks of DeleteFile, then DOS rename, which replaces a file of the new name in one step;
-// on success the record names the file by its new name. No message of its own.
+// The checks of DeleteFile, then DOS rename, which replaces a file of the new name in one step,
+// so a new file can take an old one's place once it is complete. The record keeps its name (it
+// is the caller's, and may be used again to write the next new file). No message of its own.
 bool RenameFile(FileRecord& file, const uint8_t* new_name);
 
 // The access code every open passes to DOS: 2 (read/write) unless set.

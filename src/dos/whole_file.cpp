@@ -33,6 +33,7 @@ bool FailLoad(uint16_t block) {
 
 bool LoadWholeFile(LoadRequest& request) {
   record = FileRecord{};
+  if (request.path == nullptr) return ReturnFailure();
   // Up to the terminator, never past it: the caller's path may sit in a shorter buffer.
   CopyString(record.name, request.path, kPathCopyLimit);
   record.name[kPathCopyLimit] = 0;

@@ -406,7 +406,7 @@ TEST_F(FileOperations, RenamePutsANewFileInPlaceOfTheOld) {
   EXPECT_TRUE(dos::RenameFile(file, reinterpret_cast<const uint8_t*>(target.c_str())));
   EXPECT_EQ(ReadHost(c_ / "PENA" / "JORNADA.1X2"), "nueva");
   EXPECT_FALSE(fs::exists(c_ / "PENA" / "JORNADA.NEW"));
-  EXPECT_STREQ(reinterpret_cast<const char*>(file.name), "C:\\PENA\\JORNADA.1X2");
+  EXPECT_STREQ(reinterpret_cast<const char*>(file.name), "C:\\PENA\\JORNADA.NEW");
   // A missing file: 1, and no message.
   dos::FileRecord missing = Record("C:\\PENA\\NOHAY.NEW");
   EXPECT_FALSE(dos::RenameFile(missing, reinterpret_cast<const uint8_t*>(target.c_str())));
