@@ -85,7 +85,8 @@ void StoreCurrentPosition(FileRecord& file) {
 
 // The offset's upper twelve bits move into the segment.
 pc::FarPtr Normalised(pc::FarPtr p) {
-  return {static_cast<uint16_t>(p.segment + (p.offset >> 4)), static_cast<uint16_t>(p.offset & 0xF)};
+  return {static_cast<uint16_t>(p.segment + (p.offset >> 4)),
+          static_cast<uint16_t>(p.offset & 0xF)};
 }
 
 // Handle 0 is the console, not a file: a record that is not open would read nothing and write

@@ -21,6 +21,8 @@ constexpr uint32_t kSectorBytes = 512;
 constexpr uint16_t kMostClusters = 0xFFFF;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kAllWriteBits = 0222;
+// A name that cannot name a file means, where a file is to be made, that its path is wrong.
+constexpr uint16_t kMisnamedPath = kPathNotFound;
 
 enum class Slot : uint8_t { kFree, kDevice, kFile };
 
@@ -168,7 +170,7 @@ DosReply CreateHandle(std::string_view path, uint16_t attribute) {
   constexpr uint16_t kVolumeOrDirectory = 0x18;
   if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
   const HostPath host = ToHostPath(path);
-  if (host.error) return DosReply::Error(host.error == kFileNotFound ? uint16_t{kPathNotFound} : host.error);
+  if (host.error) return DosReply::Error(host.error == kFileNotFound ? kMisnamedPath : host.error);
   const auto handle = FreeHandle();
   if (!handle) return DosReply::Error(kTooManyOpenFiles);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
@@ -321,7 +323,7 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   const HostPath from = ToHostPath(old_path);
   if (from.error) return DosReply::Error(from.error);
   const HostPath to = ToHostPath(new_path);
-  if (to.error) return DosReply::Error(to.error == kFileNotFound ? uint16_t{kPathNotFound} : to.error);
+  if (to.error) return DosReply::Error(to.error == kFileNotFound ? kMisnamedPath : to.error);
   if (from.drive != to.drive) return DosReply::Error(kNotSameDevice);
   if (const uint16_t e = MediumTrouble(from.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);
@@ -348,8 +350,9 @@ void ResetFiles() {
 }
 
 int OpenFileHandles() {
-  return static_cast<int>(std::count_if(handles.begin(), handles.end(),
-                                        [](const HandleEntry& h) { return h.slot == Slot::kFile; }));
+  return static_cast<int>(std::count_if(handles.begin(), handles.end(), [](const HandleEntry& h) {
+    return h.slot == Slot::kFile;
+  }));
 }
 
 }  // namespace pc::dos

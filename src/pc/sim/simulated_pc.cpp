@@ -47,7 +47,8 @@ std::optional<uint8_t> DriveNumberOf(char letter) {
 
 std::string MakeTemporaryRoot() {
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "escrutinio-pc-XXXXXX").string();
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+  std::string pattern = (temporary / "escrutinio-pc-XXXXXX").string();
   if (ec) pattern = "/tmp/escrutinio-pc-XXXXXX";
   if (!mkdtemp(pattern.data())) return "";
   return pattern;
