@@ -197,6 +197,13 @@ void SaveScreenPicture(std::string_view name, Picture p) {
   return ::testing::AssertionFailure() << report;
 }
 
+std::string CellText(int column, int row, int count) {
+  std::string bytes;
+  for (int c = column; c < column + count && c < kColumns; ++c)
+    bytes.push_back(static_cast<char>(pc::sim::CharacterAt(c, row)));
+  return pc::cp850::ToUtf8(bytes);
+}
+
 ScreenSnapshot TakeSnapshot() {
   ScreenSnapshot s;
   s.page.resize(screen::kPageBytes);
