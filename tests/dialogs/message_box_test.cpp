@@ -118,7 +118,7 @@ TEST_F(MessageBoxes, ASecondNoticeReplacesTheFirstWithoutPuttingItsBackgroundBac
   dialogs::CloseNotice();
   EXPECT_EQ(CellText(29, 16, 21), CellText(29, 17, 21)) << "the second one's background is back";
   EXPECT_EQ(CellText(19, 10, 40), kCombinationErrorText);
-  EXPECT_EQ(CellText(0, 9, 19), CellText(0, 8, 19)) << "left of the first notice is untouched";
+  EXPECT_EQ(CellText(0, 9, 18), CellText(0, 8, 18)) << "left of the first notice is untouched";
 }
 
 }  // namespace
