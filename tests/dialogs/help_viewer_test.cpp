@@ -143,9 +143,8 @@ TEST_F(HelpViewer, MalformedTextsAreReadNoFurtherThanTheirEnd) {
   std::vector<uint8_t> text = {0x00, 0x01, 'a', 'b', 0x00, 0x02};
   text.resize(text.size() + 3000, 'x');
   for (size_t i = 6; i < text.size(); i += 7) text[i] = 0x01;  // more lines than the area holds
-  const std::vector<uint8_t> unended(text.begin(), text.end());
   const auto before = TakeSnapshot();
-  Show(unended, 2, {Key(engine::KEY_PGUP), Key(engine::KEY_ESC)});
+  Show(text, 2, {Key(engine::KEY_PGUP), Key(engine::KEY_ESC)});
   auto after = TakeSnapshot();
   // The rows past the screen land in the page's unseen tail, which no restore covers.
   after.page.resize(4000);
