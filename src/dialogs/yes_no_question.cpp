@@ -90,10 +90,7 @@ bool AskYesNo(const DialogRequest& request) {
     return AnswerUnshown();
   }
   unshown_yes_in_a_row = 0;
-  if (dialog.layout.lines == 2)
-    DrawDialogBox(dialog.layout, 9, 7, 10);
-  else
-    DrawDialogBox(dialog.layout, 10, 6, 11);
+  DrawDialogBox(dialog.layout, dialog.layout.lines == 2 ? kQuestionTwoLines : kQuestionOneLine);
   const bool yes = WaitForAnswer();
   FinishDialog(dialog);
   return yes;
