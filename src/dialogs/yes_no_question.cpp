@@ -1,7 +1,6 @@
-#include "dialogs/message_box.h"
-
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialogs_internal.h"
+#include "dialogs/message_box.h"
 #include "dos/child_programs.h"
 #include "dos/keyboard_wait.h"
 #include "pc/text.h"

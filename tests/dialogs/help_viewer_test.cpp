@@ -1,10 +1,11 @@
+#include "dialogs/help_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dialog_test_support.h"
-#include "dialogs/help_viewer.h"
 #include "engine/events.h"
 #include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
@@ -41,13 +42,11 @@ std::vector<uint8_t> HelpTextOf(const std::vector<Page>& pages) {
   return text;
 }
 
-const std::vector<Page> kOnePage = {{1,
-                                     {"  ESCRUTINIO DE LA JUGADA DE LA PEÑA",
-                                      "  ===================================",
-                                      "",
-                                      "  Podrá realizar tantos escrutinios como desee. ",
-                                      "",
-                                      "                            ¡ SUERTE !  "}}};
+const std::vector<Page> kOnePage = {
+    {1,
+     {"  ESCRUTINIO DE LA JUGADA DE LA PEÑA", "  ===================================", "",
+      "  Podrá realizar tantos escrutinios como desee. ", "",
+      "                            ¡ SUERTE !  "}}};
 
 const std::vector<Page> kThreePages = {
     {1, {"primera página"}}, {2, {"segunda página", "con dos líneas"}}, {3, {"tercera"}}};
@@ -99,12 +98,22 @@ TEST_F(HelpViewer, PagesTurnWithinTheText) {
   const PagingCase cases[] = {
       {"page 1", 1, {}, "Pag 1  de 3", "primera página"},
       {"PgDn", 1, {engine::KEY_PGDN}, "Pag 2  de 3", "segunda página"},
-      {"PgDn to the last", 1, {engine::KEY_PGDN, engine::KEY_PGDN}, "Pag 3  de 3", "tercera       "},
-      {"PgDn past the last", 1, {engine::KEY_PGDN, engine::KEY_PGDN, engine::KEY_PGDN},
-       "Pag 3  de 3", "tercera"},
+      {"PgDn to the last",
+       1,
+       {engine::KEY_PGDN, engine::KEY_PGDN},
+       "Pag 3  de 3",
+       "tercera       "},
+      {"PgDn past the last",
+       1,
+       {engine::KEY_PGDN, engine::KEY_PGDN, engine::KEY_PGDN},
+       "Pag 3  de 3",
+       "tercera"},
       {"PgUp on page 1", 1, {engine::KEY_PGUP}, "Pag 1  de 3", "primera página"},
       {"PgDn, PgUp", 1, {engine::KEY_PGDN, engine::KEY_PGUP}, "Pag 1  de 3", "primera página"},
-      {"other keys do nothing", 2, {engine::KEY_DOWN, 'a', engine::KEY_ENTER}, "Pag 2  de 3",
+      {"other keys do nothing",
+       2,
+       {engine::KEY_DOWN, 'a', engine::KEY_ENTER},
+       "Pag 2  de 3",
        "segunda página"},
       {"first page beyond the last", 9, {}, "Pag 3  de 3", "tercera"},
   };

@@ -43,8 +43,8 @@ class Questions : public testing_support::FreshProgram {
 // The first key after the question opens.
 struct KeyCase {
   engine::KeyCode key;
-  bool answers;     // or keeps waiting
-  bool yes;         // the answer, when it answers
+  bool answers;      // or keeps waiting
+  bool yes;          // the answer, when it answers
   const char* then;  // the picture while it keeps waiting
 };
 
