@@ -1,6 +1,7 @@
 #include "dos/memory_message.h"
 
 #include "dialogs/message_box.h"
+#include "dos/result_status.h"
 #include "pc/text.h"
 
 namespace dos {
@@ -23,10 +24,14 @@ struct ShowingGuard {
 
 }  // namespace
 
+// The box's own saving of the area beneath it reports in ResultStatus; the allocation that failed
+// reports as it does itself, so the word is kept as it was.
 void ShowMemoryMessage() {
   if (showing) return;
   const ShowingGuard guard;
+  const uint16_t status = ResultStatus;
   dialogs::MessageBox(dialogs::TwoLines(kMemoryError.data(), kPressAKey.data()));
+  ResultStatus = status;
 }
 
 }  // namespace dos

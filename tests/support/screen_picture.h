@@ -20,6 +20,9 @@ namespace testing_support {
 // `name` is a path under tests/, e.g. "screen/pictures/single_frame.txt".
 ::testing::AssertionResult ScreenMatchesPicture(std::string_view name);
 
+// `count` cells of a row of the active page from a column, as UTF-8.
+std::string CellText(int column, int row, int count);
+
 // Page 0 byte for byte (off-screen bytes too), the cursor and the drawing origin.
 struct ScreenSnapshot {
   std::vector<uint8_t> page;
