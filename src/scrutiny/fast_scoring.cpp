@@ -54,10 +54,12 @@ void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& 
 #ifdef SCRUTINY_HAS_X86
 namespace {
 
-// Eight columns a step, one per 32-bit lane. Each lane keeps 16 four-bit counters, one per error
-// count, in two registers (errors 0-7 in `low`, 8-14 and the fifteenth match in `high`): a column
-// adds 1 << (4 * errors) to them. Four-bit counters are emptied into byte counters every 15 steps,
-// byte counters into the histogram every 17 of those.
+// Eight columns a step, one per 32-bit lane. The differing fields of each byte come from a
+// nibble table (two fields a nibble), already times four; the byte sums give 4 * errors. Each lane
+// keeps 16 four-bit counters, one per error count, in two registers (errors 0-7 in `low`, 8-14 in
+// `high`): a column adds 1 << (4 * errors) to them. Four-bit counters are emptied into byte
+// counters every 15 steps, byte counters into the histogram every 17 of those. A column of no
+// errors is rare; the fifteenth match is looked at only for those.
 constexpr int kStepsPerNibble = 15;
 constexpr int kNibbleFlushesPerByte = 17;  // 17 * 15 = 255
 constexpr size_t kLanes = 8;
@@ -78,8 +80,26 @@ __attribute__((target("avx2"))) void SpillBytes(const ByteCounters& b, ErrorHist
     histogram[nibble] += bytes[0][j];
     histogram[nibble + 1] += bytes[1][j];
     histogram[8 + nibble] += bytes[2][j];
-    histogram[9 + nibble] += bytes[3][j];
+    histogram[9 + nibble] += bytes[3][j];  // nibble 15 stays empty: the fifteenth is counted apart
   }
+}
+
+// Four times the differing fields of a nibble (two fields) of column ^ winning.
+// clang-format off
+alignas(32) constexpr int8_t kFourTimesFields[32] = {
+    0, 4, 4, 4, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
+    0, 4, 4, 4, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
+};
+// clang-format on
+
+// The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
+__attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
+                                                     ErrorHistogram& histogram) {
+  alignas(32) uint32_t lanes[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), x);
+  for (size_t lane = 0; lane < kLanes; ++lane)
+    if (((zero_lanes >> (4 * lane)) & 1) && (lanes[lane] & kMatch15Field) == 0)
+      ++histogram[kAllFifteen];
 }
 
 }  // namespace
@@ -90,15 +110,14 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
   const __m256i w = _mm256_set1_epi32(static_cast<int>(w_scalar));
-  const __m256i fields14 = _mm256_set1_epi32(static_cast<int>(kFieldBits14));
-  const __m256i pairs = _mm256_set1_epi32(0x33333333);
+  const __m256i fields14 = _mm256_set1_epi32(0x0FFFFFFF);  // matches 1-14
   const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
-  const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
+  const __m256i table = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFourTimesFields));
+  const __m256i byte_ones = _mm256_set1_epi8(1);
+  const __m256i word_ones = _mm256_set1_epi16(1);
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
-  const __m256i excluded_errors = _mm256_set1_epi32(16);  // shifts every one-hot bit out
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i high_base = _mm256_set1_epi32(32);
-  const __m256i fifteen_bit = _mm256_set1_epi32(1 << 28);  // nibble 7 of `high`
   const __m256i zero = _mm256_setzero_si256();
 
   ErrorHistogram histogram{};
@@ -110,19 +129,21 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
       for (int step = 0; step < kStepsPerNibble && count - i >= kLanes; ++step, i += kLanes) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
         const __m256i x = _mm256_xor_si256(c, w);
-        const __m256i d = _mm256_and_si256(_mm256_or_si256(x, _mm256_srli_epi32(x, 1)), fields14);
-        __m256i t = _mm256_and_si256(_mm256_add_epi32(d, _mm256_srli_epi32(d, 2)), pairs);
-        t = _mm256_and_si256(_mm256_add_epi32(t, _mm256_srli_epi32(t, 4)), nibbles);
-        t = _mm256_add_epi32(t, _mm256_srli_epi32(t, 8));
-        t = _mm256_add_epi32(t, _mm256_srli_epi32(t, 16));
-        __m256i errors = _mm256_and_si256(t, _mm256_set1_epi32(0x1F));
+        const __m256i xm = _mm256_and_si256(x, fields14);
+        const __m256i per_byte = _mm256_add_epi8(
+            _mm256_shuffle_epi8(table, _mm256_and_si256(xm, nibbles)),
+            _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi32(xm, 4), nibbles)));
+        __m256i shift = _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, byte_ones), word_ones);
         const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
-        errors = _mm256_or_si256(errors, _mm256_and_si256(excluded, excluded_errors));
-        const __m256i shift = _mm256_slli_epi32(errors, 2);
+        const int zero_lanes = _mm256_movemask_epi8(_mm256_cmpeq_epi32(shift, zero));
+        // An excluded column shifts by all ones: its one-hot bit leaves both registers.
+        shift = _mm256_or_si256(shift, excluded);
         low = _mm256_add_epi32(low, _mm256_sllv_epi32(one, shift));
         high = _mm256_add_epi32(high, _mm256_sllv_epi32(one, _mm256_sub_epi32(shift, high_base)));
-        const __m256i all15 = _mm256_cmpeq_epi32(_mm256_or_si256(errors, _mm256_and_si256(x, match15)), zero);
-        high = _mm256_add_epi32(high, _mm256_and_si256(all15, fifteen_bit));
+        if (zero_lanes != 0) {
+          const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
+          if (sound != 0) CountAllFifteen(x, sound, histogram);
+        }
       }
       b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
       b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));

@@ -47,11 +47,20 @@ bool WriteAll(const fs::path& file, std::span<const uint8_t> bytes, std::string&
 
 fs::path FindFile(const fs::path& folder, const std::string& name) {
   const fs::path exact = folder / name;
+  if (::access(exact.c_str(), F_OK) == 0 || errno != ENOENT) return exact;
   std::error_code error;
-  if (fs::exists(exact, error)) return exact;
   for (const auto& entry : fs::directory_iterator(folder, error))
     if (SameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
   return exact;
+}
+
+bool OpenInFolder(const fs::path& folder, const std::string& name, OpenedFile& opened,
+                  std::string& reason) {
+  const fs::path exact = folder / name;
+  if (OpenForReading(exact, opened, reason)) return true;
+  if (opened.error != ENOENT) return false;
+  const fs::path found = FindFile(folder, name);
+  return found != exact && OpenForReading(found, opened, reason);
 }
 
 std::string SystemErrorText(int error) {
@@ -71,6 +80,7 @@ bool OpenForReading(const fs::path& file, OpenedFile& opened, std::string& reaso
   opened.descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
   if (opened.descriptor < 0 || ::fstat(opened.descriptor, &status) != 0) {
+    opened.error = errno;
     reason = "no se puede leer " + file.filename().string() + ": " + SystemErrorText(errno);
     Close(opened);
     return false;

@@ -20,9 +20,13 @@ std::string SystemErrorText(int error);
 struct OpenedFile {
   int descriptor = -1;
   uint64_t size = 0;
+  int error = 0;  // why the open failed
 };
 // Opens for reading and takes the size. false with the reason.
 bool OpenForReading(const std::filesystem::path& file, OpenedFile& opened, std::string& reason);
+// The file of that name in the folder (as FindFile finds it), opened for reading.
+bool OpenInFolder(const std::filesystem::path& folder, const std::string& name, OpenedFile& opened,
+                  std::string& reason);
 // Reads `bytes` bytes from the start into the buffer. Pre: bytes <= buffer size.
 bool ReadExactly(const OpenedFile& opened, std::span<uint8_t> buffer, std::string& reason);
 void Close(OpenedFile& opened);

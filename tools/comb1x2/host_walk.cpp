@@ -47,7 +47,7 @@ bool WalkColumnFiles(const HostCombination& c, const ColumnFileVisitor& visit, W
   for (uint32_t k = 0; k < c.header.file_count; ++k) {
     OpenedFile file;
     std::string reason;
-    if (!OpenForReading(FindFile(c.folder, ColumnFileName(k)), file, reason)) return Unreadable(reason, stop);
+    if (!OpenInFolder(c.folder, ColumnFileName(k), file, reason)) return Unreadable(reason, stop);
     if (!scrutiny::ColumnFileSizeFits(static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
       Close(file);
       const bool last = k + 1 == c.header.file_count;
