@@ -1,6 +1,5 @@
 #include "scrutiny/fast_scoring.h"
 
-#include <bit>
 
 #include "scrutiny/fast_path.h"
 
@@ -26,18 +25,39 @@ void AddHistogram(const ErrorHistogram& histogram, HitTally& tally) {
   tally.prizes[kAllFifteen] += static_cast<uint32_t>(histogram[kAllFifteen]);
 }
 
+// The differing fields among matches 1-14, counted with shifts, masks and one multiply, so that
+// no CPU instruction beyond the base set is needed.
+constexpr uint32_t FieldErrors(uint32_t differ) {
+  const uint32_t fields = (differ | (differ >> 1)) & kFieldBits14;  // bits 0, 2, ... 26
+  const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
+  const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
+  return (bytes * 0x01010101u) >> 24;
+}
+
 void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
                        ErrorHistogram& histogram) {
   // Two histograms taken in turn, so that runs of equal scores do not wait on one counter.
   ErrorHistogram second{};
-  for (size_t i = from; i < to; ++i) {
-    const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
-    if (screen::IsExcluded(column)) continue;
-    const uint32_t differ = column ^ w;
-    const int errors = std::popcount((differ | (differ >> 1)) & kFieldBits14);
-    ErrorHistogram& h = (i & 1) ? second : histogram;
-    ++h[errors];
-    if (errors == 0 && (differ & kMatch15Field) == 0) ++h[kAllFifteen];
+  size_t i = from;
+  for (; i + 2 <= to; i += 2) {
+    const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
+    const uint32_t b = screen::ColumnFromBytes(bytes + 4 * i + 4);
+    const uint32_t errors_a = FieldErrors(a ^ w), errors_b = FieldErrors(b ^ w);
+    if (!screen::IsExcluded(a)) {
+      ++histogram[errors_a];
+      if (errors_a == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
+    }
+    if (!screen::IsExcluded(b)) {
+      ++second[errors_b];
+      if (errors_b == 0 && ((b ^ w) & kMatch15Field) == 0) ++second[kAllFifteen];
+    }
+  }
+  for (; i < to; ++i) {
+    const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
+    const uint32_t errors = FieldErrors(a ^ w);
+    if (screen::IsExcluded(a)) continue;
+    ++histogram[errors];
+    if (errors == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
   }
   for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
 }
