@@ -93,8 +93,8 @@ scrutiny::HitTally ScrutinizeThroughTheTool(const fs::path& folder, screen::Pack
   const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(table_bytes);
   comb1x2::WalkColumnFiles(
       combination,
-      [&](uint32_t, std::span<const uint8_t> columns, comb1x2::WalkStop&) {
-        scrutiny::ScoreColumns(table, winning, columns, tally);
+      [&](const comb1x2::ColumnFile& file, comb1x2::WalkStop&) {
+        scrutiny::ScoreColumns(table, winning, file.columns, tally);
         return true;
       },
       stop);

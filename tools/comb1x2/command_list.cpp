@@ -19,10 +19,10 @@ int RunList(const Arguments& arguments, const ToolStreams& io) {
   WalkStop stop;
   if (!TestHostCombination(split.words[0], combination, summary, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
-  const auto list_file = [&](uint32_t, std::span<const uint8_t> columns, WalkStop&) {
+  const auto list_file = [&](const ColumnFile& file, WalkStop&) {
     std::string text;
-    for (size_t i = 0; i + 4 <= columns.size(); i += 4)
-      text += ColumnLine(screen::ColumnFromBytes(columns.data() + i)) + "\n";
+    for (size_t i = 0; i + 4 <= file.columns.size(); i += 4)
+      text += ColumnLine(screen::ColumnFromBytes(file.columns.data() + i)) + "\n";
     io.out << text;
     return true;
   };

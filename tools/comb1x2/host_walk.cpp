@@ -58,7 +58,8 @@ bool WalkColumnFiles(const HostCombination& c, const ColumnFileVisitor& visit, W
     Close(file);
     if (!read) return Unreadable("no se puede leer " + ColumnFileName(k) + ": " + reason, stop);
     const uint32_t counted = scrutiny::ColumnsOfFile(k, c.header) * scrutiny::kColumnBytes;
-    if (!visit(k, std::span<const uint8_t>(buffer).first(counted), stop)) return false;
+    const std::span<const uint8_t> bytes = std::span<const uint8_t>(buffer).first(file.size);
+    if (!visit({k, bytes.first(counted), bytes}, stop)) return false;
   }
   return true;
 }
@@ -67,9 +68,10 @@ bool TestHostCombination(const std::filesystem::path& folder, HostCombination& c
                          CombinationSummary& summary, WalkStop& stop) {
   if (!OpenHostCombination(folder, c, stop)) return false;
   uint32_t excluded = 0;
-  const auto test_file = [&](uint32_t k, std::span<const uint8_t> columns, WalkStop& s) {
+  const auto test_file = [&](const ColumnFile& file, WalkStop& s) {
+    const uint32_t k = file.k;
     const uint32_t expected = c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
-    const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(columns, k, c.header.type, expected);
+    const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(file.columns, k, c.header.type, expected);
     excluded += verdict.excluded;
     if (verdict.fault == CombinationFault::kNone) return true;
     return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);

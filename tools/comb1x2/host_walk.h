@@ -30,9 +30,15 @@ struct WalkStop {
 bool OpenHostCombination(const std::filesystem::path& folder, HostCombination& combination,
                          WalkStop& stop);
 
-// The columns that count of column file k. Returning false stops the walk (`stop` filled in).
-using ColumnFileVisitor =
-    std::function<bool(uint32_t k, std::span<const uint8_t> columns, WalkStop& stop)>;
+// Column file k as read: the columns that count, and the whole file (with any ignored trailing
+// columns of the last one).
+struct ColumnFile {
+  uint32_t k = 0;
+  std::span<const uint8_t> columns;
+  std::span<const uint8_t> bytes;
+};
+// Returning false stops the walk (`stop` filled in).
+using ColumnFileVisitor = std::function<bool(const ColumnFile& file, WalkStop& stop)>;
 bool WalkColumnFiles(const HostCombination& combination, const ColumnFileVisitor& visit,
                      WalkStop& stop);
 
