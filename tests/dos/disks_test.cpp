@@ -7,6 +7,7 @@
 #include "pc/bios_data.h"
 #include "pc/critical_error.h"
 #include "pc/disk_bios.h"
+#include "pc/dos_errors.h"
 #include "pc/dos_memory.h"
 #include "pc/interrupts.h"
 #include "pc/text.h"
@@ -150,6 +151,19 @@ TEST_F(DiskChecks, AWriteProtectedDisketteAnsweredNoFails) {
   EXPECT_EQ(dos::ResultStatus, 1);
   EXPECT_EQ(pc::ReadVector(pc::kCriticalErrorVector), system_handler);
   EXPECT_TRUE(fs::is_empty(pc_.HostFolder('B')));
+}
+
+// Deliberate: the record of the last critical error is not cleared before a probe, so a probe
+// that fails for another reason after a write-protected one is still asked about as protected.
+TEST_F(DiskChecks, TheLastCriticalErrorOutlivesItsProbe) {
+  pc_.SetDiskette('A', Diskette::kWriteProtected);
+  ExpectDialog({kProtected}, kNo);
+  EXPECT_FALSE(dos::CheckWriteProtect(Path("A:\\X")));
+  pc_.SetDiskette('A', Diskette::kReady);
+  pc_.InjectFault({0x3C, pc_.DosCalls(0x3C) + 1, pc::dos::kAccessDenied});  // no critical error
+  ExpectDialog({kProtected}, kNo);
+  EXPECT_FALSE(dos::CheckWriteProtect(Path("A:\\X")));
+  EXPECT_EQ(dos::LastCriticalError(), dos::kLastErrorWriteProtect);
 }
 
 TEST_F(DiskChecks, TheProbeLivesInTheDrivesCurrentDirectoryAndIsRemoved) {
