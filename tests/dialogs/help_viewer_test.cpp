@@ -7,6 +7,7 @@
 
 #include "dialog_test_support.h"
 #include "engine/events.h"
+#include "engine/tick_hook.h"
 #include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
 #include "support/fresh_program.h"
@@ -130,6 +131,32 @@ TEST_F(HelpViewer, PagesTurnWithinTheText) {
     const int cells = static_cast<int>(pc::cp850::FromUtf8(first).value().size());
     EXPECT_EQ(CellText(2, 2, cells), first) << c.name;
   }
+}
+
+// A timer tick marks a cell of the page area while the viewer waits; a redraw would clear it.
+void MarkThePageArea() { screen::FillRun(60, 20, 'Z', {0x0A, 0x0F}, 0, 1); }
+
+TEST_F(HelpViewer, KeysThatLeaveThePageAsItIsDoNotRedrawIt) {
+  engine::SetTickCallback(MarkThePageArea);
+  engine::InstallTickHook();
+  const auto text = HelpTextOf(kThreePages);
+  struct Case {
+    const char* name;
+    uint8_t first_page;
+    engine::KeyCode key;
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"PgUp on page 1", 1, engine::KEY_PGUP, false},
+      {"PgDn on the last page", 3, engine::KEY_PGDN, false},
+      {"another key", 2, 'a', false},
+      {"PgDn to another page", 2, engine::KEY_PGDN, true},
+  };
+  for (const Case& c : cases) {
+    Show(text, c.first_page, {Tick(), Key(c.key), Stop()});
+    EXPECT_EQ(CellText(60, 20, 1), c.redrawn ? " " : "Z") << c.name;
+  }
+  engine::RemoveTickHook();
 }
 
 TEST_F(HelpViewer, APageThatNoRecordCarriesLeavesThePageShown) {
