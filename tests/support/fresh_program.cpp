@@ -2,9 +2,11 @@
 
 #include "app/main_controller.h"
 #include "app/startup.h"
+#include "dialogs/message_box.h"
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
+#include "screen/list_box.h"
 #include "screen/video.h"
 
 namespace testing_support {
@@ -14,6 +16,8 @@ void ResetProgram() {
   engine::ResetDispatcher();
   engine::ResetTickHook();
   screen::ResetScreenState();
+  screen::ResetListBox();
+  dialogs::ResetDialogs();
   app::ResetStartup();
   app::ResetMainController();
 }
