@@ -13,7 +13,7 @@
 #include "pc/dos_process.h"
 #include "pc/memory.h"
 #include "pc/text.h"
-#include "scrutiny/combination_source.h"
+#include "scrutiny/loaded_table.h"
 
 namespace app {
 namespace {
