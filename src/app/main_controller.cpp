@@ -15,6 +15,7 @@
 #include "screen/list_box.h"
 #include "scrutiny/prize_screen.h"
 #include "scrutiny/scrutiny_run.h"
+#include "screen/packed_column.h"
 
 namespace app {
 namespace {
@@ -37,7 +38,7 @@ constexpr uint8_t kArrowDown = 0x19;
 void Bell(EventCode) { pc::dos::WriteCharacter(0x07); }
 
 void Quit() {
-  PostEvent(EV_QUIT, kFocusObject);
+  PostEvent(EV_QUIT, kMainController);
   MainControllerMachine().state = 0;
 }
 
@@ -46,7 +47,7 @@ void Quit() {
 void StartApplication(EventCode) {
   if (!LoadApplicationFiles()) Shutdown();
   DrawMainScreen();
-  PostEvent(EV_ENTER, kFocusObject);
+  PostEvent(EV_ENTER, kMainController);
   MainControllerMachine().state = 1;
 }
 
@@ -80,25 +81,25 @@ void Scrutinize(EventCode) {
     if (dialogs::AskYesNo(dialogs::TwoLines(kNoWinningColumn.data(), kLeave.data())))
       Quit();
     else
-      PostEvent(EV_ENTER, kFocusObject);
+      PostEvent(EV_ENTER, kMainController);
     return;
   }
-  if (!scrutiny::TestPhase()) {
+  if (!scrutiny::TestPhase(CombinationBase())) {
     dialogs::MessageBox(dialogs::TwoLines(kDefective.data(), nullptr));
     Quit();
     return;
   }
-  if (!scrutiny::CountPhase()) {
+  if (!scrutiny::CountPhase(CombinationBase(), screen::PackWinningColumn(WinningSigns(Matchday())))) {
     dialogs::MessageBox(dialogs::TwoLines(kCountFailed.data(), nullptr));
     Quit();
     return;
   }
-  scrutiny::ShowPrizes();
+  scrutiny::ShowPrizes(scrutiny::LastPrizes());
   dialogs::DialogRequest another = dialogs::OneLine(kAnotherScrutiny.data());
   another.column_offset = kBesideThePrizes;
   if (dialogs::AskYesNo(another)) {
     scrutiny::ClearPrizes();
-    PostEvent(EV_ENTER, kFocusObject);
+    PostEvent(EV_ENTER, kMainController);
   } else {
     Quit();
   }

@@ -4,7 +4,7 @@
 #include "app/main_controller.h"
 #include "engine/dispatcher.h"
 #include "engine/tick_hook.h"
-#include "scrutiny/scrutiny_run.h"
+#include "scrutiny/busy_spinner.h"
 
 namespace app {
 
