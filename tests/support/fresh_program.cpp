@@ -1,6 +1,10 @@
 #include "support/fresh_program.h"
 
+#include "app/application_files.h"
+#include "app/column_grid.h"
 #include "app/main_controller.h"
+#include "app/matchday_record.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/disks.h"
@@ -10,6 +14,10 @@
 #include "engine/tick_hook.h"
 #include "screen/list_box.h"
 #include "screen/video.h"
+#include "scrutiny/busy_spinner.h"
+#include "scrutiny/fast_path.h"
+#include "scrutiny/loaded_table.h"
+#include "scrutiny/scrutiny_run.h"
 
 namespace testing_support {
 
@@ -24,6 +32,14 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  app::ResetColumnGrid();
+  app::ResetScreens();
+  app::ResetMatchdayRecord();
+  app::ResetApplicationFiles();
+  scrutiny::ResetSpinner();
+  scrutiny::ResetFastPath();
+  scrutiny::ResetLoadedTable();
+  scrutiny::ResetScrutinyRun();
 }
 
 pc::MachineConfig TestMachine() {
