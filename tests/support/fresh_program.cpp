@@ -5,6 +5,7 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
+#include "pc/termination.h"
 #include "screen/video.h"
 
 namespace testing_support {
@@ -16,6 +17,7 @@ void ResetProgram() {
   screen::ResetScreenState();
   app::ResetStartup();
   app::ResetMainController();
+  pc::ResetTermination();
 }
 
 pc::MachineConfig TestMachine() {
