@@ -5,7 +5,9 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-normal test-asan test-tsan setup clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all build/escrutinio demo test test-normal test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
 
 all: build/escrutinio
 
@@ -14,12 +16,12 @@ setup:
 
 build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2,)
 
 demo: build/escrutinio
 	./scripts/run-demo
 
-test: test-normal test-asan test-tsan
+test: test-normal test-asan test-tsan test-fuzz
 
 test-normal: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -36,5 +38,18 @@ test-tsan: setup
 	cmake --build build-tsan -j $(JOBS) --target thread_tests
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
 
+# The fuzz targets, built with clang under ASan and UBSan, each run for FUZZ_SECONDS.
+fuzz-build: setup
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DESCRUTINIO_FUZZ=ON \
+	  -DSANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	./scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
+# In the test run every target runs briefly, so that a regression shows.
+test-fuzz: fuzz-build
+	./scripts/run-fuzz build-fuzz 10
+
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

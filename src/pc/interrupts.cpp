@@ -23,6 +23,7 @@ std::recursive_mutex interrupt_lock;
 thread_local int mask_depth = 0;
 thread_local int deferred_ticks = 0;
 std::atomic<uint64_t> ticks_delivered{0};
+std::atomic<void (*)()> at_next_mask{nullptr};
 
 // The BIOS's own handler: an IRET.
 void BiosIret(Registers&) {}
@@ -73,7 +74,10 @@ void CallVector(uint8_t vector, Registers& regs) { CallFar(ReadVector(vector), r
 void MaskInterrupts() {
   interrupt_lock.lock();
   ++mask_depth;
+  if (void (*action)() = at_next_mask.exchange(nullptr)) action();
 }
+
+void AtNextMask(void (*action)()) { at_next_mask.store(action); }
 
 void UnmaskInterrupts() {
   --mask_depth;
@@ -98,6 +102,7 @@ void RaiseTimerTick() {
 
 void ResetInterrupts() {
   deferred_ticks = 0;
+  at_next_mask.store(nullptr);
   ticks_delivered.store(0);
   const FarPtr iret = RegisterRoutine(BiosIret);
   for (int v = 0; v < 256; ++v) WriteVector(static_cast<uint8_t>(v), iret);

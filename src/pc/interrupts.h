@@ -46,6 +46,10 @@ class InterruptsMasked {
   InterruptsMasked& operator=(const InterruptsMasked&) = delete;
 };
 
+// Runs the action once, right after interrupts are next masked (inside the masked section): how
+// the simulated PC lets a tick fall while the foreground holds interrupts masked.
+void AtNextMask(void (*action)());
+
 // Raised by a front end's timer: calls vector 1Ch now, or when the caller's thread unmasks.
 void RaiseTimerTick();
 

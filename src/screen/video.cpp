@@ -94,6 +94,11 @@ SavedCursor ReadCursor() {
   return {c.shape, c.column, c.row};
 }
 
+void RestoreCursor(const SavedCursor& cursor) {
+  SetCursorShape(cursor.shape);
+  pc::video::SetCursorPosition(0, cursor.column, cursor.row);
+}
+
 void ScreenShutdown() {
   engine::RemoveTickHook();
   SetOrigin(0, 0);

@@ -67,6 +67,8 @@ struct SavedCursor {
   uint8_t row;
 };
 SavedCursor ReadCursor();
+// Puts a cursor read with ReadCursor back: its shape, and its place on page 0.
+void RestoreCursor(const SavedCursor& cursor);
 
 // Ends the program from the library's side: removes the tick hook, clears the screen, puts the
 // cursor home with shape 6-8 and terminates through DOS. Does not return.

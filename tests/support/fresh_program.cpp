@@ -2,10 +2,14 @@
 
 #include "app/main_controller.h"
 #include "app/startup.h"
+#include "dialogs/message_box.h"
+#include "dos/disks.h"
+#include "dos/files.h"
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
 #include "pc/termination.h"
+#include "screen/list_box.h"
 #include "screen/video.h"
 
 namespace testing_support {
@@ -15,6 +19,10 @@ void ResetProgram() {
   engine::ResetDispatcher();
   engine::ResetTickHook();
   screen::ResetScreenState();
+  screen::ResetListBox();
+  dialogs::ResetDialogs();
+  dos::ResetDiskChecks();
+  dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
   pc::ResetTermination();

@@ -11,6 +11,7 @@
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
 #include "pc/host/display.h"
+#include "pc/host/host_drives.h"
 #include "pc/host/host_front_end.h"
 #include "pc/host/host_settings.h"
 #include "pc/host/keyboard_input.h"
@@ -54,7 +55,9 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
   }
 }
 
-MachineConfig WithAdapter(MachineConfig config, bool monochrome) {
+// The host's drives unless the caller gave others, and the adapter the terminal can show.
+MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
+  if (config.drives.empty()) config.drives = HostDrives();
   if (monochrome)
     config.equipment = static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) |
                                              kEquipmentMonochrome);
@@ -76,7 +79,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
 
   HostFrontEnd cpu;
   InstallFrontEnd(&cpu);
-  PowerOn(WithAdapter(config, settings.monochrome));
+  PowerOn(ForThisHost(config, settings.monochrome));
   display::Start(settings.features, settings.monochrome);
   keyboard_input::Start(cpu, settings.escape_delay);
   std::atomic<bool> running{true};

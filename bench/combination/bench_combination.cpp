@@ -1,0 +1,199 @@
+// The test and the count of a combination of 1000 column files (16,320,000 columns), against
+// reading the same files as the two phases do: open, read into one 65,312-byte buffer, close,
+// every file twice. The files are written once into a scratch folder (or the folder given) and
+// are in the page cache for every run, so the baseline is the cost of the file calls and the
+// copies, not of a disk.
+//
+//   bench_combination [FOLDER] [--runs N]
+//
+// Prints the median of N runs of each: the baseline, test + count through the tool's walk with
+// the AVX2 path (where the CPU has it) and with the portable path, and their ratios.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "comb1x2/combination_builder.h"
+#include "comb1x2/host_files.h"
+#include "comb1x2/host_walk.h"
+#include "scrutiny/fast_path.h"
+#include "scrutiny/hit_count.h"
+#include "scrutiny/mismatch_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kFiles = 1000;
+
+std::vector<screen::PackedColumn> RandomColumns() {
+  std::mt19937 random(1998);
+  std::vector<screen::PackedColumn> columns(kFiles * scrutiny::kColumnsPerFullFile);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    screen::PackedColumn c = 0;
+    for (int m = 0; m < screen::kMatches; ++m)
+      c = screen::WithSign(c, m, static_cast<screen::SignCode>(random() % 3));
+    if (i % 1000 == 999 && i < 60000000) c |= screen::kExclusionMark;
+    columns[i] = c;
+  }
+  return columns;
+}
+
+void WriteCombinationFiles(const fs::path& folder) {
+  const auto files = comb1x2::EncodeCombination(RandomColumns(), 1);
+  std::vector<comb1x2::NamedBytes> named;
+  named.push_back({comb1x2::kTableFileName, scrutiny::StandardMismatchTable()});
+  for (uint32_t k = 0; k < files.column_files.size(); ++k)
+    named.push_back({comb1x2::ColumnFileName(k), files.column_files[k]});
+  named.push_back({comb1x2::kParFileName, files.par});
+  std::string reason;
+  if (!comb1x2::WriteFilesBeside(folder, named, reason)) {
+    std::fprintf(stderr, "bench_combination: %s\n", reason.c_str());
+    std::exit(1);
+  }
+}
+
+// Every column file opened, read whole into the buffer and closed, twice.
+bool ReadEveryFileTwice(const fs::path& folder) {
+  static std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (uint32_t k = 0; k < kFiles; ++k) {
+      const int fd = ::open((folder / comb1x2::ColumnFileName(k)).c_str(), O_RDONLY);
+      if (fd < 0) return false;
+      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      ::close(fd);
+      if (n != static_cast<ssize_t>(scrutiny::kFullFileBytes)) return false;
+    }
+  }
+  return true;
+}
+
+// The tool's scrutiny without its printing: the test, the table, the count.
+scrutiny::HitTally ScrutinizeThroughTheTool(const fs::path& folder, screen::PackedColumn winning) {
+  comb1x2::HostCombination combination;
+  comb1x2::CombinationSummary summary;
+  comb1x2::WalkStop stop;
+  std::vector<uint8_t> table_bytes;
+  std::string reason;
+  scrutiny::HitTally tally;
+  if (!comb1x2::TestHostCombination(folder, combination, summary, stop) ||
+      !comb1x2::LoadHostMismatchTable(folder, table_bytes, reason)) {
+    std::fprintf(stderr, "bench_combination: %s%s\n", stop.reason.c_str(), reason.c_str());
+    std::exit(1);
+  }
+  const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(table_bytes);
+  comb1x2::WalkColumnFiles(
+      combination,
+      [&](const comb1x2::ColumnFile& file, comb1x2::WalkStop&) {
+        scrutiny::ScoreColumns(table, winning, file.columns, tally);
+        return true;
+      },
+      stop);
+  return tally;
+}
+
+double Milliseconds(const std::function<void()>& run);
+
+// The examination alone, over one file's columns held in the buffer, 1000 times.
+void ExamineInMemory(screen::PackedColumn winning, double& scan_ms, double& score_ms) {
+  const auto files = comb1x2::EncodeCombination(
+      std::vector<screen::PackedColumn>(RandomColumns().begin(), RandomColumns().begin() + scrutiny::kColumnsPerFullFile), 1);
+  const std::vector<uint8_t>& columns = files.column_files[0];
+  uint32_t sink = 0;
+  scan_ms = Milliseconds([&] {
+    for (uint32_t k = 0; k < kFiles; ++k) sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
+  });
+  scrutiny::HitTally tally;
+  const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
+  score_ms = Milliseconds([&] {
+    for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
+  });
+  if (sink == 1) std::printf(" ");
+}
+
+double Milliseconds(const std::function<void()>& run) {
+  const auto start = Clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path folder;
+  int runs = 11;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else
+      folder = argv[i];
+  }
+  bool scratch = folder.empty();
+  if (scratch) {
+    std::string pattern = (fs::temp_directory_path() / "bench-combination-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return 1;
+    folder = pattern;
+  }
+  if (!fs::exists(folder / comb1x2::kParFileName)) {
+    std::printf("Writing a combination of %u files into %s ...\n", kFiles, folder.c_str());
+    WriteCombinationFiles(folder);
+  }
+  const screen::PackedColumn winning = 0x0A1A4926u & 0x3FFFFFFFu & ~0x2AAAAAAAu;
+  const bool avx2 = scrutiny::CpuHasAvx2();
+
+  // One warm-up of each, and the two paths must agree.
+  ReadEveryFileTwice(folder);
+  const scrutiny::HitTally fast = ScrutinizeThroughTheTool(folder, winning);
+  scrutiny::ForcePortablePath(true);
+  const scrutiny::HitTally portable = ScrutinizeThroughTheTool(folder, winning);
+  scrutiny::ForcePortablePath(false);
+  if (fast.prizes != portable.prizes || fast.columns_counted != portable.columns_counted) {
+    std::fprintf(stderr, "bench_combination: the AVX2 and portable counts differ\n");
+    return 1;
+  }
+
+  std::vector<double> baseline, with_avx2, with_portable;
+  for (int run = 0; run < runs; ++run) {
+    baseline.push_back(Milliseconds([&] { ReadEveryFileTwice(folder); }));
+    if (avx2) with_avx2.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    scrutiny::ForcePortablePath(true);
+    with_portable.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    scrutiny::ForcePortablePath(false);
+  }
+  const double base = Median(baseline);
+  std::printf("%u files, %u columns, %d runs, medians:\n", kFiles, kFiles * scrutiny::kColumnsPerFullFile, runs);
+  std::printf("  baseline: read every file twice            %8.2f ms\n", base);
+  if (avx2)
+    std::printf("  tool walk, test + count, AVX2              %8.2f ms   ratio %.2f\n", Median(with_avx2),
+                Median(with_avx2) / base);
+  else
+    std::printf("  tool walk, test + count, AVX2              (this CPU has no AVX2)\n");
+  std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n", Median(with_portable),
+              Median(with_portable) / base);
+  std::printf("  columns counted %u, 14 hits %u, 15 hits %u\n", fast.columns_counted, fast.prizes[14], fast.prizes[15]);
+  for (bool portable_only : {false, true}) {
+    if (!portable_only && !avx2) continue;
+    scrutiny::ForcePortablePath(portable_only);
+    double scan = 0, score = 0;
+    ExamineInMemory(winning, scan, score);
+    std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n", portable_only ? "portable" : "AVX2", scan, score);
+  }
+  scrutiny::ForcePortablePath(false);
+  if (scratch) fs::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,191 @@
+#include "scrutiny/fast_scoring.h"
+
+
+#include "scrutiny/fast_path.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SCRUTINY_HAS_X86 1
+#endif
+
+namespace scrutiny {
+namespace {
+
+constexpr uint32_t kFieldBits14 = 0x05555555u;  // the low bit of the fields of matches 1-14
+constexpr uint32_t kMatch15Field = 0x30000000u;
+
+// Columns by their errors 0-14, and at 15 those of 0 errors that also got match 15.
+using ErrorHistogram = std::array<uint64_t, kPrizeCategories>;
+
+void AddHistogram(const ErrorHistogram& histogram, HitTally& tally) {
+  for (uint32_t errors = 0; errors <= kMostErrors; ++errors) {
+    tally.prizes[kMostErrors - errors] += static_cast<uint32_t>(histogram[errors]);
+    tally.columns_counted += static_cast<uint32_t>(histogram[errors]);
+  }
+  tally.prizes[kAllFifteen] += static_cast<uint32_t>(histogram[kAllFifteen]);
+}
+
+// The differing fields among matches 1-14, counted with shifts, masks and one multiply, so that
+// no CPU instruction beyond the base set is needed.
+constexpr uint32_t FieldErrors(uint32_t differ) {
+  const uint32_t fields = (differ | (differ >> 1)) & kFieldBits14;  // bits 0, 2, ... 26
+  const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
+  const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
+  return (bytes * 0x01010101u) >> 24;
+}
+
+void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
+                       ErrorHistogram& histogram) {
+  // Two histograms taken in turn, so that runs of equal scores do not wait on one counter.
+  ErrorHistogram second{};
+  size_t i = from;
+  for (; i + 2 <= to; i += 2) {
+    const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
+    const uint32_t b = screen::ColumnFromBytes(bytes + 4 * i + 4);
+    const uint32_t errors_a = FieldErrors(a ^ w), errors_b = FieldErrors(b ^ w);
+    if (!screen::IsExcluded(a)) {
+      ++histogram[errors_a];
+      if (errors_a == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
+    }
+    if (!screen::IsExcluded(b)) {
+      ++second[errors_b];
+      if (errors_b == 0 && ((b ^ w) & kMatch15Field) == 0) ++second[kAllFifteen];
+    }
+  }
+  for (; i < to; ++i) {
+    const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
+    const uint32_t errors = FieldErrors(a ^ w);
+    if (screen::IsExcluded(a)) continue;
+    ++histogram[errors];
+    if (errors == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
+  }
+  for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
+}
+
+}  // namespace
+
+void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  ErrorHistogram histogram{};
+  HistogramPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes,
+                    histogram);
+  AddHistogram(histogram, tally);
+}
+
+#ifdef SCRUTINY_HAS_X86
+namespace {
+
+// Eight columns a step, one per 32-bit lane. The differing fields of each byte come from a
+// nibble table (two fields a nibble), already times four; the byte sums give 4 * errors. Each lane
+// keeps 16 four-bit counters, one per error count, in two registers (errors 0-7 in `low`, 8-14 in
+// `high`): a column adds 1 << (4 * errors) to them. Four-bit counters are emptied into byte
+// counters every 15 steps, byte counters into the histogram every 17 of those. A column of no
+// errors is rare; the fifteenth match is looked at only for those.
+constexpr int kStepsPerNibble = 15;
+constexpr int kNibbleFlushesPerByte = 17;  // 17 * 15 = 255
+constexpr size_t kLanes = 8;
+
+struct ByteCounters {
+  __m256i even_low, odd_low, even_high, odd_high;
+};
+
+__attribute__((target("avx2"))) void SpillBytes(const ByteCounters& b, ErrorHistogram& histogram) {
+  alignas(32) uint8_t bytes[4][32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[0]), b.even_low);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[1]), b.odd_low);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[2]), b.even_high);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[3]), b.odd_high);
+  // Byte j of a lane holds nibble 2j (even) or 2j + 1 (odd) of its register.
+  for (int j = 0; j < 32; ++j) {
+    const int nibble = 2 * (j % 4);
+    histogram[nibble] += bytes[0][j];
+    histogram[nibble + 1] += bytes[1][j];
+    histogram[8 + nibble] += bytes[2][j];
+    histogram[9 + nibble] += bytes[3][j];  // nibble 15 stays empty: the fifteenth is counted apart
+  }
+}
+
+// Four times the differing fields of a nibble (two fields) of column ^ winning.
+// clang-format off
+alignas(32) constexpr int8_t kFourTimesFields[32] = {
+    0, 4, 4, 4, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
+    0, 4, 4, 4, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
+};
+// clang-format on
+
+// The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
+__attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
+                                                     ErrorHistogram& histogram) {
+  alignas(32) uint32_t lanes[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), x);
+  for (size_t lane = 0; lane < kLanes; ++lane)
+    if (((zero_lanes >> (4 * lane)) & 1) && (lanes[lane] & kMatch15Field) == 0)
+      ++histogram[kAllFifteen];
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns,
+                                                     HitTally& tally) {
+  const uint32_t w_scalar = WinningForCount(winning);
+  const size_t count = columns.size() / kColumnBytes;
+  const uint8_t* bytes = columns.data();
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(w_scalar));
+  const __m256i fields14 = _mm256_set1_epi32(0x0FFFFFFF);  // matches 1-14
+  const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
+  const __m256i table = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFourTimesFields));
+  const __m256i byte_ones = _mm256_set1_epi8(1);
+  const __m256i word_ones = _mm256_set1_epi16(1);
+  const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i high_base = _mm256_set1_epi32(32);
+  const __m256i zero = _mm256_setzero_si256();
+
+  ErrorHistogram histogram{};
+  size_t i = 0;
+  while (count - i >= kLanes) {
+    ByteCounters b{zero, zero, zero, zero};
+    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kLanes; ++flush) {
+      __m256i low = zero, high = zero;
+      for (int step = 0; step < kStepsPerNibble && count - i >= kLanes; ++step, i += kLanes) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
+        const __m256i x = _mm256_xor_si256(c, w);
+        const __m256i xm = _mm256_and_si256(x, fields14);
+        const __m256i per_byte = _mm256_add_epi8(
+            _mm256_shuffle_epi8(table, _mm256_and_si256(xm, nibbles)),
+            _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi32(xm, 4), nibbles)));
+        __m256i shift = _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, byte_ones), word_ones);
+        const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
+        const int zero_lanes = _mm256_movemask_epi8(_mm256_cmpeq_epi32(shift, zero));
+        // An excluded column shifts by all ones: its one-hot bit leaves both registers.
+        shift = _mm256_or_si256(shift, excluded);
+        low = _mm256_add_epi32(low, _mm256_sllv_epi32(one, shift));
+        high = _mm256_add_epi32(high, _mm256_sllv_epi32(one, _mm256_sub_epi32(shift, high_base)));
+        if (zero_lanes != 0) {
+          const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
+          if (sound != 0) CountAllFifteen(x, sound, histogram);
+        }
+      }
+      b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
+      b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
+      b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
+      b.odd_high = _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
+    }
+    SpillBytes(b, histogram);
+  }
+  HistogramPortable(w_scalar, bytes, i, count, histogram);
+  AddHistogram(histogram, tally);
+}
+#else
+void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  ScoreByBitsPortable(winning, columns, tally);
+}
+#endif
+
+void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  if (UseAvx2())
+    ScoreByBitsAvx2(winning, columns, tally);
+  else
+    ScoreByBitsPortable(winning, columns, tally);
+}
+
+}  // namespace scrutiny

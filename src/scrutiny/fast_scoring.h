@@ -1,0 +1,24 @@
+#pragma once
+// Scoring by bit computation, equivalent to the look-ups in the standard mismatch table: the
+// errors of a column are the match fields among matches 1-14 in which it differs from the winning
+// column, counted as bits. Vectorised with AVX2 where the CPU has it.
+#include <cstdint>
+
+#include "scrutiny/hit_count.h"
+
+namespace scrutiny {
+
+// The errors among matches 1-14 of a column (without the mark) against the winning column.
+constexpr uint32_t ErrorsByBits(uint32_t column, uint32_t winning) {
+  const uint32_t differ = column ^ winning;
+  uint32_t fields = (differ | (differ >> 1)) & 0x05555555u;  // one bit per differing field
+  uint32_t errors = 0;
+  for (; fields != 0; fields &= fields - 1) ++errors;
+  return errors;
+}
+
+void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally);
+void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
+void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally);  // Pre: CpuHasAvx2()
+
+}  // namespace scrutiny

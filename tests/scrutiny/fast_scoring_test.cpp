@@ -1,0 +1,138 @@
+// The bit computation and the column scan, portable and AVX2, against the look-ups in the
+// standard table and a plain loop: on random columns and on planted ones.
+#include "scrutiny/fast_scoring.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "scrutiny/column_scan.h"
+#include "scrutiny/fast_path.h"
+
+namespace scrutiny {
+namespace {
+
+using screen::PackedColumn;
+
+std::vector<uint8_t> AsBytes(const std::vector<PackedColumn>& columns) {
+  std::vector<uint8_t> bytes(columns.size() * 4);
+  for (size_t i = 0; i < columns.size(); ++i)
+    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = (columns[i] >> (8 * b)) & 0xFF;
+  return bytes;
+}
+
+PackedColumn RandomValid(std::mt19937& random) {
+  PackedColumn column = 0;
+  for (int m = 0; m < screen::kMatches; ++m)
+    column = screen::WithSign(column, m, static_cast<screen::SignCode>(random() % 3));
+  return column;
+}
+
+// Random valid columns with planted ones among them: the winning column itself, it with only
+// match 15 wrong, excluded copies, the mark bits 01 and 10, code 3 anywhere, all-zero columns.
+std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<PackedColumn> columns(count);
+  for (size_t i = 0; i < count; ++i) {
+    PackedColumn c = RandomValid(random);
+    switch (random() % 16) {
+      case 0: c = winning; break;
+      case 1: c = screen::WithSign(winning, 14, static_cast<screen::SignCode>((screen::SignOfMatch(winning, 14) + 1) % 3)); break;
+      case 2: c = winning | screen::kExclusionMark; break;
+      case 3: c |= 0x40000000u; break;
+      case 4: c = winning | 0x80000000u; break;
+      case 5: c = screen::WithSign(c, static_cast<int>(random() % 15), screen::kSignInvalid); break;
+      case 6: c = 0; break;
+      case 7: c = static_cast<PackedColumn>(random()); break;  // anything at all
+      case 8: c = winning ^ (1u << (2 * (random() % 14))); break;  // one error
+      default: break;
+    }
+    columns[i] = c;
+  }
+  return columns;
+}
+
+// Lengths around the vector steps and the counter spills.
+constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 120, 121, 2040, 2047, 2048, 16327, 40000};
+
+TEST(FastScoring, AgreesWithTheStandardTableLookUps) {
+  const MismatchTable table = AcceptMismatchTable(StandardMismatchTable());
+  std::mt19937 random(7);
+  for (size_t length : kLengths) {
+    for (int round = 0; round < 3; ++round) {
+      const PackedColumn winning = RandomValid(random);
+      const std::vector<uint8_t> bytes = AsBytes(PlantedColumns(winning, length, random()));
+      HitTally by_table, portable, avx2;
+      ScoreWithTable(table, winning, bytes, by_table);
+      ScoreByBitsPortable(winning, bytes, portable);
+      EXPECT_EQ(portable.prizes, by_table.prizes) << "portable, " << length << " columns";
+      EXPECT_EQ(portable.columns_counted, by_table.columns_counted) << length;
+      if (!CpuHasAvx2()) continue;
+      ScoreByBitsAvx2(winning, bytes, avx2);
+      EXPECT_EQ(avx2.prizes, by_table.prizes) << "AVX2, " << length << " columns";
+      EXPECT_EQ(avx2.columns_counted, by_table.columns_counted) << length;
+    }
+  }
+}
+
+TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
+  // All in one counter: the four-bit and byte counters of the vector path spill many times.
+  const PackedColumn winning = 0x01234567u & 0x3FFFFFFFu & ~0x2AAAAAAAu;  // codes 0 and 1 only
+  const std::vector<uint8_t> bytes = AsBytes(std::vector<PackedColumn>(100000, winning));
+  for (bool portable : {true, false}) {
+    if (!portable && !CpuHasAvx2()) continue;
+    HitTally tally;
+    portable ? ScoreByBitsPortable(winning, bytes, tally) : ScoreByBitsAvx2(winning, bytes, tally);
+    EXPECT_EQ(tally.prizes[14], 100000u);
+    EXPECT_EQ(tally.prizes[15], 100000u);
+    EXPECT_EQ(tally.columns_counted, 100000u);
+  }
+}
+
+void ExpectSameScan(const ColumnScan& a, const ColumnScan& b, const std::string& what) {
+  EXPECT_EQ(a.first_invalid, b.first_invalid) << what;
+  EXPECT_EQ(a.all_ones, b.all_ones) << what;
+  EXPECT_EQ(a.excluded, b.excluded) << what;
+  EXPECT_EQ(a.column_sum, b.column_sum) << what;
+}
+
+TEST(ColumnScan, AvxAndPortableAgreeWithAPlainReading) {
+  std::mt19937 random(11);
+  for (size_t length : kLengths) {
+    std::vector<PackedColumn> columns(length);
+    for (auto& c : columns) {
+      c = RandomValid(random);
+      if (random() % 9 == 0) c = 0;
+      if (random() % 13 == 0) c |= screen::kExclusionMark | 0x3;  // code 3 under the mark
+      if (random() % 7 == 0) c |= 0x80000000u;                     // one mark bit: a normal column
+    }
+    // Once clean, then with code 3 planted at the end, and near the start.
+    for (int plant = 0; plant < 3; ++plant) {
+      std::vector<PackedColumn> planted = columns;
+      if (plant > 0 && length > 0) {
+        const size_t at = plant == 1 ? length - 1 : length / 3;
+        planted[at] = screen::WithSign(planted[at] & ~screen::kExclusionMark, 14, screen::kSignInvalid);
+      }
+      ColumnScan plain;
+      for (size_t i = 0; i < planted.size(); ++i) {
+        const PackedColumn c = planted[i];
+        plain.column_sum += c;
+        plain.all_ones += c == 0;
+        if (screen::IsExcluded(c)) {
+          ++plain.excluded;
+        } else if (!screen::HasOnlyValidSigns(c)) {
+          plain.first_invalid = static_cast<uint32_t>(i);
+          break;
+        }
+      }
+      const std::vector<uint8_t> bytes = AsBytes(planted);
+      const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
+      ExpectSameScan(ScanColumnsPortable(bytes), plain, "portable, " + what);
+      if (CpuHasAvx2()) ExpectSameScan(ScanColumnsAvx2(bytes), plain, "AVX2, " + what);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scrutiny

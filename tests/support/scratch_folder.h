@@ -1,0 +1,16 @@
+#pragma once
+// A fresh folder on the host for one test, removed with everything in it at the end.
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+struct ScratchFolder {
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::filesystem::path path;
+};
+
+}  // namespace testing_support

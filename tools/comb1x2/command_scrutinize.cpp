@@ -1,0 +1,101 @@
+// comb1x2 scrutinize: the test, then the count of the combination against one or more winning
+// columns with the folder's mismatch table, and a prize table for each; optionally the columns
+// that won.
+#include <ostream>
+
+#include "comb1x2/column_text.h"
+#include "comb1x2/command_line.h"
+#include "comb1x2/host_walk.h"
+#include "comb1x2/prize_report.h"
+#include "comb1x2/several_results.h"
+
+namespace comb1x2 {
+namespace {
+
+struct Request {
+  std::vector<screen::PackedColumn> results;
+  bool several = false;  // more than one result asked for, or a results file: a list of tables
+  bool json = false;
+  int min_hits = 0;  // 0: no listing of the prized columns
+};
+
+std::string SignsOf(screen::PackedColumn column) {
+  const auto signs = screen::ColumnText(column);
+  return std::string(signs.begin(), signs.end());
+}
+
+// The words and options of the command as a request; an error is bad usage (status 2), a results
+// file that cannot be read a refusal (status 1).
+int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& request) {
+  for (size_t i = 1; i < split.words.size(); ++i) {
+    const auto winning = ParseSigns(split.words[i]);
+    if (!winning) return UsageError(io, "scrutinize", "la columna ganadora debe tener 15 signos 1, X, 2: " + split.words[i]);
+    request.results.push_back(*winning);
+  }
+  if (split.options.contains("--results")) {
+    std::string reason;
+    if (!ReadResultsFile(*split.options.at("--results"), request.results, reason)) return Refused(io, reason);
+  }
+  if (request.results.empty()) return UsageError(io, "scrutinize", "indique la columna ganadora");
+  request.several = request.results.size() > 1 || split.options.contains("--results");
+  request.json = split.options.contains("--json");
+  if (split.options.contains("--prized")) {
+    const std::string value = *split.options.at("--prized");
+    const int n = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
+                          std::isdigit(static_cast<unsigned char>(value[1]))
+                      ? std::stoi(value) : -1;
+    if (n < kFewestPrizedHits || n > 15) return UsageError(io, "scrutinize", "--prized va de 10 a 15");
+    request.min_hits = n;
+  }
+  return kExitDone;
+}
+
+void WriteJson(const ToolStreams& io, const Request& request, const std::vector<ResultCount>& counts) {
+  std::string json = request.several ? "[" : "";
+  for (size_t i = 0; i < counts.size(); ++i) {
+    std::string object = PrizeJson(counts[i].tally, request.several ? SignsOf(counts[i].winning) : "");
+    if (request.min_hits != 0) object.insert(object.size() - 1, ", \"prized\": " + PrizedJson(counts[i].prized));
+    json += (i > 0 ? ", " : "") + object;
+  }
+  io.out << json << (request.several ? "]" : "") << "\n";
+}
+
+void WriteText(const ToolStreams& io, const Request& request, const std::vector<ResultCount>& counts) {
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) io.out << "\n";
+    if (request.several) io.out << "Resultado " << SignsOf(counts[i].winning) << "\n";
+    WritePrizeTable(io.out, counts[i].tally);
+    if (request.min_hits != 0) WritePrizedColumns(io.out, counts[i].prized, request.min_hits);
+  }
+}
+
+}  // namespace
+
+int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
+  const SplitArguments split = Split(arguments, {"--prized", "--results"}, {"--json"});
+  if (split.help) return ShowUsage(io, "scrutinize");
+  if (!split.error.empty()) return UsageError(io, "scrutinize", split.error);
+  if (split.words.empty()) return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");
+  Request request;
+  if (const int status = ReadRequest(split, io, request); status != kExitDone) return status;
+  const std::filesystem::path folder = split.words[0];
+  if (!FolderExists(io, folder)) return kExitRefused;
+
+  HostCombination combination;
+  CombinationSummary summary;
+  WalkStop stop;
+  if (!TestHostCombination(folder, combination, summary, stop))
+    return Refused(io, "combinación no válida: " + stop.reason);
+  std::vector<uint8_t> table_bytes;
+  std::string reason;
+  if (!LoadHostMismatchTable(folder, table_bytes, reason)) return Refused(io, reason);
+  const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(table_bytes);
+
+  std::vector<ResultCount> counts;
+  for (screen::PackedColumn winning : request.results) counts.push_back({winning, {}, {}});
+  if (!CountResults(combination, table, request.min_hits, counts, stop)) return Refused(io, stop.reason);
+  request.json ? WriteJson(io, request, counts) : WriteText(io, request, counts);
+  return kExitDone;
+}
+
+}  // namespace comb1x2

@@ -1,0 +1,48 @@
+#pragma once
+// The host's own file functions, as the tool uses them: reading a file of the combination whose
+// name may differ in case (copied from a DOS diskette), and writing a set of files beside their
+// final place so that a failed write leaves nothing half written.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace comb1x2 {
+
+// The file of that name in the folder: the exact name, else one that differs only in case.
+std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name);
+
+// Why a host file operation failed, in Spanish.
+std::string SystemErrorText(int error);
+
+struct OpenedFile {
+  int descriptor = -1;
+  uint64_t size = 0;
+  int error = 0;  // why the open failed
+};
+// Opens for reading and takes the size. false with the reason.
+bool OpenForReading(const std::filesystem::path& file, OpenedFile& opened, std::string& reason);
+// The file of that name in the folder (as FindFile finds it), opened for reading.
+bool OpenInFolder(const std::filesystem::path& folder, const std::string& name, OpenedFile& opened,
+                  std::string& reason);
+// Reads `bytes` bytes from the start into the buffer. Pre: bytes <= buffer size.
+bool ReadExactly(const OpenedFile& opened, std::span<uint8_t> buffer, std::string& reason);
+void Close(OpenedFile& opened);
+
+// Up to `limit` bytes of the file from its start, and its whole size.
+bool ReadFilePrefix(const std::filesystem::path& file, uint64_t limit, std::vector<uint8_t>& bytes,
+                    uint64_t& size, std::string& reason);
+
+struct NamedBytes {
+  std::string name;
+  std::span<const uint8_t> bytes;
+};
+// Writes every file into a fresh folder inside `folder`, then renames them into `folder` in the
+// order given (put the file that makes the set valid last) and removes the staging folder. If a
+// write fails, `folder` is left as it was.
+bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NamedBytes>& files,
+                      std::string& reason);
+
+}  // namespace comb1x2

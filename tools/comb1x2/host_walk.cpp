@@ -1,0 +1,116 @@
+#include "comb1x2/host_walk.h"
+
+#include "comb1x2/combination_builder.h"
+#include "comb1x2/fault_text.h"
+#include "comb1x2/host_files.h"
+#include "scrutiny/mismatch_table.h"
+
+namespace comb1x2 {
+
+using scrutiny::CombinationFault;
+
+namespace {
+
+// No field or checksum reaches further: the table offset is 16 bits and holds 1000 entries.
+constexpr uint64_t kParBytesUsed = 0xFFFF + 4 * scrutiny::kMaxColumnFiles;
+
+bool Refuse(CombinationFault fault, const scrutiny::ParHeader& header, const FaultPlace& place,
+            WalkStop& stop) {
+  stop.fault = fault;
+  stop.reason = FaultText(fault, header, place);
+  return false;
+}
+
+bool Unreadable(const std::string& reason, WalkStop& stop) {
+  stop.fault = CombinationFault::kNone;
+  stop.reason = reason;
+  return false;
+}
+
+}  // namespace
+
+bool OpenHostCombination(const std::filesystem::path& folder, HostCombination& c, WalkStop& stop) {
+  c.folder = folder;
+  uint64_t size = 0;
+  std::string reason;
+  if (!ReadFilePrefix(FindFile(folder, kParFileName), kParBytesUsed, c.par, size, reason))
+    return Unreadable(reason, stop);
+  c.par_size = static_cast<uint32_t>(size);
+  const scrutiny::HeaderVerdict verdict = scrutiny::TestParHeader(c.par, c.par_size);
+  c.header = verdict.header;
+  if (verdict.fault != CombinationFault::kNone) return Refuse(verdict.fault, c.header, {}, stop);
+  return true;
+}
+
+bool WalkColumnFiles(const HostCombination& c, const ColumnFileVisitor& visit, WalkStop& stop) {
+  std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
+  for (uint32_t k = 0; k < c.header.file_count; ++k) {
+    OpenedFile file;
+    std::string reason;
+    if (!OpenInFolder(c.folder, ColumnFileName(k), file, reason)) return Unreadable(reason, stop);
+    if (!scrutiny::ColumnFileSizeFits(static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
+      Close(file);
+      const bool last = k + 1 == c.header.file_count;
+      return Refuse(last ? CombinationFault::kLastColumnFileSize : CombinationFault::kColumnFileSize,
+                    c.header, {.file = k, .size = file.size}, stop);
+    }
+    const bool read = ReadExactly(file, std::span(buffer).first(file.size), reason);
+    Close(file);
+    if (!read) return Unreadable("no se puede leer " + ColumnFileName(k) + ": " + reason, stop);
+    const uint32_t counted = scrutiny::ColumnsOfFile(k, c.header) * scrutiny::kColumnBytes;
+    const std::span<const uint8_t> bytes = std::span<const uint8_t>(buffer).first(file.size);
+    if (!visit({k, bytes.first(counted), bytes}, stop)) return false;
+  }
+  return true;
+}
+
+bool TestHostCombination(const std::filesystem::path& folder, HostCombination& c,
+                         CombinationSummary& summary, WalkStop& stop) {
+  if (!OpenHostCombination(folder, c, stop)) return false;
+  uint32_t excluded = 0;
+  const auto test_file = [&](const ColumnFile& file, WalkStop& s) {
+    const uint32_t k = file.k;
+    const uint32_t expected = c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
+    const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(file.columns, k, c.header.type, expected);
+    excluded += verdict.excluded;
+    if (verdict.fault == CombinationFault::kNone) return true;
+    return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
+  };
+  if (!WalkColumnFiles(c, test_file, stop)) return false;
+  if (!scrutiny::ExcludedCountFits(excluded, c.header.excluded))
+    return Refuse(CombinationFault::kExcludedCount, c.header, {.excluded = excluded}, stop);
+  summary = {c.header.file_count,
+             scrutiny::ColumnsOfCombination(c.header.file_count, c.header.last_file_bytes),
+             excluded, c.header.type};
+  return true;
+}
+
+}  // namespace comb1x2
+
+namespace comb1x2 {
+
+bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint8_t>& table,
+                           std::string& reason) {
+  uint64_t size = 0;
+  if (!ReadFilePrefix(FindFile(folder, kTableFileName), scrutiny::kMismatchTableBytes, table, size, reason))
+    return false;
+  const scrutiny::TableCheck check = scrutiny::CheckMismatchTable(table);
+  const std::string name = kTableFileName;
+  switch (check.fault) {
+    case scrutiny::TableFault::kNone: return true;
+    case scrutiny::TableFault::kTooShort:
+      reason = name + ": tiene " + Grouped(size) + " bytes (debe tener 65.536)";
+      return false;
+    case scrutiny::TableFault::kEntryAboveFour:
+      reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
+               Grouped(check.offset) + " (como mucho 4)";
+      return false;
+    case scrutiny::TableFault::kLastByteAboveTwo:
+      reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
+               Grouped(check.offset) + " (como mucho 2 entre bytes menores de 16)";
+      return false;
+  }
+  return false;
+}
+
+}  // namespace comb1x2

@@ -1,0 +1,29 @@
+#pragma once
+// The columns that won: those of a column file with at least a given number of hits, found in the
+// same pass as the count. A quick filter passes over the columns; only the few it keeps are
+// scored one by one, so that a scrutiny that finds few prizes costs hardly more.
+#include <cstdint>
+#include <vector>
+
+#include "scrutiny/combination_format.h"
+#include "scrutiny/mismatch_table.h"
+#include "screen/packed_column.h"
+
+namespace comb1x2 {
+
+inline constexpr int kFewestPrizedHits = 10;
+
+struct PrizedHit {
+  uint32_t index = 0;  // in the file, from 0
+  uint8_t hits = 0;    // 0-14 among matches 1-14; 15 when all fifteen are right
+};
+
+// The hits of one column as the count scores it with this table. Pre: not excluded.
+uint8_t HitsOf(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
+               screen::PackedColumn column);
+
+// Appends every column of `columns` (not excluded) with at least `min_hits` hits, in order.
+void FindPrizedColumns(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
+                       scrutiny::Bytes columns, int min_hits, std::vector<PrizedHit>& found);
+
+}  // namespace comb1x2

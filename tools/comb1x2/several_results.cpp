@@ -1,0 +1,52 @@
+#include "comb1x2/several_results.h"
+
+#include <fstream>
+
+#include "comb1x2/column_text.h"
+#include "comb1x2/fault_text.h"
+
+namespace comb1x2 {
+
+bool CountResults(const HostCombination& combination, const scrutiny::MismatchTable& table,
+                  int min_hits, std::vector<ResultCount>& results, WalkStop& stop) {
+  std::vector<PrizedHit> hits;
+  const auto count_file = [&](const ColumnFile& file, WalkStop&) {
+    for (ResultCount& result : results) {
+      scrutiny::ScoreColumns(table, result.winning, file.columns, result.tally);
+      if (min_hits == 0) continue;
+      hits.clear();
+      FindPrizedColumns(table, result.winning, file.columns, min_hits, hits);
+      for (const PrizedHit& hit : hits)
+        result.prized.push_back({file.k, hit.index + 1,
+                                 screen::ColumnFromBytes(file.columns.data() + 4 * hit.index), hit.hits});
+    }
+    return true;
+  };
+  return WalkColumnFiles(combination, count_file, stop);
+}
+
+bool ReadResultsFile(const std::string& file, std::vector<screen::PackedColumn>& results,
+                     std::string& reason) {
+  std::ifstream in(file);
+  if (!in) {
+    reason = "no se puede leer " + file;
+    return false;
+  }
+  std::string line;
+  for (uint64_t number = 1; std::getline(in, line); ++number) {
+    const ParsedLine parsed = ParseColumnLine(line);
+    if (parsed.kind == LineKind::kSkipped) continue;
+    if (parsed.kind == LineKind::kRefused || screen::IsExcluded(parsed.column)) {
+      reason = file + ", línea " + Grouped(number) + ": no es una columna ganadora de 15 signos 1, X, 2";
+      return false;
+    }
+    results.push_back(parsed.column);
+  }
+  if (results.empty()) {
+    reason = file + ": no hay ningún resultado";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace comb1x2
