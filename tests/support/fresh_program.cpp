@@ -8,6 +8,7 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
+#include "pc/termination.h"
 #include "screen/list_box.h"
 #include "screen/video.h"
 
@@ -24,6 +25,7 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  pc::ResetTermination();
 }
 
 pc::MachineConfig TestMachine() {
