@@ -12,7 +12,6 @@
 #include <iterator>
 #include <vector>
 
-#include "app/application_files.h"
 #include "app/matchday_record.h"
 #include "app/startup.h"
 #include "engine/events.h"
@@ -71,16 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & kWithPersonalScreen) WriteFile(folder / "PERSCOP.1X2", perscop);
 
   // A key for the personal screen, if it shows (else the grid rings its bell), then ESC ends.
-  machine.Script({machine.Do([] { if (getenv("SHOWSCREEN")) fprintf(stderr, "%s", pc::sim::ScreenPicture().c_str()); }), pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC)});
+  machine.Script({pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC)});
   if (!pc::sim::Run(app::Start)) Fail("the program did not end");
   const std::vector<uint8_t> written = ReadFile(folder / "JORNADA.1X2");
   const std::vector<uint8_t> expected = ExpectedRecord(with_matchday, jornada);
   if (written != expected) {
     size_t at = 0;
     while (at < written.size() && at < expected.size() && written[at] == expected[at]) ++at;
-    for (const auto& e : fs::directory_iterator(folder)) std::fprintf(stderr, "%s\n", e.path().c_str());
-    std::fprintf(stderr, "dir [%s]\n", reinterpret_cast<const char*>(app::ProgramDirectory()));
-    std::fprintf(stderr, "creates %d renames %d\n", machine.DosCalls(0x3C), machine.DosCalls(0x56));
     std::fprintf(stderr, "%zu bytes written, %zu expected, first difference at %zu\n%s",
                  written.size(), expected.size(), at, pc::sim::ScreenPicture().c_str());
     Fail("the matchday record written back is not the one read");

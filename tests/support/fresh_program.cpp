@@ -12,12 +12,13 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
-#include "screen/list_box.h"
-#include "screen/video.h"
+#include "pc/termination.h"
 #include "scrutiny/busy_spinner.h"
 #include "scrutiny/fast_path.h"
 #include "scrutiny/loaded_table.h"
 #include "scrutiny/scrutiny_run.h"
+#include "screen/list_box.h"
+#include "screen/video.h"
 
 namespace testing_support {
 
@@ -32,10 +33,11 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  pc::ResetTermination();
   app::ResetColumnGrid();
-  app::ResetScreens();
   app::ResetMatchdayRecord();
   app::ResetApplicationFiles();
+  app::ResetScreens();
   scrutiny::ResetSpinner();
   scrutiny::ResetFastPath();
   scrutiny::ResetLoadedTable();
