@@ -3,6 +3,7 @@
 // the columns written back as text read back the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>

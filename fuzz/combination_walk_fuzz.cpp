@@ -4,6 +4,7 @@
 // agree, and a combination that passed the test is counted whole.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

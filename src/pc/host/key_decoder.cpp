@@ -190,6 +190,7 @@ DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, b
   size_t i = start;
   int modifier = 1;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') modifier = bytes[i++] - '0';
+  if (i >= kLongestSequence) return Reject(i);  // digits without end are no key: not awaited
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   const char final_byte = bytes[i];
   if (final_byte == 'M') return Accept(i + 1, alt ? kAltEnterWord : kEnterWord);  // keypad Enter
