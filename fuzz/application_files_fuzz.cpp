@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "engine/events.h"
 #include "fuzz_input.h"
+#include "fuzz_machine.h"
 #include "pc/sim/simulated_pc.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/fresh_program.h"
@@ -61,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> jornada = fuzzing::TakeBytes(in, fuzzing::TakeWord(in));
   const std::span<const uint8_t> perscop = in.rest;
 
-  testing_support::ResetProgram();
   pc::sim::SimulatedPc machine;
-  machine.PowerOn(testing_support::TestMachine());
+  fuzzing::PowerOnForInput(machine);
   const fs::path folder = fs::path(machine.HostFolder('C')) / "PENA";
-  WriteFile(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+  // This input's files and nothing of the last one's; the table is the same for every input.
+  for (const char* name : {"JORNADA.1X2", "JORNADA.$$$", "PERSCOP.1X2"}) fs::remove(folder / name);
+  if (!fs::exists(folder / "COMBIMAT.1X2"))
+    WriteFile(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
   const bool with_matchday = (flags & kWithMatchday) != 0;
   if (with_matchday) WriteFile(folder / "JORNADA.1X2", jornada);
   if (flags & kWithPersonalScreen) WriteFile(folder / "PERSCOP.1X2", perscop);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "combination_input.h"
+#include "fuzz_machine.h"
 #include "comb1x2/combination_builder.h"
 #include "dos/files.h"
 #include "dos/result_status.h"
@@ -41,7 +42,9 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The folder holds this input's files and nothing of the last one's.
 void WriteFuzzedCombination(const fs::path& folder, const fuzzing::FuzzedCombination& combination) {
+  fs::remove_all(folder);
   fs::create_directories(folder);
   WriteFile(folder / comb1x2::kParFileName, combination.par);
   for (size_t k = 0; k < combination.column_files.size(); ++k)
@@ -96,9 +99,8 @@ void CheckPassedCombination(const fuzzing::FuzzedCombination& combination, const
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testing_support::ResetProgram();
   pc::sim::SimulatedPc machine;
-  machine.PowerOn(testing_support::TestMachine());
+  fuzzing::PowerOnForInput(machine);
   for (int i = 0; i < kKeysForMessages; ++i) machine.Add(pc::sim::Key(0x0D));
   const fuzzing::FuzzedCombination combination =
       fuzzing::DecodeCombinationInput({std::span<const uint8_t>(data, size)});

@@ -10,6 +10,7 @@
 #include "dialogs/help_viewer.h"
 #include "engine/events.h"
 #include "fuzz_input.h"
+#include "fuzz_machine.h"
 #include "pc/dos_memory.h"
 #include "pc/memory.h"
 #include "pc/sim/simulated_pc.h"
@@ -63,9 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text alone in a block of its own size, so that any read past it is caught.
   const std::vector<uint8_t> text(in.rest.begin(), in.rest.end());
 
-  testing_support::ResetProgram();
   pc::sim::SimulatedPc machine;
-  machine.PowerOn(testing_support::TestMachine());
+  fuzzing::PowerOnForInput(machine);
   for (const uint8_t b : keys) machine.Add(StepOf(b));
   machine.Add(pc::sim::Key(engine::KEY_ESC));
   DrawCallerScreen();
