@@ -1,8 +1,10 @@
 #include "support/fresh_program.h"
 
+#include "app/configuration.h"
 #include "app/main_controller.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
+#include "dos/child_programs.h"
 #include "dos/disks.h"
 #include "dos/files.h"
 #include "engine/dispatcher.h"
@@ -25,6 +27,8 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  app::ResetConfiguration();
+  dos::ResetChildPrograms();
   pc::ResetTermination();
 }
 
