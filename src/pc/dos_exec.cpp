@@ -109,6 +109,7 @@ DosReply LoadAndExecute(uint8_t subfunction, std::string_view path, FarPtr param
   if (LargestFreeBlock() < kChildParagraphs) return DosReply::Error(kInsufficientMemory);
   const ExecParameterBlock block = ReadExecParameterBlock(parameter_block);
   request.dos_path = std::string(path);
+  request.parameter_block = parameter_block;
   request.command_tail = CommandTailText(block.command_tail);
   request.arguments = ArgumentsOfTail(request.command_tail);
   request.inherits_environment = block.environment == 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/memory.h"
+
 namespace pc {
 
 // A program that DOS has found and is about to load and run (4Bh): what a front end needs to
@@ -17,6 +19,7 @@ struct ChildRequest {
   std::vector<std::string> arguments;  // the tail split at blanks, UTF-8: none for blanks only
   bool inherits_environment = true;    // environment segment 0
   std::vector<std::string> environment;  // otherwise the block's "NAME=value" strings, UTF-8
+  FarPtr parameter_block{};  // where DOS read all this (ES:BX)
 };
 
 // What came of it: error 0 when the child ran (its exit code beside), else the DOS error.
