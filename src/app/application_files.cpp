@@ -110,12 +110,16 @@ bool WriteNewRecord(dos::FileRecord& file) {
 std::array<uint8_t, kProgramPathBytes> ProgramPathOfEnvironment() {
   const uint16_t psp = pc::dos::CurrentPsp();
   pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
-  // Skips the variables, bounded by the environment's 32 KB so that a broken block cannot
-  // keep the scan going.
-  for (uint32_t scanned = 0; scanned < 0x8000; ++scanned, at = pc::Advance(at, 1)) {
-    if (pc::PeekByte(at) == 0 && pc::PeekByte(pc::Advance(at, 1)) == 0) break;
+  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
+  // 32 KB, so that a broken block cannot keep it going.
+  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
+    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
+      at = pc::Advance(at, 1);
+      ++scanned;
+    }
+    at = pc::Advance(at, 1);
   }
-  at = pc::Advance(at, 2 + 2);  // the second NUL and the count word
+  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
   Path copy{};
   pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
   copy[kPathBytes - 1] = 0;
