@@ -178,6 +178,39 @@ TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
   ExpectGivenBack("EXIT 0");
 }
 
+TEST_F(OnTheTerminal, AnUncaughtExceptionGivesTheTerminalBackAndItsMessageIsShown) {
+  StartPicture();
+  tmux_.SendKeys({"x"});
+  ExpectGivenBack("EXIT 134");
+  EXPECT_NE(tmux_.Screen().find("picture: an exception nothing catches"), std::string::npos)
+      << tmux_.Screen();
+}
+
+TEST_F(OnTheTerminal, ASecondSigtermOrSighupEndsAStuckEndAtOnce) {
+  for (const auto& [signal_number, exit_line] : {std::pair{SIGTERM, "EXIT 143"},
+                                                 std::pair{SIGHUP, "EXIT 129"}}) {
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.Start(ScriptFor(ESCRUTINIO_PICTURE)));
+    ASSERT_TRUE(tmux.WaitForText("glyphs:")) << tmux.Screen();
+    tmux.SendKeys({"h"});
+    ASSERT_TRUE(tmux.WaitForText("key:2368")) << tmux.Screen();
+    const pid_t program = tmux.ChildOfShell();
+    ASSERT_GT(program, 0);
+    // Signals of one kind do not queue: the signal is sent again until the process has taken
+    // two of them. The first one alone cannot end it, as its ending path never returns.
+    bool ended = false;
+    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+      kill(program, signal_number);
+      ended = tmux.WaitForFileWithin("done", std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(ended) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(exit_line), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(tmux.ReadFile("after"), tmux.ReadFile("before"));
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  }
+}
+
 TEST_F(OnTheTerminal, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgain) {
   StartPicture();
   const pid_t program = Program();
