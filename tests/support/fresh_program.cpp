@@ -1,6 +1,10 @@
 #include "support/fresh_program.h"
 
+#include "app/application_files.h"
+#include "app/column_grid.h"
 #include "app/main_controller.h"
+#include "app/matchday_record.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/disks.h"
@@ -9,6 +13,9 @@
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
 #include "pc/termination.h"
+#include "scrutiny/busy_spinner.h"
+#include "scrutiny/loaded_table.h"
+#include "scrutiny/scrutiny_run.h"
 #include "screen/list_box.h"
 #include "screen/video.h"
 
@@ -26,6 +33,13 @@ void ResetProgram() {
   app::ResetStartup();
   app::ResetMainController();
   pc::ResetTermination();
+  app::ResetColumnGrid();
+  app::ResetMatchdayRecord();
+  app::ResetApplicationFiles();
+  app::ResetScreens();
+  scrutiny::ResetSpinner();
+  scrutiny::ResetLoadedTable();
+  scrutiny::ResetScrutinyRun();
 }
 
 pc::MachineConfig TestMachine() {
