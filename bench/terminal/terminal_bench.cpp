@@ -2,7 +2,9 @@
 // - the bytes the renderer sends for a full redraw and for a one-cell change;
 // - the real program idling on a pseudo-terminal for 10 s: CPU time of all its threads, and the
 //   bytes it writes meanwhile;
-// - how soon after a key the program's answer (its bell, sent with the next frame) arrives.
+// - how soon after a key the program's answer (the next frame) arrives.
+// With `make demo` done once, the program runs in build/demo on the demo combination; else it runs
+// from the build folder, finds no files and waits in its message box, which is idle too.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -31,8 +33,8 @@ void Set(PcScreen& s, int column, int row, uint8_t character, uint8_t attribute)
   s.cells[i + 1] = attribute;
 }
 
-// The program's main screen as it looks now: yellow on blue with one line of text.
-PcScreen MainScreen() {
+// One colour and a line of text (yellow on blue).
+PcScreen PlainScreen() {
   PcScreen s;
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) Set(s, c, r, ' ', 0x1E);
@@ -94,19 +96,26 @@ size_t Drain(int fd, Clock::time_point until, std::string* seen = nullptr) {
   }
 }
 
-// Waits for a byte to come; the time it took, or a negative duration when it did not.
-double MillisecondsUntil(int fd, char wanted, Clock::time_point start) {
-  const auto until = start + std::chrono::seconds(2);
-  while (Clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    if (std::find(buffer, buffer + n, wanted) != buffer + n)
-      return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  }
-  return -1;
+// Waits for the program's answer to a key; the time it took, or a negative duration when
+// nothing came (or the program ended).
+double MillisecondsToAnswer(int fd, Clock::time_point sent) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 2000) <= 0) return -1;
+  char buffer[4096];
+  if (read(fd, buffer, sizeof buffer) <= 0) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+}
+
+// The program to measure: the demo's copy when there is one.
+std::string ProgramToRun() {
+  const std::filesystem::path built = ESCRUTINIO_BINARY;
+  const std::filesystem::path demo = built.parent_path() / "demo";
+  if (!std::filesystem::exists(demo / "COMB_1X2.PAR")) return built.string();
+  // The program looks for its files beside itself: the demo holds a copy, brought up to date.
+  std::error_code error;
+  std::filesystem::copy_file(built, demo / "escrutinio",
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return (demo / "escrutinio").string();
 }
 
 int MeasureTheRunningProgram() {
@@ -119,12 +128,15 @@ int MeasureTheRunningProgram() {
     std::perror("forkpty");
     return 1;
   }
+  const std::string program = ProgramToRun();
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("NO_COLOR");
-    execl(ESCRUTINIO_BINARY, ESCRUTINIO_BINARY, static_cast<char*>(nullptr));
+    if (chdir(std::filesystem::path(program).parent_path().c_str()) != 0) _exit(126);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  std::printf("program: %s\n", program.c_str());
   const size_t start_bytes = Drain(master, Clock::now() + std::chrono::seconds(1));
   const long long cpu_before = CpuNanoseconds(pid);
   const auto idle_start = Clock::now();
@@ -136,14 +148,16 @@ int MeasureTheRunningProgram() {
               100.0 * static_cast<double>(cpu) / 1e9 / seconds, static_cast<double>(cpu) / 1e6,
               idle_bytes);
 
-  // Any key but ESC rings the bell through DOS; the bell goes out with the next frame.
+  // Keys that change the screen (a sign typed into the grid, or the message box's key): the
+  // time until the frame that shows it starts to arrive.
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
-    Drain(master, Clock::now() + std::chrono::milliseconds(60));
+    Drain(master, Clock::now() + std::chrono::milliseconds(100));
     const auto sent = Clock::now();
-    if (write(master, "a", 1) != 1) break;
-    const double ms = MillisecondsUntil(master, '\a', sent);
-    if (ms >= 0) latencies.push_back(ms);
+    if (write(master, &"1X2"[i % 3], 1) <= 0) break;
+    const double ms = MillisecondsToAnswer(master, sent);
+    if (ms < 0) break;
+    latencies.push_back(ms);
   }
   std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty())
@@ -165,7 +179,7 @@ int MeasureTheRunningProgram() {
 }  // namespace
 
 int main() {
-  MeasureFrames("main screen", MainScreen());
+  MeasureFrames("plain screen", PlainScreen());
   MeasureFrames("busy screen", BusyScreen());
   return MeasureTheRunningProgram();
 }

@@ -37,9 +37,12 @@ class OnTheTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_PICTURE, environment)));
     ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
   }
+  // The real program, copied into a folder of its own: it looks for its files beside itself,
+  // finds none, and says so in a message box that waits for a key.
   void StartProgram() {
-    ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_BINARY)));
-    ASSERT_TRUE(tmux_.WaitForText("ESC para salir")) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.Start("cp '" ESCRUTINIO_BINARY "' ./escrutinio\n" +
+                            ScriptFor("./escrutinio")));
+    ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla")) << tmux_.Screen();
   }
 
   CapturedCell CellAt(int column, int row) const {
@@ -174,7 +177,7 @@ TEST_F(OnTheTerminal, ANormalEndGivesTheTerminalBackAndShowsWhatWentToStderr) {
 
 TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
   StartProgram();
-  tmux_.SendKeys({"Escape"});
+  tmux_.SendKeys({"Enter"});  // the message box's key, then the program's closing effect
   ExpectGivenBack("EXIT 0");
 }
 
