@@ -1,11 +1,15 @@
 // A fixed picture on the host PC, for the terminal tests: the glyphs, colours and blink of the
-// program's screens, and the BIOS word of the last key read. 'b' switches blinking off, 'q' ends.
+// program's screens, and the BIOS word of the last key read. 'b' switches blinking off, 'q' ends,
+// 'x' throws an exception that nothing catches, 'h' installs an ending path that never ends.
 #include <cstdio>
+#include <stdexcept>
 
 #include "pc/dos_process.h"
+#include "pc/front_end.h"
 #include "pc/host/host_pc.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/termination.h"
 #include "pc/text.h"
 #include "pc/video_bios.h"
 
@@ -44,6 +48,11 @@ void ShowKey(uint16_t word) {
     Put(4 + i, 3, static_cast<uint8_t>(kHex[(word >> (12 - 4 * i)) & 0xF]), 0x1E);
 }
 
+// An ending path stuck for ever: only a second SIGTERM or SIGHUP ends the process.
+void NeverEnds() {
+  for (;;) pc::TheFrontEnd().Halt();
+}
+
 void Picture() {
   std::fprintf(stderr, "picture: written while the screen is taken\n");
   pc::video::SetBlink(true);
@@ -52,6 +61,8 @@ void Picture() {
     const uint16_t word = pc::keyboard::ReadKey();
     if (word == 0x1071) pc::dos::Terminate(0);  // q
     if (word == 0x3062) pc::video::SetBlink(false);  // b
+    if (word == 0x2D78) throw std::runtime_error("picture: an exception nothing catches");  // x
+    if (word == 0x2368) pc::SetOrderlyEndRoutine(NeverEnds);  // h
     ShowKey(word);
   }
 }

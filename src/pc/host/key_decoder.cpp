@@ -253,10 +253,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
   if (next >= 0x20 && next < 0x7F) return Accept(2, WordAfterEscape(static_cast<char>(next)));
   if (next == 0x0D) return Accept(2, kAltEnterWord);
   if (next == 0x7F || next == 0x08) return Accept(2, kAltBackspaceWord);
-  if (next >= 0x80) {
-    const DecodedKey alone = DecodeUtf8(bytes, 1, more_may_come);
-    return alone;  // Alt with a character outside ASCII: the character
-  }
+  if (next >= 0x80) return DecodeUtf8(bytes, 1, more_may_come);  // Alt+ñ is ñ
   return Accept(2, WordOfControl(next));
 }
 

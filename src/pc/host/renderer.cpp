@@ -86,15 +86,12 @@ void ClearForPicture(std::string& out, const PcScreen& screen, TerminalSize size
   // The surround is black: erased in a black background (or the plain one of a monochrome
   // screen), which the terminals erase with.
   out += screen.monochrome ? "\x1b[0m\x1b[2J" : "\x1b[0;40m\x1b[2J";
-  shadow = Shadow{.picture_shown = true,
-                  .message_shown = false,
-                  .size = size,
-                  .cells = {},
-                  .attributes = std::nullopt,
-                  .column = -1,
-                  .row = -1,
-                  .cursor_visible = shadow.cursor_visible,
-                  .cursor_form = shadow.cursor_form};
+  Shadow cleared;
+  cleared.picture_shown = true;
+  cleared.size = size;
+  cleared.cursor_visible = shadow.cursor_visible;  // erasing leaves the cursor as it was
+  cleared.cursor_form = shadow.cursor_form;
+  shadow = cleared;
 }
 
 void DrawCells(std::string& out, const PcScreen& screen, TerminalSize size, Shadow& shadow) {
