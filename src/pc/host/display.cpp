@@ -80,8 +80,13 @@ void Run(Drawing d) {
 }  // namespace
 
 void Start(const TerminalFeatures& features, bool monochrome) {
-  requests = Requests{};
-  requests.redraw = true;
+  {
+    // The timer may be asking for frames meanwhile (a child program's run stops and starts the
+    // display while the timer goes on).
+    std::lock_guard<std::mutex> lock(mutex);
+    requests = Requests{};
+    requests.redraw = true;
+  }
   Drawing d;
   d.features = features;
   d.monochrome = monochrome;
@@ -91,6 +96,7 @@ void Start(const TerminalFeatures& features, bool monochrome) {
 void Stop() {
   Ask([](Requests& r) { r.stop = true; });
   if (thread.joinable()) thread.join();
+  std::lock_guard<std::mutex> lock(mutex);
   requests = Requests{};
 }
 

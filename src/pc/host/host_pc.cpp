@@ -10,6 +10,7 @@
 #include "pc/bios_data.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/host/child_process.h"
 #include "pc/host/display.h"
 #include "pc/host/host_drives.h"
 #include "pc/host/host_front_end.h"
@@ -82,6 +83,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   PowerOn(ForThisHost(config, settings.monochrome));
   display::Start(settings.features, settings.monochrome);
   keyboard_input::Start(cpu, settings.escape_delay);
+  child_process::Prepare(cpu, settings);
   std::atomic<bool> running{true};
   std::thread timer(RunTimer, std::cref(running), std::ref(cpu));
 
@@ -95,6 +97,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
     failure = std::current_exception();
   }
 
+  child_process::Forget();
   running.store(false);
   timer.join();
   keyboard_input::Stop();
