@@ -180,6 +180,8 @@ ExecReply Run(const ChildRequest& request) {
 
 namespace pc::host {
 
-ExecReply HostFrontEnd::RunChild(const ChildRequest& request) { return child_process::Run(request); }
+ExecReply HostFrontEnd::RunChild(const ChildRequest& request) {
+  return child_process::Run(request);
+}
 
 }  // namespace pc::host
