@@ -76,6 +76,7 @@ constexpr KeyRow kFunctionKeys[] = {
   {"xterm Shift+F1",         "\x1b[1;2P",  0x5400},
   {"xterm Ctrl+F2",          "\x1b[1;5Q",  0x5F00},
   {"Konsole (old) Shift+F1", "\x1bO2P",    0x5400},
+  {"SS3 with parameters",    "\x1bO1;5S",  0x6100},
   {"xterm Shift+F5",         "\x1b[15;2~", 0x5800},
   {"xterm Ctrl+F10",         "\x1b[21;5~", 0x6700},
   {"xterm Alt+F1",           "\x1b[1;3P",  0x6800},
