@@ -14,6 +14,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/termination.h"
 #include "pc/video_bios.h"
 
 namespace pc::sim {
@@ -204,6 +205,8 @@ void SimulatedPc::RunStep(const Step& step) {
 
 void SimulatedPc::Halt() {
   ++halts_;
+  // An end asked from outside runs the program's ending path at a halt, as on the host.
+  EndHereIfRequested();
   if (steps_.empty())
     throw ScriptExhausted("the script ran out while the program waits for a key\n" +
                           ScreenPicture());
@@ -213,6 +216,7 @@ void SimulatedPc::Halt() {
   const Step step = steps_.front();
   steps_.pop_front();
   RunStep(step);
+  EndHereIfRequested();
 }
 
 std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
