@@ -100,7 +100,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   timer.join();
   keyboard_input::Stop();
   display::Stop();
-  terminal::GiveBack();
+  terminal::GiveBackForGood();
   stderr_capture::Release();
   signals::Uninstall();
   terminal::Close();

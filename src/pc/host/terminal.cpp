@@ -25,6 +25,7 @@ struct Session {
 
 Session session;
 std::atomic<bool> taken{false};
+std::atomic<bool> finished{false};
 
 void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
   const size_t n = std::strlen(text);
@@ -98,6 +99,7 @@ bool Take(const HostSettings& settings, const char** why) {
   }
   session.raw = RawFrom(session.found);
   PrepareSequences(settings);
+  finished.store(false);
   Enter();
   taken.store(true);
   return true;
@@ -110,8 +112,13 @@ void GiveBack() {
   tcflush(session.fd, TCIFLUSH);  // keys typed for the program are not the shell's
 }
 
+void GiveBackForGood() {
+  finished.store(true);
+  GiveBack();
+}
+
 void TakeAgain() {
-  if (session.fd < 0 || taken.load()) return;
+  if (session.fd < 0 || finished.load() || taken.load()) return;
   Enter();
   taken.store(true);
 }
