@@ -46,7 +46,8 @@ void PrepareSequences(const HostSettings& s) {
   take("\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J");
 
   back("\x1b[0m");
-  if (s.features.cursor_shape) back("\x1b[0 q");
+  if (s.features.cursor_shapes == CursorShapes::kDecscusr) back("\x1b[0 q");
+  if (s.features.cursor_shapes == CursorShapes::kLinuxConsole) back("\x1b[?0c");
   back("\x1b[?25h\x1b[?7h");
   if (s.meta_sends_escape) back("\x1b[?1036r");
   back("\x1b[?1049l");
