@@ -18,7 +18,7 @@
 namespace app {
 namespace {
 
-constexpr size_t kPathBytes = 81;
+constexpr size_t kPathBytes = kProgramPathBytes;
 using Path = std::array<uint8_t, kPathBytes>;
 
 constexpr auto kCombinationName = "COMB_1X2"_cp850;
@@ -48,23 +48,8 @@ Path InDirectory(const uint8_t* name) {
   return path;
 }
 
-// The environment's strings, the empty one that ends them, the count word, then the path.
 void FindProgramDirectory() {
-  const uint16_t psp = pc::dos::CurrentPsp();
-  pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
-  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
-  // 32 KB, so that a broken block cannot keep it going.
-  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
-    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
-      at = pc::Advance(at, 1);
-      ++scanned;
-    }
-    at = pc::Advance(at, 1);
-  }
-  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
-  Path copy{};
-  pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
-  copy[kPathBytes - 1] = 0;
+  Path copy = ProgramPathOfEnvironment();
   dos::DirectoryOfPath(copy);
   files.directory = copy;
 }
@@ -120,6 +105,26 @@ bool WriteNewRecord(dos::FileRecord& file) {
 }
 
 }  // namespace
+
+// The environment's strings, the empty one that ends them, the count word, then the path.
+std::array<uint8_t, kProgramPathBytes> ProgramPathOfEnvironment() {
+  const uint16_t psp = pc::dos::CurrentPsp();
+  pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
+  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
+  // 32 KB, so that a broken block cannot keep it going.
+  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
+    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
+      at = pc::Advance(at, 1);
+      ++scanned;
+    }
+    at = pc::Advance(at, 1);
+  }
+  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
+  Path copy{};
+  pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
+  copy[kPathBytes - 1] = 0;
+  return copy;
+}
 
 bool LoadApplicationFiles() {
   FindProgramDirectory();

@@ -117,6 +117,7 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   InstallFrontEnd(this);
   dos::ResetFiles();
   RemoveTemporaryFolders();
+  children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {
     temporary_root_ = MakeTemporaryRoot();
@@ -230,6 +231,11 @@ std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
   for (const DosFault& f : faults_)
     if (f.function == function && f.nth == n) return f.error;
   return std::nullopt;
+}
+
+ExecReply SimulatedPc::RunChild(const ChildRequest& request) {
+  children_.push_back(request);
+  return child_answer_ ? child_answer_(request) : ExecReply{};
 }
 
 std::optional<uint8_t> Run(const std::function<void()>& program) {
