@@ -48,17 +48,23 @@ TEST(HostSettings, EscdelayGivesTheWaitAfterALoneEscape) {
 TEST(HostSettings, CursorShapesAndMetaOnlyWhereTheTerminalKnowsThem) {
   struct Row {
     const char* term;
-    bool cursor_shape;
+    pc::host::CursorShapes cursor_shapes;
     bool meta_sends_escape;
   };
+  using pc::host::CursorShapes;
   constexpr Row kRows[] = {
-      {"xterm-256color", true, true}, {"xterm", true, true},   {"screen", true, false},
-      {"tmux-256color", true, false}, {"linux", false, false}, {"vt220", false, false},
-      {"rxvt-unicode", true, false},  {"dumb", false, false},
+      {"xterm-256color", CursorShapes::kDecscusr, true},
+      {"xterm", CursorShapes::kDecscusr, true},
+      {"screen", CursorShapes::kDecscusr, false},
+      {"tmux-256color", CursorShapes::kDecscusr, false},
+      {"rxvt-unicode", CursorShapes::kDecscusr, false},
+      {"linux", CursorShapes::kLinuxConsole, false},
+      {"vt220", CursorShapes::kNone, false},
+      {"dumb", CursorShapes::kNone, false},
   };
   for (const Row& row : kRows) {
     const pc::host::HostSettings s = SettingsFrom(row.term, nullptr, nullptr);
-    EXPECT_EQ(s.features.cursor_shape, row.cursor_shape) << row.term;
+    EXPECT_EQ(s.features.cursor_shapes, row.cursor_shapes) << row.term;
     EXPECT_EQ(s.meta_sends_escape, row.meta_sends_escape) << row.term;
   }
 }

@@ -129,6 +129,12 @@ TEST_F(HostCpu, TheProgramStillEndsItsOwnWayWhenNothingIsAsked) {
   EXPECT_FALSE(pc::NobodyAtTheTerminal());
 }
 
+TEST_F(HostCpu, OnceNobodyIsAtTheTerminalThePacingDelaysAreSkipped) {
+  AskForTheEnd();
+  cpu_.Delay(3'600'000);  // an hour of closing effect would hold the test until its time-out
+  SUCCEED();
+}
+
 TEST_F(HostCpu, AKeyThatArrivedBeforeTheHaltIsNotSleptOver) {
   // Pressed while the program was busy, before it halts: the halt returns at once.
   Press(0x1C0D);

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -102,7 +103,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   timer.join();
   keyboard_input::Stop();
   display::Stop();
-  terminal::GiveBack();
+  terminal::GiveBackForGood();
   stderr_capture::Release();
   signals::Uninstall();
   terminal::Close();

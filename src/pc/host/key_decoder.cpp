@@ -1,5 +1,6 @@
 #include "pc/host/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -184,12 +185,24 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
 }
 
 // "ESC O" and what follows: the application-mode cursor keys and F1-F4, with an optional
-// modifier digit before the final byte (Konsole's older form, ESC O 2 P).
+// modifier before the final byte (Konsole's older form, ESC O 2 P).
 DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
   if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, Word(0x18, 0));
+  // The modifier is the last number before the final byte ("ESC O 2 P", "ESC O 1 ; 2 P").
   size_t i = start;
   int modifier = 1;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') modifier = bytes[i++] - '0';
+  int number = 0;
+  while (i < bytes.size() && i < kLongestSequence &&
+         ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+    if (bytes[i] == ';') {
+      number = 0;
+    } else {
+      number = std::min(number * 10 + (bytes[i] - '0'), 100);
+      modifier = number;
+    }
+    ++i;
+  }
+  if (i >= kLongestSequence) return Reject(i);
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   const char final_byte = bytes[i];
   if (final_byte == 'M') return Accept(i + 1, alt ? kAltEnterWord : kEnterWord);  // keypad Enter
