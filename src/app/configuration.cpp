@@ -47,7 +47,7 @@ struct Lookup {
   Path config_path{};  // kept from one lookup to the next, as the messages show it
   Path backup_path{};
   Path entry_text{};
-  uint16_t table_block = 0;  // Invariant: 0 whenever no lookup is running
+  uint16_t table_block = 0;    // Invariant: 0 whenever no lookup is running
   std::vector<uint8_t> table;  // the loaded file, as read from its block
   bool repaired = false;       // the repair has run in this lookup
 };

@@ -99,9 +99,8 @@ bool RunProgram(const uint8_t* program, uint16_t directory_index, uint16_t scree
     PutScreenBack();
     return ReturnFailure();
   }
-  const pc::dos::DosReply reply =
-      pc::dos::LoadAndExecute(pc::dos::kLoadAndExecute, View(runner.path.data()),
-                              kParameterBlockArea);
+  const pc::dos::DosReply reply = pc::dos::LoadAndExecute(
+      pc::dos::kLoadAndExecute, View(runner.path.data()), kParameterBlockArea);
   PutScreenBack();
   return ReportOutcome(reply);
 }

@@ -13,13 +13,13 @@ namespace pc {
 // A program that DOS has found and is about to load and run (4Bh): what a front end needs to
 // start it. The PC has already checked the path, the memory and the handles.
 struct ChildRequest {
-  std::string dos_path;                // CP850, as the program named it
-  std::string host_path;               // the file on the host it stands for
-  std::string command_tail;            // the tail's text, CP850, without length byte and CR
-  std::vector<std::string> arguments;  // the tail split at blanks, UTF-8: none for blanks only
-  bool inherits_environment = true;    // environment segment 0
+  std::string dos_path;                  // CP850, as the program named it
+  std::string host_path;                 // the file on the host it stands for
+  std::string command_tail;              // the tail's text, CP850, without length byte and CR
+  std::vector<std::string> arguments;    // the tail split at blanks, UTF-8: none for blanks only
+  bool inherits_environment = true;      // environment segment 0
   std::vector<std::string> environment;  // otherwise the block's "NAME=value" strings, UTF-8
-  FarPtr parameter_block{};  // where DOS read all this (ES:BX)
+  FarPtr parameter_block{};              // where DOS read all this (ES:BX)
 };
 
 // What came of it: error 0 when the child ran (its exit code beside), else the DOS error.

@@ -73,7 +73,7 @@ Bytes MakeTable(const std::vector<std::string>& entries) {
   return t;
 }
 
-const std::vector<std::string> kEntries = {"C:\\APP\\",     "C:\\APP\\DAT\\", "A:\\",
+const std::vector<std::string> kEntries = {"C:\\APP\\",      "C:\\APP\\DAT\\", "A:\\",
                                            "C:\\APP\\TMP\\", "C:\\APP\\BIN\\", "C:\\APP\\HLP\\",
                                            "C:\\APP\\DOS\\"};
 
@@ -88,19 +88,31 @@ TEST(ConfigurationTable, OnlyASoundTableHasEntries) {
       {"one byte changed", [](Bytes& t) { t[20] ^= 0x01; }, std::nullopt},
       {"an odd last byte is not counted", [](Bytes& t) { t.push_back(0x77); }, 7},
       {"shorter than its header", [](Bytes& t) { t.resize(6); }, std::nullopt},
-      {"entry table beyond the end", [](Bytes& t) { PutWord(t, 2, 0xFFF0); Seal(t); },
+      {"entry table beyond the end",
+       [](Bytes& t) {
+         PutWord(t, 2, 0xFFF0);
+         Seal(t);
+       },
        std::nullopt},
-      {"entry table in the last byte", [](Bytes& t) {
+      {"entry table in the last byte",
+       [](Bytes& t) {
          t.push_back(0);
          PutWord(t, 2, static_cast<uint16_t>(t.size() - 1));
          Seal(t);
-       }, std::nullopt},
-      {"a text beyond the end", [](Bytes& t) { PutWord(t, 8 + 2 * 3, 0x4000); Seal(t); },
+       },
        std::nullopt},
-      {"no end of the entry table", [](Bytes& t) {
+      {"a text beyond the end",
+       [](Bytes& t) {
+         PutWord(t, 8 + 2 * 3, 0x4000);
+         Seal(t);
+       },
+       std::nullopt},
+      {"no end of the entry table",
+       [](Bytes& t) {
          t.resize(8 + 2 * 7);  // the entry table runs to the end without 0xFFFF
          Seal(t);
-       }, std::nullopt},
+       },
+       std::nullopt},
       {"no entries at all", [](Bytes& t) { t = MakeTable({}); }, 0},
   };
   for (const Case& c : cases) {
@@ -131,7 +143,8 @@ std::string ReadHost(const fs::path& path) {
 void WriteHost(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string AsString(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -216,7 +229,11 @@ TEST_F(Configuration, ABadTableIsRepairedFromTheBackupWhichIsMadeAgain) {
   };
   const Case cases[] = {
       {"one byte changed", [](Bytes& t) { t[30] ^= 0x40; }},
-      {"an entry pointing outside the file", [](Bytes& t) { PutWord(t, 8 + 2 * 6, 0x7FF0); Seal(t); }},
+      {"an entry pointing outside the file",
+       [](Bytes& t) {
+         PutWord(t, 8 + 2 * 6, 0x7FF0);
+         Seal(t);
+       }},
   };
   for (const Case& c : cases) {
     BootAs("C:\\APP\\PROG.EXE");
@@ -253,14 +270,18 @@ TEST_F(Configuration, AFailedRestoreKeepsTheBackupAndEndsTheProgram) {
     std::vector<std::string> first_box;  // before the fatal one, if any
   };
   const Case cases[] = {
-      {"the copy over CONFIGZ.1 fails", [](Configuration& t) {
+      {"the copy over CONFIGZ.1 fails",
+       [](Configuration& t) {
          t.Pc().InjectFault({0x3C, 1, 0x1F});
-       }, {std::string(kCreateFailed.view())}},
-      {"the backup does not check either", [](Configuration& t) {
+       },
+       {std::string(kCreateFailed.view())}},
+      {"the backup does not check either",
+       [](Configuration& t) {
          Bytes bad_backup = MakeTable(kEntries);
          bad_backup[9] ^= 0x10;
          WriteHost(t.Backup(), bad_backup);
-       }, {}},
+       },
+       {}},
   };
   for (const Case& c : cases) {
     BootAs("C:\\APP\\PROG.EXE");
@@ -356,8 +377,7 @@ TEST_F(ConfigurationInTheProgram, AFatalConfigurationEndsWithoutSavingTheMatchda
   Bytes bad = MakeTable({"C:\\PENA\\", "", "", "", "", "", "C:\\PENA\\DOS\\"});
   bad[10] ^= 0x01;
   WriteHost(Folder() / "CONFIGZ.1", bad);
-  pc_.Script({Key('1'), Key(engine::KEY_F10), Key(engine::KEY_ALT_D),
-              pc_.Do([] {
+  pc_.Script({Key('1'), Key(engine::KEY_F10), Key(engine::KEY_ALT_D), pc_.Do([] {
                 EXPECT_TRUE(ScreenHolds(kFatalNoFiles.view())) << ScreenPicture();
                 EXPECT_TRUE(ScreenHolds(kFatalInsertDisk.view()));
               }),

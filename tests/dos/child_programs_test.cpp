@@ -55,7 +55,8 @@ class ChildPrograms : public testing_support::FreshProgram {
 
   // Runs the tool (or another program) and answers any message box with a key.
   bool RunTool(uint16_t mode, const uint8_t* program = kTool.data(),
-               uint16_t index = dos::kProgramNameIsPath, const uint8_t* tail = kThreeBlanks.data()) {
+               uint16_t index = dos::kProgramNameIsPath,
+               const uint8_t* tail = kThreeBlanks.data()) {
     bool ran = false;
     Run([&] { ran = dos::RunProgram(program, index, mode, tail); });
     return ran;
@@ -135,31 +136,54 @@ struct Outcome {
 
 TEST_F(ChildPrograms, EveryOutcomeRestoresTheScreenAndShowsOnlyItsOwnMessage) {
   const std::vector<Outcome> outcomes = {
-      {"the child ran and failed in its own way", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+      {"the child ran and failed in its own way",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
          pc.AnswerChildren([](const pc::ChildRequest&) { return pc::ExecReply{0, 255}; });
-       }, true, {}},
-      {"no such program", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) { fs::remove(c / "TOOLS" / "TOOL.EXE"); },
-       false, {}},
-      {"no such folder", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) { fs::remove_all(c / "TOOLS"); },
-       false, {}},
-      {"a folder by the program's name", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+       },
+       true,
+       {}},
+      {"no such program",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+         fs::remove(c / "TOOLS" / "TOOL.EXE");
+       },
+       false,
+       {}},
+      {"no such folder",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+         fs::remove_all(c / "TOOLS");
+       },
+       false,
+       {}},
+      {"a folder by the program's name",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
          fs::remove(c / "TOOLS" / "TOOL.EXE");
          fs::create_directories(c / "TOOLS" / "TOOL.EXE");
-       }, false, {}},
-      {"the host cannot run it", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+       },
+       false,
+       {}},
+      {"the host cannot run it",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
          pc.AnswerChildren([](const pc::ChildRequest&) { return pc::ExecReply{5, 0}; });
-       }, false, {}},
-      {"too little memory for a child", [](SimulatedPc&, const fs::path&) {
+       },
+       false,
+       {}},
+      {"too little memory for a child",
+       [](SimulatedPc&, const fs::path&) {
          dialog_tests::LeaveFreeParagraphs(pc::dos::kChildParagraphs + 200);
-       }, false, {std::string(kNoMemory.view()), std::string(kPressAKey.view())}},
-      {"every handle taken", []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
+       },
+       false,
+       {std::string(kNoMemory.view()), std::string(kPressAKey.view())}},
+      {"every handle taken",
+       []([[maybe_unused]] SimulatedPc& pc, [[maybe_unused]] const fs::path& c) {
          std::ofstream(c / "OPEN.TXT") << "x";
          for (int i = 0; i < 15; ++i) {
            dos::FileRecord file;
            dos::SetFileName(file, "C:\\OPEN.TXT"_cp850.data());
            dos::OpenFile(file);
          }
-       }, false, {std::string(kTooManyFiles.view()), std::string(kFilesAdvice.view())}},
+       },
+       false,
+       {std::string(kTooManyFiles.view()), std::string(kFilesAdvice.view())}},
   };
   for (const Outcome& o : outcomes) {
     Boot(testing_support::TestMachine());
@@ -220,8 +244,7 @@ TEST_F(ChildPrograms, WhenTheDirectoryCannotBeHadTheChildIsNotRunAndTheScreenSta
     uint16_t index;
   };
   configured_directory = kAppDos.data();
-  const Case cases[] = {{"no lookup handed over", nullptr, 6},
-                        {"the lookup fails", FakeLookup, 5}};
+  const Case cases[] = {{"no lookup handed over", nullptr, 6}, {"the lookup fails", FakeLookup, 5}};
   for (const Case& c : cases) {
     dos::SetDirectoryLookup(c.lookup);
     const auto before = TakeSnapshot();
@@ -240,8 +263,7 @@ TEST_F(ChildPrograms, AltDInAQuestionRunsTheShellAndTheQuestionKeepsWaiting) {
   dos::SetDirectoryLookup(FakeLookup);
   dialog_tests::DrawCallerScreen();
   testing_support::ScreenSnapshot with_question;
-  pc_.Script({pc_.Do([&] { with_question = TakeSnapshot(); }), Key(engine::KEY_ALT_D),
-              pc_.Do([&] {
+  pc_.Script({pc_.Do([&] { with_question = TakeSnapshot(); }), Key(engine::KEY_ALT_D), pc_.Do([&] {
                 EXPECT_EQ(TakeSnapshot().page, with_question.page) << "the question is back";
               }),
               Key('N')});

@@ -94,7 +94,9 @@ TEST_F(HotKeys, AltF9TwiceLeavesOneDumpOfTheLaterScreen) {
              pc::PokeByte({pc::kColourSegment, 2 * 81}, 'Q');
              later = PageZero();
            }),
-           Key(KEY_ALT_F9), pc_.Do([&] { pc::PokeByte({pc::kColourSegment, 2 * 81}, ' '); })});
+           Key(KEY_ALT_F9), pc_.Do([&] {
+             pc::PokeByte({pc::kColourSegment, 2 * 81}, ' ');
+           })});
   ASSERT_TRUE(fs::exists(dump_));
   EXPECT_EQ(fs::file_size(dump_), 4000u);
   EXPECT_EQ(ReadHost(dump_), later);

@@ -106,8 +106,8 @@ TEST_F(LoadAndExecuteTest, ATailIsReadNoFurtherThanItsLengthOrItsCarriageReturn)
   const Case cases[] = {
       {"\x03   \r", "   ", {}},
       {"\x05 a\tb \r", " a\tb ", {"a", "b"}},
-      {"\x09 ab\rcdefg", " ab", {"ab"}},    // the CR comes before the length's end
-      {"\x02xyz\r", "xy", {"xy"}},           // the length comes first
+      {"\x09 ab\rcdefg", " ab", {"ab"}},  // the CR comes before the length's end
+      {"\x02xyz\r", "xy", {"xy"}},        // the length comes first
       {std::string("\x02\x82\xA4\r", 4), "\x82\xA4", {"éñ"}},  // CP850 becomes UTF-8
   };
   for (const Case& c : cases) {

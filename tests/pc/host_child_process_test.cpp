@@ -1,6 +1,4 @@
 // Children started on the host without a terminal of ours: what they get and what comes back.
-#include "pc/host/child_process.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "pc/dos_errors.h"
+#include "pc/host/child_process.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -56,8 +55,8 @@ TEST_F(HostChild, TheChildGetsItsArgumentsAndItsExitCodeComesBack) {
 
 TEST_F(HostChild, TheEnvironmentIsInheritedOrTheOneGiven) {
   const fs::path out = folder_.path / "out";
-  const fs::path child = Script("child", "printf '%s' \"${ONLY_HERE:-unset}\" > '" +
-                                             out.string() + "'\n");
+  const fs::path child =
+      Script("child", "printf '%s' \"${ONLY_HERE:-unset}\" > '" + out.string() + "'\n");
   setenv("ONLY_HERE", "inherited", 1);
   host::child_process::Run(Request(child));
   EXPECT_EQ(ReadHost(out), "inherited");
@@ -78,7 +77,12 @@ TEST_F(HostChild, AProgramThatCannotStartGetsItsDosError) {
   const Case cases[] = {
       {"gone", folder_.path / "none", dos::kFileNotFound},
       {"not executable", Script("plain", "exit 0\n", 0644), dos::kAccessDenied},
-      {"not a program", File("junk", "\x7f" "ELF garbage", 0755), dos::kAccessDenied},
+      {"not a program",
+       File("junk",
+            "\x7f"
+            "ELF garbage",
+            0755),
+       dos::kAccessDenied},
   };
   for (const Case& c : cases)
     EXPECT_EQ(host::child_process::Run(Request(c.path)).error, c.error) << c.what;
@@ -89,7 +93,7 @@ TEST(HostChildErrors, ErrnoBecomesTheDosError) {
     int error;
     uint16_t dos;
   };
-  const Case cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},
+  const Case cases[] = {{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},
                         {ENOEXEC, 5}, {ENOMEM, 8},  {E2BIG, 8},  {EISDIR, 5}};
   for (const Case& c : cases)
     EXPECT_EQ(host::child_process::DosErrorOfStart(c.error), c.dos) << c.error;

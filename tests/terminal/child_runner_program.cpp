@@ -50,12 +50,12 @@ void Runner() {
     if (word == 0x1071) pc::dos::Terminate(0);  // q
     if (word == 0x1372) {                       // r
       const int before = ticks.load();
-      dos::RunProgram(reinterpret_cast<const uint8_t*>(child_path.c_str()),
-                      dos::kProgramNameIsPath, dos::kScreenSavedAndCleared,
-                      reinterpret_cast<const uint8_t*>(" one two"));
+      dos::RunProgram(reinterpret_cast<const uint8_t*>(child_path.c_str()), dos::kProgramNameIsPath,
+                      dos::kScreenSavedAndCleared, reinterpret_cast<const uint8_t*>(" one two"));
       const int during = ticks.load() - before;
-      Write(0, 3, "run status " + std::to_string(dos::ResultStatus) + " after " +
-                      std::to_string(during) + " ticks   ");
+      Write(0, 3,
+            "run status " + std::to_string(dos::ResultStatus) + " after " + std::to_string(during) +
+                " ticks   ");
       continue;
     }
     char text[16];

@@ -82,8 +82,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void BecomeChild(const char* path, char* const* argv, char* const* envp,
-                              int report) {
+[[noreturn]] void BecomeChild(const char* path, char* const* argv, char* const* envp, int report) {
   for (const int s : kIgnoredMeanwhile) SetDisposition(s, SIG_DFL, nullptr);
   sigset_t none;
   sigemptyset(&none);
