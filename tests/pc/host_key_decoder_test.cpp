@@ -236,6 +236,7 @@ constexpr PartialRow kPartials[] = {
   {"ESC ESC [ cut short",      "\x1b\x1b[1",  Verdict::kReject, 4, 0},
   {"first byte of ñ",          "\xc3",        Verdict::kReject, 1, 0},
   {"two bytes of €",           "\xe2\x82",    Verdict::kReject, 2, 0},
+  {"X10 mouse report cut",     "\x1b[M !",    Verdict::kReject, 5, 0},
 };
 // clang-format on
 
@@ -267,6 +268,7 @@ constexpr RejectRow kRejects[] = {
   {"invalid lead byte",           "\xff",              1},
   {"focus-in report",             "\x1b[I",            3},
   {"SGR mouse report",            "\x1b[<0;10;5M",    10},
+  {"X10 mouse report",            "\x1b[M !!",         6},
   {"unknown tilde key",           "\x1b[99~",          5},
   {"CSI with an intermediate",    "\x1b[1 q",          5},
   {"unknown SS3 final",           "\x1bOz",            3},

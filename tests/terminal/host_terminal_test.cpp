@@ -155,6 +155,21 @@ TEST_F(OnTheTerminal, KeysReachTheProgramAsBiosWords) {
   EXPECT_TRUE(tmux_.WaitForText("key:00E0")) << tmux_.Screen();
 }
 
+TEST_F(OnTheTerminal, WhatTheTimerTickDrawsIsSeenWhileTheProgramIsBusy) {
+  StartPicture();
+  tmux_.SendKeys({"s"});
+  std::string dials_seen;
+  const bool finished = tmux_.WaitFor([&](const std::string&) {
+    const std::string glyph = CellAt(20, 2).glyph;
+    if (glyph.size() == 1 && std::string("|/-\\").find(glyph) != std::string::npos &&
+        dials_seen.find(glyph) == std::string::npos)
+      dials_seen += glyph;
+    return glyph == "d";  // "done": the busy time is over
+  });
+  EXPECT_TRUE(finished) << tmux_.Screen();
+  EXPECT_GE(dials_seen.size(), 3u) << "the dial showed only \"" << dials_seen << "\"";
+}
+
 TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   StartPicture();
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});

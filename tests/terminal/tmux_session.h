@@ -76,7 +76,10 @@ class TmuxSession {
     std::filesystem::create_directories(dir_);
   }
   ~TmuxSession() {
+    // The server leaves its socket file behind when it is killed: it is removed too.
+    std::string socket_path = Format("#{socket_path}");
     Tmux({"kill-server"});
+    if (!socket_path.empty()) unlink(socket_path.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }

@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include <atomic>
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -74,7 +74,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   const char* why = nullptr;
   if (!terminal::Take(settings, &why)) {
     signals::Uninstall();
-    std::fprintf(stderr, "%s\n", why);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
     return 1;
   }
   stderr_capture::Start();

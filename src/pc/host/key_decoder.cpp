@@ -169,6 +169,11 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
     }
     return Reject(start + 2);
   }
+  // A mouse report in the old X10 form (left on by another program): three raw bytes follow.
+  if (bytes[start] == 'M') {
+    if (start + 4 > bytes.size()) return more_may_come ? NeedMore() : Reject(bytes.size());
+    return Reject(start + 4);
+  }
   size_t i = start;
   while (i < bytes.size() && IsParameterByte(bytes[i])) ++i;
   const size_t parameters_end = i;
