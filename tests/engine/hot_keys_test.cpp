@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "app/column_grid.h"
+#include "app/main_controller.h"
+#include "app/objects.h"
 #include "app/matchday_record.h"
+#include "engine/dispatcher.h"
+#include "engine/event_queue.h"
 #include "engine/events.h"
+#include "engine/state_machine.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/memory.h"
@@ -165,6 +170,45 @@ TEST_F(HotKeys, AltF8RunsThePaletteProgramWithTheScreenSavedAroundIt) {
   EXPECT_EQ(pc_.Children()[0].dos_path, "\\SWZ\xFF\\PALETA.EXE");
   EXPECT_EQ(pc_.Children()[0].command_tail, "   ");
   EXPECT_TRUE(pc_.Children()[0].arguments.empty());
+}
+
+// Every state of both objects: the dispatcher runs the key's action and no object's handler, so
+// no state changes.
+class HotKeysInEveryState : public testing_support::FreshProgram {};
+
+TEST_F(HotKeysInEveryState, AllThreeWorkAndNoObjectChangesState) {
+  const fs::path dump = fs::path(pc_.HostFolder('C')) / "dibu.dib";
+  struct Object {
+    const char* name;
+    engine::StateMachine& machine;
+    engine::ObjectId id;
+  };
+  app::InstallObjects();
+  const Object objects[] = {{"main controller", app::MainControllerMachine(), app::kMainController},
+                            {"column grid", app::ColumnGridMachine(), app::kColumnGrid}};
+  for (const Object& o : objects) {
+    for (uint16_t state = 0; o.machine.states[state] != nullptr; ++state) {
+      const uint16_t controller = app::MainControllerMachine().state;
+      const uint16_t grid = app::ColumnGridMachine().state;
+      o.machine.state = state;
+      const auto expected_controller = app::MainControllerMachine().state;
+      const auto expected_grid = app::ColumnGridMachine().state;
+      fs::remove(dump);
+      pc_.Script({Key(KEY_ENTER)});  // closes Alt+F10's box
+      for (const EventCode key : {KEY_ALT_F9, KEY_ALT_F10, KEY_ALT_F8}) {
+        PostEvent(key, o.id);
+        Run([] { DispatchOneEvent(); });
+      }
+      EXPECT_TRUE(engine::QueueEmpty()) << o.name << " " << state;
+      EXPECT_EQ(app::MainControllerMachine().state, expected_controller) << o.name << " " << state;
+      EXPECT_EQ(app::ColumnGridMachine().state, expected_grid) << o.name << " " << state;
+      EXPECT_TRUE(fs::exists(dump)) << o.name << " " << state;
+      EXPECT_EQ(pc_.StepsLeft(), 0u) << o.name << " " << state << ": the memory box was shown";
+      EXPECT_TRUE(pc_.Children().empty()) << "no palette program is there to run";
+      app::MainControllerMachine().state = controller;
+      app::ColumnGridMachine().state = grid;
+    }
+  }
 }
 
 }  // namespace
