@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dialogs/message_box.h"
+#include "dos/data_segment.h"
 #include "dos/result_status.h"
 #include "dos/strings.h"
 #include "engine/events.h"
@@ -40,7 +41,6 @@ constexpr screen::ListBoxLine kCountHelpLines[] = {{0, 1, kHelpBlank.data()},
                                                    {0, 1, kHelpEscape.data()}};
 
 constexpr uint32_t kParHeaderBytes = 8;
-constexpr pc::FarPtr kParHeaderArea{0x1100, 0x0280};  // in the program's data segment
 
 PrizeCounters last_prizes{};
 
@@ -92,11 +92,11 @@ std::optional<ParHeader> ReadParHeaderForCount(dos::FileRecord& combination) {
   uint32_t size = 0;
   bool ok = dos::GetFileSize(par, size) && size >= 6;
   const uint32_t count = size >= kParHeaderBytes ? kParHeaderBytes : 6;
-  ok = ok && dos::ReadFile(par, kParHeaderArea, count);
+  ok = ok && dos::ReadFile(par, dos::kParHeaderBuffer, count);
   ok = dos::CloseFile(par) && ok;
   if (!ok) return std::nullopt;
   uint8_t header[kParHeaderBytes] = {};
-  pc::CopyFromPc(std::span<uint8_t>(header, count), kParHeaderArea);
+  pc::CopyFromPc(std::span<uint8_t>(header, count), dos::kParHeaderBuffer);
   return ReadParHeader(Bytes(header, count));
 }
 
