@@ -6,6 +6,7 @@
 #include "app/matchday_record.h"
 #include "app/personal_screen.h"
 #include "dialogs/message_box.h"
+#include "dos/data_segment.h"
 #include "dos/disks.h"
 #include "dos/memory_blocks.h"
 #include "dos/strings.h"
@@ -31,9 +32,6 @@ constexpr auto kMatchdayNewName = "JORNADA.$$$"_cp850;
 constexpr auto kSaving = " GUARDANDO SESIÓN "_cp850;
 constexpr auto kNoMismatchTable = " ERROR: No se encuentra el fichero COMBIMAT.1X2 "_cp850;
 constexpr auto kBadMismatchTable = " ERROR: Fichero COMBIMAT.1X2 no válido "_cp850;
-
-// The record's place in the program's data segment, where DOS reads and writes it.
-constexpr pc::FarPtr kMatchdayArea{0x1100, 0};
 
 struct Files {
   Path directory{};
@@ -84,11 +82,11 @@ void ReadMatchdayRecord() {
   uint32_t size = 0;
   const uint32_t count = kMatchdayRecordBytes;
   const bool read = dos::GetFileSize(file, size) && size == kMatchdayRecordBytes &&
-                    dos::ReadFile(file, kMatchdayArea, count);
+                    dos::ReadFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
   if (!read || !closed) return;
   std::array<uint8_t, kMatchdayRecordBytes> bytes{};
-  pc::CopyFromPc(bytes, kMatchdayArea);
+  pc::CopyFromPc(bytes, dos::kMatchdayBuffer);
   Matchday() = DecodeMatchday(bytes);
 }
 
@@ -96,10 +94,10 @@ void ReadMatchdayRecord() {
 bool WriteNewRecord(dos::FileRecord& file) {
   if (!dos::CreateFile(file)) return false;
   const auto bytes = EncodeMatchday(Matchday());
-  pc::CopyToPc(kMatchdayArea, bytes);
+  pc::CopyToPc(dos::kMatchdayBuffer, bytes);
   const uint32_t count = kMatchdayRecordBytes;
   const bool written = dos::CheckFreeSpace(file.name, kMatchdayRecordBytes) &&
-                       dos::WriteFile(file, kMatchdayArea, count);
+                       dos::WriteFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
   return written && closed;
 }

@@ -7,6 +7,7 @@
 #include "engine/events.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
+#include "pc/keyboard.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/program_scenario.h"
 #include "support/screen_picture.h"
@@ -179,6 +180,52 @@ TEST_F(ProgramFailureTest, APersonalScreenFileIsUsedOnlyWhenWhole) {
     RunProgram();
     EXPECT_EQ(CellText(1, 24, static_cast<int>(std::string(c.status_row).size())), c.status_row);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CountProgressTest : public ProgramFailureTest {};
+
+TEST_F(CountProgressTest, TheCountShowsItsShareBetweenColumnFiles) {
+  WriteMismatchTable();
+  WriteSampleCombination();
+  std::vector<std::string> shares;
+  bool counting = false;
+  pc_.Add(pc_.Do([&] {
+    pc_.OnDosCall([&](uint8_t function) {
+      // The count box's row 7: the three cells before its "%", at screen columns 20-23.
+      const std::string cells = CellText(20, 21, 4);
+      if (cells.back() == '%') counting = true;
+      if (counting && function == 0x3D) shares.push_back(cells);
+    });
+  }));
+  TypeAndScrutinize(0);
+  pc_.Add(Stop());
+  RunProgram();
+  // Opening the PAR file and files 0, 1 and 2 of the sample: nothing counted yet, then one and
+  // two full files of the 32,640 + 1,000 columns, less the excluded ones.
+  EXPECT_EQ(shares, (std::vector<std::string>{"  0%", "  0%", " 48%", " 97%"}));
+}
+
+TEST_F(CountProgressTest, EscapeAbandonsTheCountBetweenFiles) {
+  WriteMismatchTable();
+  WriteSampleCombination();
+  // ESC typed while the count phase opens the PAR file (the seventh open of the scrutiny, after
+  // the test's six): seen once the first column file is scored.
+  int opens = 0;
+  pc_.Add(pc_.Do([&] {
+    pc_.OnDosCall([&](uint8_t function) {
+      if (function == 0x3D && ++opens == 7) pc::keyboard::PressKey(0x011B);
+    });
+  }));
+  TypeAndScrutinize(0);
+  ExpectMessageThenKey("ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.");
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(ReadSavedMatchday());
+  EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+  EXPECT_FALSE(ScreenShows("PREMIOS"));
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The program's own data segment: the static buffers that DOS reads into and writes from, which
+// lie in conventional memory between the PSP and the arena, as a DOS program's data does.
+#include "pc/memory.h"
+
+namespace dos {
+
+inline constexpr uint16_t kDataSegment = 0x1100;
+
+// The matchday record, 620 bytes.
+inline constexpr pc::FarPtr kMatchdayBuffer{kDataSegment, 0x0000};
+// The first bytes of the PAR file that the count phase reads, 8 at most.
+inline constexpr pc::FarPtr kParHeaderBuffer{kDataSegment, 0x0280};
+
+}  // namespace dos
