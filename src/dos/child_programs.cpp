@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dialogs/message_box.h"
+#include "dos/data_segment.h"
 #include "dos/result_status.h"
 #include "dos/strings.h"
 #include "pc/dos_errors.h"
@@ -24,10 +25,9 @@ constexpr size_t kPathBytes = 81;  // 80 characters and the terminator
 constexpr size_t kLongestTail = 78;
 constexpr uint8_t kCarriageReturn = 0x0D;
 
-// DOS reads the parameter block and the command tail from the program's data segment: they live
-// at its top, out of the way of the application's records.
-constexpr pc::FarPtr kParameterBlockArea{0x1F00, 0x0000};
-constexpr pc::FarPtr kCommandTailArea{0x1F00, 0x0010};
+// DOS reads the parameter block and the command tail from the program's data segment.
+constexpr pc::FarPtr kParameterBlockArea = kExecParameterBlock;
+constexpr pc::FarPtr kCommandTailArea = kExecCommandTail;
 
 struct Runner {
   std::array<uint8_t, kPathBytes> path{};
