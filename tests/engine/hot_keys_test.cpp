@@ -12,8 +12,8 @@
 
 #include "app/column_grid.h"
 #include "app/main_controller.h"
-#include "app/objects.h"
 #include "app/matchday_record.h"
+#include "app/objects.h"
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/events.h"
