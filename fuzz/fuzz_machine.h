@@ -25,9 +25,11 @@ inline const pc::MachineConfig& MachineOverLastingDrives() {
   return config;
 }
 
-// Pre: `machine` was just made. Powers it on over the lasting drives, the program reset.
-inline void PowerOnForInput(pc::sim::SimulatedPc& machine) {
-  const pc::MachineConfig& config = MachineOverLastingDrives();
+// Pre: `machine` was just made. Powers it on over the lasting drives, the program reset; the
+// program's path is the test machine's unless one is given (DOS form).
+inline void PowerOnForInput(pc::sim::SimulatedPc& machine, const char* program_path = nullptr) {
+  pc::MachineConfig config = MachineOverLastingDrives();
+  if (program_path) config.program_path = program_path;
   testing_support::ResetProgram();
   machine.PowerOn(config);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/configuration_table.h"
 #include "app/matchday_record.h"
 #include "app/screens.h"
 #include "combination_input.h"
@@ -137,6 +138,46 @@ void ColumnTextSeeds() {
   Seed("column_text_fuzz", "over_limit", with_limit(1, "1X21X21X21X21X2\nxxxxxxxxxxxxxxx\n"));
 }
 
+// A table as the installer writes it: header, entry table, texts, the check word made right.
+Bytes ConfigTable(const std::vector<std::string>& entries) {
+  Bytes t;
+  for (const uint16_t w : {uint16_t{0x5A31}, uint16_t{8}, uint16_t{0x0102}, uint16_t{0}})
+    fuzzing::PutWord(t, w);
+  size_t text_at = 8 + 2 * entries.size() + 2;
+  Bytes texts;
+  for (const std::string& e : entries) {
+    fuzzing::PutWord(t, static_cast<uint16_t>(text_at + texts.size()));
+    texts.insert(texts.end(), e.begin(), e.end());
+    texts.push_back(0);
+  }
+  fuzzing::PutWord(t, app::kEndOfEntries);
+  t.insert(t.end(), texts.begin(), texts.end());
+  const uint16_t sum = app::ConfigWordSum(t);
+  t[6] = static_cast<uint8_t>((0x10000 - sum) & 0xFF);
+  t[7] = static_cast<uint8_t>(((0x10000 - sum) >> 8) & 0xFF);
+  return t;
+}
+
+void ConfigurationSeeds() {
+  auto with = [](uint8_t entry, uint8_t flags, const Bytes& config, const Bytes& backup) {
+    Bytes input{entry, flags};
+    fuzzing::PutWord(input, static_cast<uint16_t>(config.size()));
+    input.insert(input.end(), config.begin(), config.end());
+    input.insert(input.end(), backup.begin(), backup.end());
+    return input;
+  };
+  const Bytes good = ConfigTable({"C:\\APP\\", "C:\\APP\\DAT\\", "A:\\", "C:\\APP\\TMP\\",
+                                  "C:\\APP\\BIN\\", "C:\\APP\\HLP\\", "C:\\APP\\DOS\\"});
+  Bytes bad = good;
+  bad[20] ^= 0x40;
+  Seed("configuration_fuzz", "sound", with(6, 3, good, good));
+  Seed("configuration_fuzz", "repaired_from_backup", with(6, 3, bad, good));
+  Seed("configuration_fuzz", "only_the_backup", with(6, 2, {}, good));
+  Seed("configuration_fuzz", "corrupt_without_backup", with(6, 1, bad, {}));
+  Seed("configuration_fuzz", "entry_beyond_the_table", with(9, 3, good, good));
+  Seed("configuration_fuzz", "long_entry", with(0, 3, ConfigTable({std::string(100, 'D')}), good));
+}
+
 void KeyDecoderSeeds() {
   const char* sequences[] = {"\x1bOP", "\x1b[15~", "\x1b[21;5~", "\x1b[[A", "\x1b[5~", "\x1b[6~",
                              "\x1b[A", "\x1b" "d", "\x1b\x1bOP", "\x1b", "\x1b" "1", "\t\r\x7f",
@@ -158,5 +199,6 @@ int main(int argc, char** argv) {
   HelpViewerSeeds();
   ColumnTextSeeds();
   KeyDecoderSeeds();
+  ConfigurationSeeds();
   return 0;
 }
