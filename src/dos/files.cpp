@@ -142,7 +142,9 @@ bool FileExists(const uint8_t* path) {
   if (!CheckDiskReady(path)) return ReturnFailure();
   const pc::dos::DosReply opened = pc::dos::OpenHandle(View(path), pc::dos::kReadWrite);
   if (!opened.ok()) return ReturnFailure();
-  if (!pc::dos::CloseHandle(opened.ax).ok()) return ReturnFailure();
+  // The file opened: it is there, whatever its close reports (DOS frees the handle either way).
+  // Taken as absent, a matchday record would be written over with the defaults.
+  pc::dos::CloseHandle(opened.ax);
   return ReturnSuccess();
 }
 

@@ -235,6 +235,13 @@ TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWriting) {
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
 
+TEST_F(FileOperations, AFileThatOpensExistsWhateverItsCloseReports) {
+  WriteHost(c_ / "PENA" / "JORNADA.1X2", "jornada");
+  pc_.InjectFault({0x3E, pc_.DosCalls(0x3E) + 1, pc::dos::kInvalidHandle});
+  EXPECT_TRUE(dos::FileExists(reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2")));
+  EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+}
+
 TEST_F(FileOperations, CreateInAMissingFolderAsksAndYesRepeatsEveryCheck) {
   dos::FileRecord file = Record("A:\\NUEVA\\JORNADA.1X2");
   int reads_when_asked = 0;

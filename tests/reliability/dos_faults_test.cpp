@@ -391,4 +391,53 @@ TEST_F(DosFaults, AFileNotFoundOnTheDisketteIsAskedForAndYesRetries) {
   }
 }
 
+// The start, with each of its DOS calls failing in turn (counted from power-on, up to the first
+// key the grid waits for): the program ends at once, having told the user why, or goes on to
+// editing; either way the matchday record on the disk keeps its matchday and its clubs.
+TEST_F(DosFaults, EveryCallOfTheStartFailingInTurnKeepsTheMatchday) {
+  const app::MatchdayRecord old_record = testing_support::SampleMatchday();
+  for (const FaultKind& kind : kFaultKinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " of the start fails");
+      Restart();
+      pc_.InjectFault({kind.function, nth, kind.error});
+      std::optional<int> calls_at_editing;
+      ObservedRun run;
+      for (int i = 0; i < kMostDialogs; ++i) {
+        pc_.Add(pc_.Do([&] {
+          run.screens.push_back(WholeScreen());
+          const bool editing = run.screens.back().find(kEditingLegend) != std::string::npos;
+          if (editing && !calls_at_editing) calls_at_editing = pc_.DosCalls(kind.function);
+          pc::keyboard::PressKey(KeyWordOf(editing ? engine::KEY_ESC : 'N'));
+        }));
+      }
+      try {
+        run.ended = RunProgram().has_value();
+      } catch (const ScriptExhausted& stuck) {
+        run.stuck_on = stuck.what();
+      }
+      if (calls_at_editing && *calls_at_editing < nth) break;  // the start made fewer calls
+      SCOPED_TRACE("the dialogs seen:\n" + run.Dialogs());
+      ASSERT_TRUE(run.ended) << "the program did not end; it waited on\n" << run.stuck_on;
+      EXPECT_EQ(pc::dos::OpenFileHandles(), 0) << "a file was left open";
+      if (!calls_at_editing) {
+        EXPECT_TRUE(run.Saw("ERROR")) << "the program ended without a word";
+      }
+      const std::optional<app::MatchdayRecord> saved = SavedRecord();
+      ASSERT_TRUE(saved) << "the matchday record was lost";
+      // A record that does not open for writing counts as absent, as a read-only one does: the
+      // defaults serve and are written at the end. Only an open can make it look so.
+      const app::MatchdayRecord defaults;
+      const bool taken_as_absent = kind.function == 0x3D && calls_at_editing &&
+                                   saved->matchday == defaults.matchday &&
+                                   saved->club_names == defaults.club_names;
+      if (!taken_as_absent) {
+        EXPECT_EQ(saved->matchday, old_record.matchday) << "the matchday was lost";
+        EXPECT_EQ(saved->club_names, old_record.club_names) << "the clubs were lost";
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
 }  // namespace
