@@ -66,13 +66,12 @@ void FinishDialog(const OpenDialog& dialog) {
   screen::SetOriginWord(dialog.caller_origin);
 }
 
-void DrawDialogBox(const DialogLayout& layout, uint8_t box_row, uint8_t box_height,
-                   uint8_t text_row) {
-  screen::DrawFrame(layout.box_column, box_row, screen::kFrameDouble, layout.box_width,
-                    box_height, kBoxAttributes, 0);
-  screen::PrintText(layout.text1_column, text_row, layout.text1, kTextAttributes, 0);
+void DrawDialogBox(const DialogLayout& layout, const BoxRows& rows) {
+  screen::DrawFrame(layout.box_column, rows.box_row, screen::kFrameDouble, layout.box_width,
+                    rows.box_height, kBoxAttributes, 0);
+  screen::PrintText(layout.text1_column, rows.text_row, layout.text1, kTextAttributes, 0);
   if (layout.lines == 2)
-    screen::PrintText(layout.text2_column, static_cast<uint8_t>(text_row + 1), layout.text2,
+    screen::PrintText(layout.text2_column, static_cast<uint8_t>(rows.text_row + 1), layout.text2,
                       kTextAttributes, 0);
 }
 

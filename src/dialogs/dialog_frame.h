@@ -42,12 +42,23 @@ bool SaveDialogArea(OpenDialog& dialog);
 // Puts back the caller's cursor and origin; the area beneath is restored first when it was saved.
 void FinishDialog(const OpenDialog& dialog);
 
-// The box (double frame, blanks) at box_row, and the texts from text_row downwards.
-void DrawDialogBox(const DialogLayout& layout, uint8_t box_row, uint8_t box_height,
-                   uint8_t text_row);
-
-// The rows the dialogs use, relative to their offset.
+// Where a dialog's box and texts go, in rows relative to its offset. Every dialog saves rows 9 to
+// 15, the most any of them covers.
+struct BoxRows {
+  uint8_t box_row;
+  uint8_t box_height;
+  uint8_t text_row;  // text 1; text 2 is on the row below
+};
 inline constexpr uint8_t kSavedTopRow = 9;
 inline constexpr uint8_t kSavedRows = 7;
+// clang-format off
+inline constexpr BoxRows kMessageOneLine   {9,  3, 10};
+inline constexpr BoxRows kMessageTwoLines  {9,  4, 10};
+inline constexpr BoxRows kQuestionOneLine  {10, 6, 11};
+inline constexpr BoxRows kQuestionTwoLines {9,  7, 10};
+// clang-format on
+
+// The box (double frame, blanks) and the texts.
+void DrawDialogBox(const DialogLayout& layout, const BoxRows& rows);
 
 }  // namespace dialogs

@@ -4,12 +4,6 @@
 #include "dos/keyboard_wait.h"
 
 namespace dialogs {
-namespace {
-
-constexpr uint8_t kBoxRow = 9;
-constexpr uint8_t kTextRow = 10;
-
-}  // namespace
 
 engine::KeyCode MessageBox(const DialogRequest& request) {
   OpenDialog dialog = StartDialog(request);
@@ -17,8 +11,7 @@ engine::KeyCode MessageBox(const DialogRequest& request) {
     FinishDialog(dialog);
     return 0;
   }
-  const uint8_t height = dialog.layout.lines == 2 ? 4 : 3;
-  DrawDialogBox(dialog.layout, kBoxRow, height, kTextRow);
+  DrawDialogBox(dialog.layout, dialog.layout.lines == 2 ? kMessageTwoLines : kMessageOneLine);
   const engine::KeyCode key = dos::WaitKey();
   FinishDialog(dialog);
   return key;

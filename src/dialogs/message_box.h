@@ -17,10 +17,15 @@ struct DialogRequest {
   uint8_t row_offset = 0;
 };
 
+// The message box and the question give back the caller's screen, cursor and origin.
 // The key that closed the box; 0 when it could not be shown.
 engine::KeyCode MessageBox(const DialogRequest& request);
-// True for yes. A question that cannot be shown counts as yes (but see the bound in its .cpp).
+// True for yes. A question that cannot be shown (no memory for the area beneath it) counts as
+// yes, three times in a row at most: the next unshown one counts as no, so that a caller retrying
+// on yes gives up while memory stays exhausted. Alt+D runs the shell program and keeps waiting.
 bool AskYesNo(const DialogRequest& request);
+// The notice stays on the screen, with the origin at its offset and the cursor hidden, until
+// CloseNotice or the next OpenNotice (which drops the first without restoring beneath it).
 void OpenNotice(const DialogRequest& request);
 void CloseNotice();
 

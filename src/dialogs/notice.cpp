@@ -6,9 +6,6 @@
 namespace dialogs {
 namespace {
 
-constexpr uint8_t kBoxRow = 9;
-constexpr uint8_t kTextRow = 10;
-
 // The area beneath the notice on the screen; 0 when none is open.
 screen::RegionHandle open_notice = 0;
 
@@ -21,7 +18,8 @@ void OpenNotice(const DialogRequest& request) {
   open_notice = 0;
   if (!SaveDialogArea(dialog)) return;
   open_notice = dialog.saved_area;
-  DrawDialogBox(dialog.layout, kBoxRow, dialog.layout.lines == 2 ? 4 : 3, kTextRow);
+  // A notice is laid out as a message box.
+  DrawDialogBox(dialog.layout, dialog.layout.lines == 2 ? kMessageTwoLines : kMessageOneLine);
 }
 
 void CloseNotice() {

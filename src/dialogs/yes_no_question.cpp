@@ -1,7 +1,6 @@
-#include "dialogs/message_box.h"
-
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialogs_internal.h"
+#include "dialogs/message_box.h"
 #include "dos/child_programs.h"
 #include "dos/keyboard_wait.h"
 #include "pc/text.h"
@@ -90,10 +89,7 @@ bool AskYesNo(const DialogRequest& request) {
     return AnswerUnshown();
   }
   unshown_yes_in_a_row = 0;
-  if (dialog.layout.lines == 2)
-    DrawDialogBox(dialog.layout, 9, 7, 10);
-  else
-    DrawDialogBox(dialog.layout, 10, 6, 11);
+  DrawDialogBox(dialog.layout, dialog.layout.lines == 2 ? kQuestionTwoLines : kQuestionOneLine);
   const bool yes = WaitForAnswer();
   FinishDialog(dialog);
   return yes;

@@ -1,5 +1,8 @@
 #include "pc/machine.h"
 
+#include "pc/critical_error.h"
+#include "pc/disk_bios.h"
+#include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -16,6 +19,10 @@ void PowerOn(const MachineConfig& config) {
   dos::ResetArena(config.arena_start, config.arena_end);
   dos::ResetProcess();
   PokeWord(kEquipmentWord, config.equipment);
+  dos::ResetFiles();
+  dos::ResetDrives(config.drives, config.current_drive);
+  dos::InstallDefaultCriticalErrorHandler();
+  bios::ResetDiskBios();
   dos::SetUpProcess(config.program_path, config.environment);
 }
 

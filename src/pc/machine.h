@@ -6,6 +6,7 @@
 
 #include "pc/bios_data.h"
 #include "pc/dos_memory.h"
+#include "pc/drives.h"
 
 namespace pc {
 
@@ -15,10 +16,14 @@ struct MachineConfig {
   std::vector<std::string> environment;     // "NAME=value", CP850
   uint16_t arena_start = dos::kArenaStartSegment;
   uint16_t arena_end = dos::kArenaEndSegment;
+  // DOS's drives; the diskette bits of the equipment word follow the diskette drives named here.
+  std::vector<dos::DriveSetup> drives;
+  uint8_t current_drive = dos::kDriveC;
 };
 
-// Resets memory, interrupts, video, keyboard and DOS, then writes the BIOS data and lays out the
-// program's PSP and environment. The front end is left as it is.
+// Resets memory, interrupts, video, keyboard and DOS (drives, files, the default critical-error
+// handler), then writes the BIOS data and lays out the program's PSP and environment. The front
+// end is left as it is.
 void PowerOn(const MachineConfig& config);
 
 }  // namespace pc

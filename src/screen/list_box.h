@@ -20,9 +20,9 @@ struct ListBoxLine {
 
 // Owned by the caller. Position, page and saved area are written by each open.
 struct ListBoxDescriptor {
-  uint8_t current_item = 0;  // the line shown highlighted, from 0
-  uint8_t width = 0;         // outer, frame included
-  uint8_t height = 0;        // outer; the box shows height - 2 lines
+  uint8_t current_item = 0;   // the line shown highlighted, from 0
+  uint8_t width = 0;          // outer, frame included
+  uint8_t height = 0;         // outer; the box shows height - 2 lines
   uint8_t frame_style = 'S';  // the frame is always single
   uint8_t frame_attribute = 0;
   uint8_t text_attribute = 0;

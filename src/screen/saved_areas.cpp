@@ -76,11 +76,12 @@ RegionHandle SaveRegion(uint8_t column, uint8_t row, uint8_t width, uint8_t heig
     return 0;
   }
   const pc::FarPtr block{segment, 0};
-  const uint8_t bytes[kRegionHeaderBytes] = {header.column, header.row, header.width,
+  const uint8_t bytes[kRegionHeaderBytes] = {header.column, header.row,  header.width,
                                              header.height, header.page, 0};
   for (uint32_t i = 0; i < kRegionHeaderBytes; ++i) pc::PokeByte(pc::Advance(block, i), bytes[i]);
   for (uint32_t r = 0; r < height; ++r) {
-    const pc::FarPtr source = pc::Advance(CellAddress(header.column, header.row, page), r * kRowBytes);
+    const pc::FarPtr source =
+        pc::Advance(CellAddress(header.column, header.row, page), r * kRowBytes);
     CopyCells(source, pc::Advance(block, kRegionHeaderBytes + r * width * 2), width);
   }
   dos::ResultStatus = dos::kStatusSuccess;

@@ -52,18 +52,13 @@ void PrintText(uint8_t column, uint8_t row, const uint8_t* text, AttributePair a
       case kBackspace:
         if (w.offset >= 2) w.offset = static_cast<uint16_t>(w.offset - 2);
         break;
-      case kLineFeed:
-        w.offset = static_cast<uint16_t>(w.offset + kRowBytes);
-        break;
-      case kCarriageReturn:
-        w.offset = w.line_start;
-        break;
+      case kLineFeed: w.offset = static_cast<uint16_t>(w.offset + kRowBytes); break;
+      case kCarriageReturn: w.offset = w.line_start; break;
       case 0:
         if (field_length == 0) return;
         for (; i < count; ++i) w.Put(kBlank);
         return;
-      default:
-        w.Put(byte);
+      default: w.Put(byte);
     }
   }
 }

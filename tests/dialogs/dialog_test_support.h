@@ -19,8 +19,11 @@ inline void DrawCallerScreen() {
   screen::ClearPage(0);
   screen::DrawFrame(0, 0, screen::kFrameDouble, 80, 25, {0x1E, 0x0F}, 0);
   for (uint8_t row = 1; row < 24; ++row)
-    screen::PrintText(1, row, "·····abcdefghijklmnopqrstuvwxyz·····0123456789·····ABCDEFGHIJKLMNOPQRSTUVWXYZ·"_cp850.data(),
-                      {0x1E, 0x0F}, 0);
+    screen::PrintText(
+        1, row,
+        "·····abcdefghijklmnopqrstuvwxyz·····0123456789·····ABCDEFGHIJKLMNOPQRSTUVWXYZ·"_cp850
+            .data(),
+        {0x1E, 0x0F}, 0);
   pc::video::SetCursorShape(0x0B0C);
   pc::video::SetCursorPosition(0, 17, 12);
   screen::SetOrigin(3, 4);

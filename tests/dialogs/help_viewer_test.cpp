@@ -1,11 +1,13 @@
+#include "dialogs/help_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dialog_test_support.h"
-#include "dialogs/help_viewer.h"
 #include "engine/events.h"
+#include "engine/tick_hook.h"
 #include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
 #include "support/fresh_program.h"
@@ -41,13 +43,11 @@ std::vector<uint8_t> HelpTextOf(const std::vector<Page>& pages) {
   return text;
 }
 
-const std::vector<Page> kOnePage = {{1,
-                                     {"  ESCRUTINIO DE LA JUGADA DE LA PEÑA",
-                                      "  ===================================",
-                                      "",
-                                      "  Podrá realizar tantos escrutinios como desee. ",
-                                      "",
-                                      "                            ¡ SUERTE !  "}}};
+const std::vector<Page> kOnePage = {
+    {1,
+     {"  ESCRUTINIO DE LA JUGADA DE LA PEÑA", "  ===================================", "",
+      "  Podrá realizar tantos escrutinios como desee. ", "",
+      "                            ¡ SUERTE !  "}}};
 
 const std::vector<Page> kThreePages = {
     {1, {"primera página"}}, {2, {"segunda página", "con dos líneas"}}, {3, {"tercera"}}};
@@ -99,12 +99,22 @@ TEST_F(HelpViewer, PagesTurnWithinTheText) {
   const PagingCase cases[] = {
       {"page 1", 1, {}, "Pag 1  de 3", "primera página"},
       {"PgDn", 1, {engine::KEY_PGDN}, "Pag 2  de 3", "segunda página"},
-      {"PgDn to the last", 1, {engine::KEY_PGDN, engine::KEY_PGDN}, "Pag 3  de 3", "tercera       "},
-      {"PgDn past the last", 1, {engine::KEY_PGDN, engine::KEY_PGDN, engine::KEY_PGDN},
-       "Pag 3  de 3", "tercera"},
+      {"PgDn to the last",
+       1,
+       {engine::KEY_PGDN, engine::KEY_PGDN},
+       "Pag 3  de 3",
+       "tercera       "},
+      {"PgDn past the last",
+       1,
+       {engine::KEY_PGDN, engine::KEY_PGDN, engine::KEY_PGDN},
+       "Pag 3  de 3",
+       "tercera"},
       {"PgUp on page 1", 1, {engine::KEY_PGUP}, "Pag 1  de 3", "primera página"},
       {"PgDn, PgUp", 1, {engine::KEY_PGDN, engine::KEY_PGUP}, "Pag 1  de 3", "primera página"},
-      {"other keys do nothing", 2, {engine::KEY_DOWN, 'a', engine::KEY_ENTER}, "Pag 2  de 3",
+      {"other keys do nothing",
+       2,
+       {engine::KEY_DOWN, 'a', engine::KEY_ENTER},
+       "Pag 2  de 3",
        "segunda página"},
       {"first page beyond the last", 9, {}, "Pag 3  de 3", "tercera"},
   };
@@ -121,6 +131,32 @@ TEST_F(HelpViewer, PagesTurnWithinTheText) {
     const int cells = static_cast<int>(pc::cp850::FromUtf8(first).value().size());
     EXPECT_EQ(CellText(2, 2, cells), first) << c.name;
   }
+}
+
+// A timer tick marks a cell of the page area while the viewer waits; a redraw would clear it.
+void MarkThePageArea() { screen::FillRun(60, 20, 'Z', {0x0A, 0x0F}, 0, 1); }
+
+TEST_F(HelpViewer, KeysThatLeaveThePageAsItIsDoNotRedrawIt) {
+  engine::SetTickCallback(MarkThePageArea);
+  engine::InstallTickHook();
+  const auto text = HelpTextOf(kThreePages);
+  struct Case {
+    const char* name;
+    uint8_t first_page;
+    engine::KeyCode key;
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"PgUp on page 1", 1, engine::KEY_PGUP, false},
+      {"PgDn on the last page", 3, engine::KEY_PGDN, false},
+      {"another key", 2, 'a', false},
+      {"PgDn to another page", 2, engine::KEY_PGDN, true},
+  };
+  for (const Case& c : cases) {
+    Show(text, c.first_page, {Tick(), Key(c.key), Stop()});
+    EXPECT_EQ(CellText(60, 20, 1), c.redrawn ? " " : "Z") << c.name;
+  }
+  engine::RemoveTickHook();
 }
 
 TEST_F(HelpViewer, APageThatNoRecordCarriesLeavesThePageShown) {

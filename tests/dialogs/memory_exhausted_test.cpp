@@ -28,7 +28,7 @@ constexpr uint8_t kHelp[] = {0x00, 0x01, 'h', 'o', 'l', 'a', 0x00, 0x00};
 struct DialogCase {
   const char* name;
   std::function<void()> run;
-  std::function<void()> check;  // the dialog's own outcome
+  std::function<void()> check;        // the dialog's own outcome
   bool gives_the_origin_back = true;  // a notice leaves it at its offset
 };
 

@@ -1,7 +1,8 @@
+#include "dialogs/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include "dialog_test_support.h"
-#include "dialogs/message_box.h"
 #include "pc/keyboard.h"
 #include "pc/sim/simulated_pc.h"
 #include "pc/text.h"

@@ -43,8 +43,8 @@ class Questions : public testing_support::FreshProgram {
 // The first key after the question opens.
 struct KeyCase {
   engine::KeyCode key;
-  bool answers;     // or keeps waiting
-  bool yes;         // the answer, when it answers
+  bool answers;      // or keeps waiting
+  bool yes;          // the answer, when it answers
   const char* then;  // the picture while it keeps waiting
 };
 
@@ -117,6 +117,20 @@ TEST_F(Questions, ColumnOffsetEC) {
   EXPECT_EQ(CellText(8, 10, 23), "╔═════════════════════╗") << "at column 8 instead of 28";
   EXPECT_EQ(CellText(10, 12, 6), "╔════╗") << "the buttons move with it";
   EXPECT_EQ(CellText(21, 13, 6), "│ NO │");
+}
+
+TEST_F(Questions, SelectedButtonIsReverseVideoOnMonochrome) {
+  pc::MachineConfig config = testing_support::TestMachine();
+  config.equipment = static_cast<uint16_t>(config.equipment | 0x30);
+  Boot(config);
+  screen::DetectDisplay();
+  dialog_tests::DrawCallerScreen();
+  Ask({Key(engine::KEY_TAB), Stop()});
+  EXPECT_EQ(pc::sim::AttributeAt(41, 12), 0x70) << "NO's frame";
+  EXPECT_EQ(pc::sim::AttributeAt(43, 13), 0x70) << "NO's label";
+  EXPECT_EQ(pc::sim::AttributeAt(30, 12), 0x0F) << "SI's frame";
+  EXPECT_EQ(pc::sim::AttributeAt(32, 13), 0x0F) << "SI's label";
+  EXPECT_EQ(pc::sim::AttributeAt(29, 11), 0x0F) << "the box";
 }
 
 TEST_F(Questions, KeysTypedWhileTheCallerWasBusyDoNotAnswer) {

@@ -1,7 +1,8 @@
+#include "screen/lines.h"
+
 #include <gtest/gtest.h>
 
 #include "pc/sim/simulated_pc.h"
-#include "screen/lines.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"

@@ -1,3 +1,5 @@
+#include "screen/list_box.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "pc/sim/simulated_pc.h"
 #include "pc/text.h"
 #include "screen/lines.h"
-#include "screen/list_box.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"

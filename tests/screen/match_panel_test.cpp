@@ -1,3 +1,5 @@
+#include "screen/match_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
 #include "screen/lined_box.h"
-#include "screen/match_panel.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"
@@ -19,13 +20,21 @@ using testing_support::ScreenMatchesPicture;
 
 // Fifteen matches of clubs; the away club of match 1 is 20 characters long (no 0), the home
 // club of match 2 three.
-constexpr const char* kClubs[30] = {
-    "REAL MADRID",  "ATLETICO DE MADRID B", "BET",         "SEVILLA",     "VALENCIA",
-    "BARCELONA",    "DEPORTIVO",            "CELTA",       "ATH. BILBAO", "REAL SOCIEDAD",
-    "BETIS",        "ESPANYOL",             "OVIEDO",      "SPORTING",    "ZARAGOZA",
-    "OSASUNA",      "TENERIFE",             "LAS PALMAS",  "MALLORCA",    "HERCULES",
-    "VALLADOLID",   "SALAMANCA",            "RACING",      "COMPOSTELA",  "ALBACETE",
-    "MERIDA",       "EXTREMADURA",          "RAYO",        "LOGROÑES",    "SANTANDER"};
+constexpr const char* kClubs[30] = {"REAL MADRID", "ATLETICO DE MADRID B",
+                                    "BET",         "SEVILLA",
+                                    "VALENCIA",    "BARCELONA",
+                                    "DEPORTIVO",   "CELTA",
+                                    "ATH. BILBAO", "REAL SOCIEDAD",
+                                    "BETIS",       "ESPANYOL",
+                                    "OVIEDO",      "SPORTING",
+                                    "ZARAGOZA",    "OSASUNA",
+                                    "TENERIFE",    "LAS PALMAS",
+                                    "MALLORCA",    "HERCULES",
+                                    "VALLADOLID",  "SALAMANCA",
+                                    "RACING",      "COMPOSTELA",
+                                    "ALBACETE",    "MERIDA",
+                                    "EXTREMADURA", "RAYO",
+                                    "LOGROÑES",    "SANTANDER"};
 
 std::array<uint8_t, screen::kClubNamesBytes> ClubNames() {
   std::array<uint8_t, screen::kClubNamesBytes> names{};
@@ -102,7 +111,8 @@ TEST_F(MatchPanel, EveryWidthClassLaysOutItsHeaderNamesAndSigns) {
     EXPECT_EQ(CellText(7, 2, c.width - 5), c.header) << int{c.width};
     const std::string away = std::string(kClubs[1]).substr(0, std::min(c.name_length, 20));
     EXPECT_EQ(CellText(c.away_column, 4, static_cast<int>(away.size())), away) << int{c.width};
-    EXPECT_EQ(CellText(7, 5, c.name_length), std::string("BET") + std::string(c.name_length - 3, ' '))
+    EXPECT_EQ(CellText(7, 5, c.name_length),
+              std::string("BET") + std::string(c.name_length - 3, ' '))
         << int{c.width};
     // Match 1 in the three sign columns at W - 7, W - 5 and W - 3 of the panel.
     EXPECT_EQ(CellText(2 + c.width - 7, 4, 5), "1 X 1") << int{c.width};

@@ -1,10 +1,11 @@
+#include "screen/saved_areas.h"
+
 #include <gtest/gtest.h>
 
 #include "dos/result_status.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
 #include "pc/video_bios.h"
-#include "screen/saved_areas.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"

@@ -1,10 +1,11 @@
+#include "screen/text_output.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "pc/sim/simulated_pc.h"
 #include "pc/text.h"
-#include "screen/text_output.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 
@@ -18,7 +19,8 @@ class TextOutput : public testing_support::FreshProgram {
     FreshProgram::SetUp();
     screen::ClearPage(0);
     // A marker row shows how far each print went.
-    for (int row = 0; row < 25; ++row) screen::FillRun(0, static_cast<uint8_t>(row), '#', {0x07, 0x07}, 0, 80);
+    for (int row = 0; row < 25; ++row)
+      screen::FillRun(0, static_cast<uint8_t>(row), '#', {0x07, 0x07}, 0, 80);
   }
   static std::string Cells(int column, int row, int count) {
     return pc::sim::RowText(row).substr(column, count);

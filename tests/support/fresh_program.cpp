@@ -3,6 +3,8 @@
 #include "app/main_controller.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
+#include "dos/disks.h"
+#include "dos/files.h"
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
@@ -18,6 +20,8 @@ void ResetProgram() {
   screen::ResetScreenState();
   screen::ResetListBox();
   dialogs::ResetDialogs();
+  dos::ResetDiskChecks();
+  dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
 }

@@ -182,7 +182,8 @@ void SaveScreenPicture(std::string_view name, Picture p) {
   for (int r = 0; r < kRows; ++r) screen.push_back(ScreenRow(r));
   std::string report;
   bool match = screen == picture->characters;
-  if (!match) report += SideBySide("characters of " + std::string(name), picture->characters, screen);
+  if (!match)
+    report += SideBySide("characters of " + std::string(name), picture->characters, screen);
   if (!picture->keys.empty()) {
     std::string details;
     if (!AttributesMatch(*picture, details)) {
@@ -222,16 +223,16 @@ std::string DescribeDifference(const ScreenSnapshot& expected, const ScreenSnaps
   if (expected.cursor_shape != actual.cursor_shape)
     out << "cursor shape " << expected.cursor_shape << " became " << actual.cursor_shape << "\n";
   if (expected.cursor_column != actual.cursor_column || expected.cursor_row != actual.cursor_row)
-    out << std::dec << "cursor (" << int{expected.cursor_column} << ", "
-        << int{expected.cursor_row} << ") became (" << int{actual.cursor_column} << ", "
-        << int{actual.cursor_row} << ")\n" << std::hex;
+    out << std::dec << "cursor (" << int{expected.cursor_column} << ", " << int{expected.cursor_row}
+        << ") became (" << int{actual.cursor_column} << ", " << int{actual.cursor_row} << ")\n"
+        << std::hex;
   if (expected.origin != actual.origin)
     out << "origin " << expected.origin << " became " << actual.origin << "\n";
   int listed = 0;
   for (size_t i = 0; i < expected.page.size() && i < actual.page.size(); ++i) {
     if (expected.page[i] == actual.page[i] || listed++ >= 12) continue;
-    out << std::dec << "page byte " << i << " (cell " << (i % 160) / 2 << ", " << i / 160
-        << ") " << std::hex << int{expected.page[i]} << " became " << int{actual.page[i]} << "\n";
+    out << std::dec << "page byte " << i << " (cell " << (i % 160) / 2 << ", " << i / 160 << ") "
+        << std::hex << int{expected.page[i]} << " became " << int{actual.page[i]} << "\n";
   }
   return out.str() + pc::sim::ScreenPicture();
 }

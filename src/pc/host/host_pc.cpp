@@ -9,6 +9,7 @@
 
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/host/host_drives.h"
 #include "pc/interrupts.h"
 
 namespace pc::host {
@@ -57,7 +58,9 @@ void AddNanoseconds(timespec& t, long ns) {
 int RunOnHost(const MachineConfig& config, const std::function<void()>& program) {
   HostFrontEnd front_end;
   InstallFrontEnd(&front_end);
-  PowerOn(config);
+  MachineConfig machine = config;
+  if (machine.drives.empty()) machine.drives = HostDrives();
+  PowerOn(machine);
   std::atomic<bool> running{true};
   std::thread timer([&] {
     timespec next;

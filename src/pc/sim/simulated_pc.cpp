@@ -1,10 +1,16 @@
 #include "pc/sim/simulated_pc.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "pc/cp850.h"
+#include "pc/dos_files.h"
 #include "pc/dos_process.h"
+#include "pc/drives.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -28,6 +34,50 @@ FarPtr CellOfActivePage(int column, int row) {
   const uint16_t segment = mono ? kMonochromeSegment : kColourSegment;
   const uint32_t page = mono ? 0 : video::ActivePage();
   return {segment, static_cast<uint16_t>(page * video::kPageBytes + row * 160 + column * 2)};
+}
+
+// A 1.44 MB diskette: 2,847 clusters of 512 bytes for files.
+constexpr uint64_t kDisketteBytes = 2847 * 512;
+
+std::optional<uint8_t> DriveNumberOf(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return static_cast<uint8_t>(letter - 'A');
+}
+
+std::string MakeTemporaryRoot() {
+  std::error_code ec;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+  std::string pattern = (temporary / "escrutinio-pc-XXXXXX").string();
+  if (ec) pattern = "/tmp/escrutinio-pc-XXXXXX";
+  if (!mkdtemp(pattern.data())) return "";
+  return pattern;
+}
+
+// The folder of a program path on C: ("C:\PENA\ESCRUTIN.EXE" gives "PENA"), in host form.
+std::string ProgramFolderOnC(const std::string& program_path) {
+  if (program_path.size() < 3 || (program_path[0] != 'C' && program_path[0] != 'c') ||
+      program_path[1] != ':' || program_path[2] != '\\')
+    return "";
+  const size_t last = program_path.rfind('\\');
+  std::string folder = cp850::ToUtf8(program_path.substr(3, last > 3 ? last - 3 : 0));
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  return folder;
+}
+
+std::vector<dos::DriveSetup> TemporaryDrives(const std::string& root) {
+  std::vector<dos::DriveSetup> drives;
+  for (const char letter : {'A', 'B', 'C'}) {
+    const std::string folder = root + "/" + letter;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    dos::DriveSetup d;
+    d.number = static_cast<uint8_t>(letter - 'A');
+    d.kind = letter == 'C' ? dos::DriveKind::kFixed : dos::DriveKind::kDiskette;
+    d.host_root = folder;
+    drives.push_back(d);
+  }
+  return drives;
 }
 
 }  // namespace
@@ -55,11 +105,77 @@ Step AtNextDosCall(Step step) {
 }
 
 SimulatedPc::SimulatedPc() { InstallFrontEnd(this); }
-SimulatedPc::~SimulatedPc() { InstallFrontEnd(nullptr); }
+
+SimulatedPc::~SimulatedPc() {
+  InstallFrontEnd(nullptr);
+  dos::ResetFiles();
+  RemoveTemporaryFolders();
+}
 
 void SimulatedPc::PowerOn(const MachineConfig& config) {
   InstallFrontEnd(this);
-  pc::PowerOn(config);
+  dos::ResetFiles();
+  RemoveTemporaryFolders();
+  MachineConfig machine = config;
+  if (machine.drives.empty()) {
+    temporary_root_ = MakeTemporaryRoot();
+    if (!temporary_root_.empty()) {
+      machine.drives = TemporaryDrives(temporary_root_);
+      std::error_code ec;
+      const std::string program_folder = ProgramFolderOnC(machine.program_path);
+      if (!program_folder.empty())
+        std::filesystem::create_directories(temporary_root_ + "/C/" + program_folder, ec);
+    }
+  }
+  pc::PowerOn(machine);
+  for (const dos::DriveSetup& d : machine.drives)
+    if (d.kind == dos::DriveKind::kDiskette && !temporary_root_.empty())
+      dos::SetCapacity(d.number, kDisketteBytes);
+}
+
+void SimulatedPc::RemoveTemporaryFolders() {
+  if (temporary_root_.empty()) return;
+  std::error_code ec;
+  // Folders a test made read-only are opened up first, so that the whole tree can go.
+  for (std::filesystem::recursive_directory_iterator it(temporary_root_, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code perm_ec;
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, perm_ec);
+  }
+  std::filesystem::remove_all(temporary_root_, ec);
+  temporary_root_.clear();
+}
+
+std::string SimulatedPc::HostFolder(char drive_letter) const {
+  const auto number = DriveNumberOf(drive_letter);
+  if (!number) return "";
+  const dos::Drive* d = dos::FindDrive(*number);
+  return d ? d->host_root : "";
+}
+
+void SimulatedPc::SetDiskette(char drive_letter, Diskette state) {
+  const auto number = DriveNumberOf(drive_letter);
+  if (!number) return;
+  dos::Medium medium = dos::Medium::kReady;
+  if (state == Diskette::kDoorOpen) medium = dos::Medium::kDoorOpen;
+  if (state == Diskette::kUnformatted) medium = dos::Medium::kUnformatted;
+  dos::SetMedium(*number, medium);
+  dos::SetWriteProtected(*number, state == Diskette::kWriteProtected);
+}
+
+void SimulatedPc::SetFreeBytes(char drive_letter, uint64_t bytes) {
+  if (const auto number = DriveNumberOf(drive_letter)) dos::SetFreeBytes(*number, bytes);
+}
+
+void SimulatedPc::SetDisketteDrives(int count) {
+  if (count < 2) dos::RemoveDrive(dos::kDriveB);
+  if (count < 1) dos::RemoveDrive(dos::kDriveA);
+}
+
+Step SimulatedPc::Do(std::function<void()> action) {
+  actions_.push_back(std::move(action));
+  return {Step::Kind::kAction, {static_cast<uint16_t>(actions_.size() - 1)}, false};
 }
 
 void SimulatedPc::Script(std::vector<Step> steps) {
@@ -80,6 +196,9 @@ void SimulatedPc::RunStep(const Step& step) {
       break;
     case Step::Kind::kStop:
       throw StoppedByScript{};
+    case Step::Kind::kAction:
+      if (!step.keys.empty() && step.keys.front() < actions_.size()) actions_[step.keys.front()]();
+      break;
   }
 }
 

@@ -20,6 +20,7 @@ struct Step {
     kKeys,         // one key, or a burst of keys typed at once
     kTick,         // one timer tick
     kStop,         // the run stops here: the test takes over (see Run)
+    kAction,       // something the test does to the machine (see SimulatedPc::Do)
   };
   Kind kind = Kind::kKeys;
   std::vector<uint16_t> keys;  // BIOS key words
@@ -49,13 +50,35 @@ struct DosFault {
   uint16_t error = 0;
 };
 
+// What a test can do to the diskette in a drive.
+enum class Diskette {
+  kReady,           // formatted, door closed, not protected
+  kDoorOpen,        // the BIOS times out (0x80)
+  kUnformatted,     // every BIOS read fails with another status; DOS reads fail too
+  kWriteProtected,  // reads work; creates and writes raise the write-protect critical error
+};
+
 class SimulatedPc final : public FrontEnd {
  public:
   SimulatedPc();
   ~SimulatedPc() override;
 
-  // Powers the PC on with this front end installed.
+  // Powers the PC on with this front end installed. A config without drives gets A: and B:
+  // (1.44 MB diskettes) and C: (a fixed disk, the current drive) on fresh temporary folders,
+  // with the folder of the program's path made on C:; they are removed with the PC.
   void PowerOn(const MachineConfig& config);
+
+  // The drives on their temporary folders. A letter DOS does not know gives "".
+  std::string HostFolder(char drive_letter) const;
+  void SetDiskette(char drive_letter, Diskette state);
+  // From now on the drive has this many bytes free (in whole clusters); 0 is a full disk.
+  void SetFreeBytes(char drive_letter, uint64_t bytes);
+  // 0: no diskette drive at all; 1: A: alone (B: unknown to DOS); 2: A: and B:.
+  void SetDisketteDrives(int count);
+
+  // A step that runs the action: the test changes the machine at that point of the script, as
+  // a user closing a door or swapping a diskette before answering.
+  Step Do(std::function<void()> action);
 
   void Script(std::vector<Step> steps);  // appended to what is left
   void Add(Step step);
@@ -78,7 +101,11 @@ class SimulatedPc final : public FrontEnd {
  private:
   void RunStep(const Step& step);
 
+  void RemoveTemporaryFolders();
+
   std::deque<Step> steps_;
+  std::vector<std::function<void()>> actions_;
+  std::string temporary_root_;
   std::vector<DosFault> faults_;
   std::vector<int> dos_calls_ = std::vector<int>(256, 0);
   std::function<void(uint8_t)> observer_;

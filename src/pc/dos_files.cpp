@@ -1,0 +1,358 @@
+#include "pc/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#include "pc/critical_error.h"
+#include "pc/dos_call.h"
+#include "pc/drives.h"
+#include "pc/path_translation.h"
+
+namespace pc::dos {
+namespace {
+
+constexpr uint32_t kSectorBytes = 512;
+constexpr uint16_t kMostClusters = 0xFFFF;
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kAllWriteBits = 0222;
+// A name that cannot name a file means, where a file is to be made, that its path is wrong.
+constexpr uint16_t kMisnamedPath = kPathNotFound;
+
+enum class Slot : uint8_t { kFree, kDevice, kFile };
+
+struct HandleEntry {
+  Slot slot = Slot::kFree;
+  int fd = -1;
+  uint8_t drive = 0;
+  uint8_t access = kReadWrite;
+  // Opened for writing on a write-protected medium: DOS lets the open pass, the writes fail.
+  bool on_protected_medium = false;
+};
+
+std::array<HandleEntry, kHandleCount> InitialHandles() {
+  std::array<HandleEntry, kHandleCount> table{};
+  for (uint16_t h = 0; h < kFirstFileHandle; ++h) table[h].slot = Slot::kDevice;
+  return table;
+}
+
+std::array<HandleEntry, kHandleCount> handles = InitialHandles();
+
+HandleEntry* EntryOf(uint16_t handle) {
+  if (handle >= kHandleCount || handles[handle].slot == Slot::kFree) return nullptr;
+  return &handles[handle];
+}
+
+std::optional<uint16_t> FreeHandle() {
+  for (uint16_t h = kFirstFileHandle; h < kHandleCount; ++h)
+    if (handles[h].slot == Slot::kFree) return h;
+  return std::nullopt;
+}
+
+uint16_t ErrorOfErrno(int error, bool creating = false) {
+  switch (error) {
+    case ENOENT: return creating ? kPathNotFound : kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EEXIST:
+    case ENOTEMPTY:
+    case ENOSPC: return kAccessDenied;
+    case EXDEV: return kNotSameDevice;
+    case EBADF: return kInvalidHandle;
+    default: return kGeneralFailure;
+  }
+}
+
+bool IsReadOnlyAttribute(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+// A diskette that does not read: DOS asks the critical-error handler, then the call fails.
+uint16_t MediumTrouble(uint8_t drive, bool writing, DiskArea area) {
+  const Drive* d = FindDrive(drive);
+  if (!d || d->medium == Medium::kReady) return 0;
+  const bool door_open = d->medium == Medium::kDoorOpen;
+  RaiseCriticalError(drive, door_open ? kCriticalDriveNotReady : kCriticalSectorNotFound, writing,
+                     area);
+  return door_open ? kDriveNotReady : kGeneralFailure;
+}
+
+// Whatever the handler answers, a write on a protected medium fails: an ignore of a directory
+// write cannot make the file exist.
+DosReply WriteProtectFailure(uint8_t drive, DiskArea area) {
+  RaiseCriticalError(drive, kCriticalWriteProtect, true, area);
+  return DosReply::Error(kAccessDenied);
+}
+
+bool IsWriteProtected(uint8_t drive) {
+  const Drive* d = FindDrive(drive);
+  return d && d->write_protected;
+}
+
+// On a drive whose space is counted from its files, a write that would need more clusters than
+// are free is cut where the free clusters end, as DOS fills a full disk.
+uint16_t RoomFor(const HandleEntry& h, uint16_t count) {
+  const DriveSpace space = SpaceOf(h.drive);
+  if (!space.counted) return count;
+  struct stat st {};
+  const off_t position = lseek(h.fd, 0, SEEK_CUR);
+  if (fstat(h.fd, &st) != 0 || position < 0) return count;
+  const uint64_t end = static_cast<uint64_t>(position) + count;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (end <= size) return count;
+  const uint64_t allowed_end = ClustersBytes(size, space.cluster_bytes) + space.free_bytes;
+  if (end <= allowed_end) return count;
+  const auto start = static_cast<uint64_t>(position);
+  return start >= allowed_end ? 0 : static_cast<uint16_t>(allowed_end - start);
+}
+
+DosReply TakeHandle(uint16_t handle, int fd, uint8_t drive, uint8_t access, bool on_protected) {
+  handles[handle] = {Slot::kFile, fd, drive, access, on_protected};
+  return DosReply::Value(handle);
+}
+
+int OpenFlags(uint8_t access) {
+  switch (access) {
+    case kReadOnly: return O_RDONLY;
+    case kWriteOnly: return O_WRONLY;
+    default: return O_RDWR;
+  }
+}
+
+int OpenHost(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool StatPath(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
+
+}  // namespace
+
+uint8_t CurrentDrive() {
+  EnterDos(0x19);
+  return CurrentDriveNumber();
+}
+
+FreeSpaceReply DiskFreeSpace(uint8_t drive_plus_one) {
+  const FreeSpaceReply invalid{kInvalidDriveAnswer, 0, 0, 0};
+  if (EnterDos(0x36)) return invalid;
+  const uint8_t drive =
+      drive_plus_one == 0 ? CurrentDriveNumber() : static_cast<uint8_t>(drive_plus_one - 1);
+  if (!FindDrive(drive)) return invalid;
+  if (MediumTrouble(drive, false, DiskArea::kFat) != 0) return invalid;
+  const DriveSpace space = SpaceOf(drive);
+  const uint64_t cluster = space.cluster_bytes;
+  FreeSpaceReply reply;
+  reply.ax = static_cast<uint16_t>(cluster / kSectorBytes);
+  reply.bx = static_cast<uint16_t>(std::min<uint64_t>(space.free_bytes / cluster, kMostClusters));
+  reply.cx = static_cast<uint16_t>(kSectorBytes);
+  reply.dx = static_cast<uint16_t>(std::min<uint64_t>(space.total_bytes / cluster, kMostClusters));
+  return reply;
+}
+
+DosReply CreateHandle(std::string_view path, uint16_t attribute) {
+  if (auto injected = EnterDos(0x3C)) return DosReply::Error(*injected);
+  constexpr uint16_t kVolumeOrDirectory = 0x18;
+  if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
+  const HostPath host = ToHostPath(path);
+  if (host.error) return DosReply::Error(host.error == kFileNotFound ? kMisnamedPath : host.error);
+  const auto handle = FreeHandle();
+  if (!handle) return DosReply::Error(kTooManyOpenFiles);
+  if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
+    return DosReply::Error(e);
+  struct stat st {};
+  if (StatPath(host.path, st) && (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)))
+    return DosReply::Error(kAccessDenied);
+  if (IsWriteProtected(host.drive)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+  const int fd = OpenHost(host.path, O_RDWR | O_CREAT | O_TRUNC, kNewFileMode);
+  if (fd < 0) {
+    if (errno == EROFS) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+    return DosReply::Error(ErrorOfErrno(errno, true));
+  }
+  if ((attribute & kAttributeReadOnly) && fstat(fd, &st) == 0)
+    fchmod(fd, st.st_mode & ~kAllWriteBits);
+  return TakeHandle(*handle, fd, host.drive, kReadWrite, false);
+}
+
+DosReply OpenHandle(std::string_view path, uint8_t access) {
+  if (auto injected = EnterDos(0x3D)) return DosReply::Error(*injected);
+  constexpr uint8_t kAccessBits = 0x07;
+  const uint8_t mode = access & kAccessBits;
+  if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
+  const HostPath host = ToHostPath(path);
+  if (host.error) return DosReply::Error(host.error);
+  const auto handle = FreeHandle();
+  if (!handle) return DosReply::Error(kTooManyOpenFiles);
+  if (const uint16_t e = MediumTrouble(host.drive, false, DiskArea::kDirectory))
+    return DosReply::Error(e);
+  struct stat st {};
+  if (!StatPath(host.path, st)) return DosReply::Error(ErrorOfErrno(errno));
+  if (!S_ISREG(st.st_mode)) return DosReply::Error(kAccessDenied);
+  const bool writes = mode != kReadOnly;
+  if (writes && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
+  bool on_protected = writes && IsWriteProtected(host.drive);
+  int fd = OpenHost(host.path, on_protected ? O_RDONLY : OpenFlags(mode));
+  if (fd < 0 && errno == EROFS && writes) {
+    fd = OpenHost(host.path, O_RDONLY);
+    on_protected = true;
+  }
+  if (fd < 0) return DosReply::Error(ErrorOfErrno(errno));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return DosReply::Error(kAccessDenied);
+  }
+  return TakeHandle(*handle, fd, host.drive, mode, on_protected);
+}
+
+DosReply CloseHandle(uint16_t handle) {
+  if (auto injected = EnterDos(0x3E)) return DosReply::Error(*injected);
+  HandleEntry* h = EntryOf(handle);
+  if (!h) return DosReply::Error(kInvalidHandle);
+  if (h->slot == Slot::kFile) {
+    close(h->fd);
+    *h = HandleEntry{};
+  }
+  return DosReply::Value(0);
+}
+
+DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
+  if (auto injected = EnterDos(0x3F)) return DosReply::Error(*injected);
+  HandleEntry* h = EntryOf(handle);
+  if (!h) return DosReply::Error(kInvalidHandle);
+  if (h->slot == Slot::kDevice) return DosReply::Value(0);
+  if (h->access == kWriteOnly) return DosReply::Error(kAccessDenied);
+  if (const uint16_t e = MediumTrouble(h->drive, false, DiskArea::kData)) return DosReply::Error(e);
+  std::span<uint8_t> target = RamSpan(buffer, count);
+  std::vector<uint8_t> bounce;
+  if (target.size() != count) {
+    bounce.resize(count);
+    target = bounce;
+  }
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = read(h->fd, target.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosReply::Error(ErrorOfErrno(errno));
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (!bounce.empty()) CopyToPc(buffer, std::span<const uint8_t>(bounce.data(), got));
+  return DosReply::Value(static_cast<uint16_t>(got));
+}
+
+DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
+  if (auto injected = EnterDos(0x40)) return DosReply::Error(*injected);
+  HandleEntry* h = EntryOf(handle);
+  if (!h) return DosReply::Error(kInvalidHandle);
+  if (h->slot == Slot::kDevice) return DosReply::Value(count);
+  if (h->access == kReadOnly) return DosReply::Error(kAccessDenied);
+  if (h->on_protected_medium || IsWriteProtected(h->drive))
+    return WriteProtectFailure(h->drive, DiskArea::kData);
+  if (const uint16_t e = MediumTrouble(h->drive, true, DiskArea::kData)) return DosReply::Error(e);
+  if (count == 0) {
+    const off_t position = lseek(h->fd, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(h->fd, position) != 0)
+      return DosReply::Error(ErrorOfErrno(errno));
+    return DosReply::Value(0);
+  }
+  const uint16_t room = RoomFor(*h, count);
+  std::vector<uint8_t> bytes(room);
+  CopyFromPc(bytes, buffer);
+  size_t put = 0;
+  while (put < room) {
+    const ssize_t n = write(h->fd, bytes.data() + put, room - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EROFS) return WriteProtectFailure(h->drive, DiskArea::kData);
+    if (n < 0 && errno == ENOSPC) break;  // the disk is full: a short write, as DOS reports it
+    if (n < 0) return DosReply::Error(ErrorOfErrno(errno));
+    if (n == 0) break;
+    put += static_cast<size_t>(n);
+  }
+  return DosReply::Value(static_cast<uint16_t>(put));
+}
+
+DosReply DeletePath(std::string_view path) {
+  if (auto injected = EnterDos(0x41)) return DosReply::Error(*injected);
+  const HostPath host = ToHostPath(path);
+  if (host.error) return DosReply::Error(host.error);
+  if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
+    return DosReply::Error(e);
+  struct stat st {};
+  if (!StatPath(host.path, st)) return DosReply::Error(ErrorOfErrno(errno));
+  if (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
+  if (IsWriteProtected(host.drive)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+  if (unlink(host.path.c_str()) != 0) {
+    if (errno == EROFS) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+    return DosReply::Error(ErrorOfErrno(errno));
+  }
+  return DosReply::Value(0);
+}
+
+SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
+  if (auto injected = EnterDos(0x42)) return {true, *injected, 0};
+  HandleEntry* h = EntryOf(handle);
+  if (!h) return {true, kInvalidHandle, 0};
+  if (h->slot == Slot::kDevice) return {false, 0, 0};
+  constexpr std::array<int, 3> kWhence = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (origin > kFromEnd) return {true, kInvalidFunction, 0};
+  // From the start, CX:DX counts up to 4 GB; from elsewhere it may go back.
+  const off_t distance =
+      origin == kFromStart ? off_t{static_cast<uint32_t>(offset)} : off_t{offset};
+  const off_t at = lseek(h->fd, distance, kWhence[origin]);
+  if (at < 0 || static_cast<uint64_t>(at) > 0xFFFFFFFFu) return {true, kInvalidFunction, 0};
+  return {false, 0, static_cast<uint32_t>(at)};
+}
+
+DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
+  if (auto injected = EnterDos(0x56)) return DosReply::Error(*injected);
+  const HostPath from = ToHostPath(old_path);
+  if (from.error) return DosReply::Error(from.error);
+  const HostPath to = ToHostPath(new_path);
+  if (to.error) return DosReply::Error(to.error == kFileNotFound ? kMisnamedPath : to.error);
+  if (from.drive != to.drive) return DosReply::Error(kNotSameDevice);
+  if (const uint16_t e = MediumTrouble(from.drive, true, DiskArea::kDirectory))
+    return DosReply::Error(e);
+  struct stat source {}, target {};
+  if (!StatPath(from.path, source)) return DosReply::Error(ErrorOfErrno(errno));
+  if (StatPath(to.path, target)) {
+    const bool same = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+    if (!same && (!S_ISREG(target.st_mode) || !S_ISREG(source.st_mode) ||
+                  IsReadOnlyAttribute(target)))
+      return DosReply::Error(kAccessDenied);
+  }
+  if (IsWriteProtected(from.drive)) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
+  if (rename(from.path.c_str(), to.path.c_str()) != 0) {
+    if (errno == EROFS) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
+    return DosReply::Error(ErrorOfErrno(errno));
+  }
+  return DosReply::Value(0);
+}
+
+void ResetFiles() {
+  for (HandleEntry& h : handles)
+    if (h.slot == Slot::kFile) close(h.fd);
+  handles = InitialHandles();
+}
+
+int OpenFileHandles() {
+  return static_cast<int>(std::count_if(handles.begin(), handles.end(), [](const HandleEntry& h) {
+    return h.slot == Slot::kFile;
+  }));
+}
+
+}  // namespace pc::dos

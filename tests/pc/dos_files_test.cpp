@@ -1,0 +1,301 @@
+#include "pc/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pc/critical_error.h"
+#include "pc/interrupts.h"
+#include "pc/memory.h"
+#include "support/fresh_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pc::dos;
+
+constexpr pc::FarPtr kBuffer{0x3000, 0};
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteHost(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void PutInPc(const std::string& bytes) {
+  pc::CopyToPc(kBuffer, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string TakeFromPc(size_t length) {
+  std::string out(length, '\0');
+  pc::CopyFromPc(std::span(reinterpret_cast<uint8_t*>(out.data()), length), kBuffer);
+  return out;
+}
+
+// What the critical-error handler of a test saw, and what it answers.
+struct CriticalErrorLog {
+  int calls = 0;
+  uint16_t ax = 0;
+  uint16_t di = 0;
+  uint8_t answer = kAnswerIgnore;
+};
+CriticalErrorLog critical_log;
+
+void RecordingHandler(pc::Registers& regs) {
+  ++critical_log.calls;
+  critical_log.ax = regs.ax;
+  critical_log.di = regs.di;
+  regs.set_al(critical_log.answer);
+}
+
+class DosFiles : public testing_support::FreshProgram {
+ protected:
+  void SetUp() override {
+    FreshProgram::SetUp();
+    c_ = pc_.HostFolder('C');
+    a_ = pc_.HostFolder('A');
+    critical_log = {};
+  }
+  void RecordCriticalErrors(uint8_t answer) {
+    critical_log = {};
+    critical_log.answer = answer;
+    pc::WriteVector(pc::kCriticalErrorVector, pc::RegisterRoutine(RecordingHandler));
+  }
+  fs::path c_, a_;
+};
+
+TEST_F(DosFiles, CreateWriteSeekAndReadBackThroughHandles) {
+  const DosReply created = CreateHandle("C:\\DATOS.BIN", 0);
+  ASSERT_TRUE(created.ok());
+  EXPECT_EQ(created.ax, kFirstFileHandle);
+  PutInPc("hola mundo");
+  EXPECT_EQ(WriteHandle(created.ax, kBuffer, 10).ax, 10);
+  EXPECT_EQ(SeekHandle(created.ax, kFromEnd, 0).position, 10u);
+  EXPECT_EQ(SeekHandle(created.ax, kFromStart, 5).position, 5u);
+  PutInPc("..........");
+  EXPECT_EQ(ReadHandle(created.ax, kBuffer, 10).ax, 5);  // past the end: what is there
+  EXPECT_EQ(TakeFromPc(10), "mundo.....");
+  ASSERT_TRUE(CloseHandle(created.ax).ok());
+  EXPECT_EQ(ReadHost(c_ / "DATOS.BIN"), "hola mundo");
+  EXPECT_EQ(CloseHandle(created.ax).ax, kInvalidHandle);
+}
+
+TEST_F(DosFiles, AWriteOfNoBytesCutsTheFileAtThePosition) {
+  WriteHost(c_ / "CORTAR.TXT", "0123456789");
+  const DosReply h = OpenHandle("C:\\CORTAR.TXT", kReadWrite);
+  ASSERT_TRUE(h.ok());
+  SeekHandle(h.ax, kFromStart, 4);
+  EXPECT_TRUE(WriteHandle(h.ax, kBuffer, 0).ok());
+  CloseHandle(h.ax);
+  EXPECT_EQ(ReadHost(c_ / "CORTAR.TXT"), "0123");
+}
+
+struct ErrorCase {
+  const char* what;
+  DosReply (*call)();
+  uint16_t error;
+};
+
+TEST_F(DosFiles, HostErrorsBecomeDosErrorCodes) {
+  WriteHost(c_ / "PENA" / "SOLOLEER.TXT", "x");
+  fs::permissions(c_ / "PENA" / "SOLOLEER.TXT", fs::perms::owner_read | fs::perms::group_read);
+  WriteHost(c_ / "PENA" / "NORMAL.TXT", "x");
+  fs::create_directories(c_ / "PENA" / "CARPETA");
+  // clang-format off
+  const ErrorCase cases[] = {
+    {"open of a missing file",        [] { return OpenHandle("C:\\PENA\\NOHAY.TXT", kReadWrite); },      kFileNotFound},
+    {"open in a missing folder",      [] { return OpenHandle("C:\\NOHAY\\X.TXT", kReadOnly); },          kPathNotFound},
+    {"open of a folder",              [] { return OpenHandle("C:\\PENA\\CARPETA", kReadOnly); },         kAccessDenied},
+    {"open for writing, read-only",   [] { return OpenHandle("C:\\PENA\\SOLOLEER.TXT", kReadWrite); },   kAccessDenied},
+    {"open, unknown access code",     [] { return OpenHandle("C:\\PENA\\NORMAL.TXT", 3); },              kInvalidAccess},
+    {"open on an unknown drive",      [] { return OpenHandle("R:\\X.TXT", kReadOnly); },                 kInvalidDrive},
+    {"create in a missing folder",    [] { return CreateHandle("C:\\NOHAY\\X.TXT", 0); },                kPathNotFound},
+    {"create over a read-only file",  [] { return CreateHandle("C:\\PENA\\SOLOLEER.TXT", 0); },          kAccessDenied},
+    {"create over a folder",          [] { return CreateHandle("C:\\PENA\\CARPETA", 0); },               kAccessDenied},
+    {"delete of a missing file",      [] { return DeletePath("C:\\PENA\\NOHAY.TXT"); },                  kFileNotFound},
+    {"delete of a read-only file",    [] { return DeletePath("C:\\PENA\\SOLOLEER.TXT"); },               kAccessDenied},
+    {"delete of a folder",            [] { return DeletePath("C:\\PENA\\CARPETA"); },                    kAccessDenied},
+    {"rename of a missing file",      [] { return RenamePath("C:\\PENA\\NOHAY.TXT", "C:\\PENA\\B"); },   kFileNotFound},
+    {"rename onto a read-only file",  [] { return RenamePath("C:\\PENA\\NORMAL.TXT", "C:\\PENA\\SOLOLEER.TXT"); }, kAccessDenied},
+    {"rename to another drive",       [] { return RenamePath("C:\\PENA\\NORMAL.TXT", "A:\\NORMAL.TXT"); }, kNotSameDevice},
+    {"close of a handle not open",    [] { return CloseHandle(7); },                                     kInvalidHandle},
+    {"read of a handle beyond 19",    [] { return ReadHandle(20, kBuffer, 1); },                         kInvalidHandle},
+  };
+  // clang-format on
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DosReply reply = c.call();
+    EXPECT_TRUE(reply.carry);
+    EXPECT_EQ(reply.ax, c.error);
+  }
+  EXPECT_EQ(ReadHost(c_ / "PENA" / "SOLOLEER.TXT"), "x");
+  EXPECT_EQ(ReadHost(c_ / "PENA" / "NORMAL.TXT"), "x");
+  EXPECT_EQ(OpenFileHandles(), 0);
+}
+
+TEST_F(DosFiles, AFileWithoutWritePermissionOpensForReadingOnly) {
+  WriteHost(c_ / "LEER.TXT", "abc");
+  fs::permissions(c_ / "LEER.TXT", fs::perms::owner_read);
+  const DosReply h = OpenHandle("C:\\LEER.TXT", kReadOnly);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(ReadHandle(h.ax, kBuffer, 3).ax, 3);
+  EXPECT_EQ(WriteHandle(h.ax, kBuffer, 3).ax, kAccessDenied);  // a handle opened for reading
+  CloseHandle(h.ax);
+  EXPECT_EQ(ReadHost(c_ / "LEER.TXT"), "abc");
+}
+
+TEST_F(DosFiles, CreatingWithTheReadOnlyAttributeLeavesAReadOnlyFile) {
+  const DosReply h = CreateHandle("C:\\NUEVO.TXT", kAttributeReadOnly);
+  ASSERT_TRUE(h.ok());
+  CloseHandle(h.ax);
+  EXPECT_EQ(OpenHandle("C:\\NUEVO.TXT", kReadWrite).ax, kAccessDenied);
+}
+
+TEST_F(DosFiles, FifteenFilesFillTheHandleTable) {
+  WriteHost(c_ / "UNO.TXT", "1");
+  std::vector<uint16_t> open;
+  for (int i = 0; i < kHandleCount - kFirstFileHandle; ++i) {
+    const DosReply h = OpenHandle("C:\\UNO.TXT", kReadOnly);
+    ASSERT_TRUE(h.ok()) << "open number " << i + 1;
+    open.push_back(h.ax);
+  }
+  EXPECT_EQ(open.front(), kFirstFileHandle);
+  EXPECT_EQ(open.back(), kHandleCount - 1);
+  EXPECT_EQ(OpenHandle("C:\\UNO.TXT", kReadOnly).ax, kTooManyOpenFiles);
+  EXPECT_EQ(CreateHandle("C:\\DOS.TXT", 0).ax, kTooManyOpenFiles);
+  EXPECT_FALSE(fs::exists(c_ / "DOS.TXT"));  // refused before anything was made
+  CloseHandle(open[3]);
+  EXPECT_EQ(OpenHandle("C:\\UNO.TXT", kReadOnly).ax, open[3]);
+}
+
+TEST_F(DosFiles, RenameReplacesAFileOfTheNewNameInOneStep) {
+  WriteHost(c_ / "JORNADA.NEW", "nuevo");
+  WriteHost(c_ / "JORNADA.1X2", "viejo");
+  ASSERT_TRUE(RenamePath("C:\\jornada.new", "C:\\JORNADA.1X2").ok());
+  EXPECT_EQ(ReadHost(c_ / "JORNADA.1X2"), "nuevo");
+  EXPECT_FALSE(fs::exists(c_ / "JORNADA.NEW"));
+}
+
+TEST_F(DosFiles, TheCurrentDriveIsC) { EXPECT_EQ(CurrentDrive(), kDriveC); }
+
+TEST_F(DosFiles, FreeSpaceFitsSixteenBitsOnAnyVolume) {
+  // An unknown drive.
+  EXPECT_EQ(DiskFreeSpace(18).ax, kInvalidDriveAnswer);
+  // A diskette with a given number of bytes free: whole clusters of 512 bytes.
+  pc_.SetFreeBytes('A', 10 * 512 + 100);
+  FreeSpaceReply a = DiskFreeSpace(1);
+  EXPECT_EQ(uint32_t{a.ax} * a.cx * a.bx, 10u * 512);
+  // A huge volume: 32 KB clusters, at most 65,535 of them free, never 0.
+  pc_.SetFreeBytes('C', uint64_t{1} << 40);
+  FreeSpaceReply c = DiskFreeSpace(0);
+  EXPECT_EQ(uint32_t{c.ax} * c.cx, 32768u);
+  EXPECT_EQ(c.bx, 0xFFFF);
+  EXPECT_EQ(c.dx, 0xFFFF);
+}
+
+TEST_F(DosFiles, AWriteOnAFullDisketteIsShort) {
+  pc_.SetFreeBytes('A', 512);
+  const DosReply h = CreateHandle("A:\\LLENO.BIN", 0);
+  ASSERT_TRUE(h.ok());
+  PutInPc(std::string(600, 'z'));
+  EXPECT_EQ(WriteHandle(h.ax, kBuffer, 600).ax, 512);
+  EXPECT_EQ(WriteHandle(h.ax, kBuffer, 10).ax, 0);
+  CloseHandle(h.ax);
+  EXPECT_EQ(fs::file_size(a_ / "LLENO.BIN"), 512u);
+  EXPECT_EQ(DiskFreeSpace(1).bx, 0);
+}
+
+TEST_F(DosFiles, WritesOnAWriteProtectedDisketteRaiseTheCriticalErrorThenFail) {
+  WriteHost(a_ / "VIEJO.TXT", "viejo");
+  pc_.SetDiskette('A', pc::sim::Diskette::kWriteProtected);
+  for (const uint8_t answer : {kAnswerIgnore, kAnswerRetry, kAnswerFail}) {
+    SCOPED_TRACE(int{answer});
+    RecordCriticalErrors(answer);
+    const DosReply created = CreateHandle("A:\\NUEVO.TXT", 0);
+    EXPECT_EQ(created.carry, true);
+    EXPECT_EQ(created.ax, kAccessDenied);
+    EXPECT_EQ(critical_log.calls, 1);
+    EXPECT_EQ(critical_log.di, kCriticalWriteProtect);
+    EXPECT_EQ(critical_log.ax & 0xFF, kDriveA);
+    EXPECT_TRUE(critical_log.ax & 0x0100);  // a write
+    EXPECT_FALSE(fs::exists(a_ / "NUEVO.TXT"));
+  }
+  // Opening for reading and writing passes, as on DOS; the write does not.
+  RecordCriticalErrors(kAnswerIgnore);
+  const DosReply h = OpenHandle("A:\\VIEJO.TXT", kReadWrite);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(ReadHandle(h.ax, kBuffer, 5).ax, 5);
+  EXPECT_EQ(WriteHandle(h.ax, kBuffer, 5).ax, kAccessDenied);
+  EXPECT_EQ(critical_log.calls, 1);
+  CloseHandle(h.ax);
+  EXPECT_EQ(DeletePath("A:\\VIEJO.TXT").ax, kAccessDenied);
+  EXPECT_EQ(ReadHost(a_ / "VIEJO.TXT"), "viejo");
+}
+
+TEST_F(DosFiles, TheDefaultCriticalErrorHandlerAnswersFail) {
+  EXPECT_EQ(RaiseCriticalError(kDriveA, kCriticalWriteProtect, true, DiskArea::kDirectory),
+            kAnswerFail);
+}
+
+TEST_F(DosFiles, ADisketteThatDoesNotReadRaisesTheCriticalError) {
+  WriteHost(a_ / "X.TXT", "x");
+  RecordCriticalErrors(kAnswerFail);
+  pc_.SetDiskette('A', pc::sim::Diskette::kDoorOpen);
+  EXPECT_EQ(OpenHandle("A:\\X.TXT", kReadOnly).ax, kDriveNotReady);
+  EXPECT_EQ(critical_log.di, kCriticalDriveNotReady);
+  EXPECT_EQ(DiskFreeSpace(1).ax, kInvalidDriveAnswer);
+  pc_.SetDiskette('A', pc::sim::Diskette::kReady);
+  EXPECT_TRUE(OpenHandle("A:\\X.TXT", kReadOnly).ok());
+}
+
+// A read-only file system of the host mounted in the test's own mount namespace (so nothing
+// outside this process sees it); the test is skipped where the machine does not allow that.
+class ReadOnlyFileSystem : public DosFiles {
+ protected:
+  void SetUp() override {
+    DosFiles::SetUp();
+    mount_point_ = c_ / "RO";
+    fs::create_directories(mount_point_);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mount_point_.c_str(), "tmpfs", 0, "size=64k") != 0)
+      GTEST_SKIP() << "this machine does not let the test mount a read-only file system";
+    mounted_ = true;
+    WriteHost(mount_point_ / "FIJO.TXT", "fijo");
+    if (mount(nullptr, mount_point_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      GTEST_SKIP() << "this machine does not let the test make a file system read-only";
+  }
+  void TearDown() override {
+    if (mounted_) umount(mount_point_.c_str());
+    DosFiles::TearDown();
+  }
+  fs::path mount_point_;
+  bool mounted_ = false;
+};
+
+TEST_F(ReadOnlyFileSystem, OpensPassAndWritesRaiseTheWriteProtectError) {
+  RecordCriticalErrors(kAnswerIgnore);
+  const DosReply h = OpenHandle("C:\\RO\\FIJO.TXT", kReadWrite);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(ReadHandle(h.ax, kBuffer, 4).ax, 4);
+  EXPECT_EQ(WriteHandle(h.ax, kBuffer, 4).ax, kAccessDenied);
+  EXPECT_EQ(critical_log.calls, 1);
+  EXPECT_EQ(critical_log.di, kCriticalWriteProtect);
+  EXPECT_EQ(critical_log.ax & 0xFF, kDriveC);
+  CloseHandle(h.ax);
+  EXPECT_EQ(CreateHandle("C:\\RO\\NUEVO.TXT", 0).ax, kAccessDenied);
+  EXPECT_EQ(critical_log.calls, 2);
+  EXPECT_EQ(ReadHost(mount_point_ / "FIJO.TXT"), "fijo");
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "pc/path_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pc/cp850.h"
+#include "pc/dos_errors.h"
+#include "pc/drives.h"
+#include "support/fresh_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::dos::HostPath;
+using pc::dos::ToHostPath;
+
+void MakeFile(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "x";
+}
+
+// A C: with mixed-case names as a Linux user leaves them, and the current directory in SOCIO.
+class HostMapping : public testing_support::FreshProgram {
+ protected:
+  void SetUp() override {
+    FreshProgram::SetUp();
+    root_ = pc_.HostFolder('C');
+    MakeFile(root_ / "Socio" / "Jornada.1x2");
+    MakeFile(root_ / "Socio" / "año.txt");  // "AÑO.TXT" on the PC
+    MakeFile(root_ / "Socio" / "Datos" / "COMB_1X2.PAR");
+    fs::create_directories(root_ / "Socio" / "Vacia");
+    pc::MachineConfig config = testing_support::TestMachine();
+    config.drives = {{pc::dos::kDriveC, pc::dos::DriveKind::kFixed, root_.string(), "\\SOCIO"}};
+    Reboot(config);
+  }
+  // Powers on again with the drives given (the folders stay: they belong to the first boot).
+  void Reboot(const pc::MachineConfig& config) { pc::PowerOn(config); }
+  fs::path root_;
+};
+
+struct MappingCase {
+  const char* dos_path;  // UTF-8 here, CP850 on the PC
+  uint16_t error;
+  const char* host_below_root;  // expected host path under C:'s folder
+  bool exists;
+};
+
+TEST_F(HostMapping, NamesMatchWhatExistsWhateverTheirCase) {
+  // clang-format off
+  const MappingCase cases[] = {
+    {"C:\\SOCIO\\JORNADA.1X2",        0, "/Socio/Jornada.1x2",          true},
+    {"c:\\socio\\jornada.1x2",        0, "/Socio/Jornada.1x2",          true},
+    {"C:/Socio/Datos/comb_1x2.par",   0, "/Socio/Datos/COMB_1X2.PAR",   true},
+    {"C:\\SOCIO\\AÑO.TXT",            0, "/Socio/año.txt",              true},
+    {"C:\\SOCIO\\Nuevo.Dat",          0, "/Socio/Nuevo.Dat",            false},
+    {"JORNADA.1X2",                  0, "/Socio/Jornada.1x2",          true},
+    {"DATOS\\COMB_1X2.PAR",          0, "/Socio/Datos/COMB_1X2.PAR",   true},
+    {"..\\SOCIO\\.\\JORNADA.1X2",     0, "/Socio/Jornada.1x2",          true},
+    {"C:\\SOCIO\\VACIA\\",            0, "/Socio/Vacia",                true},
+    {"C:\\NOHAY\\JORNADA.1X2",       3, "",                           false},
+    {"C:\\SOCIO\\JORNADA.1X2\\X",     3, "",                           false},
+    {"C:\\..\\ETC\\PASSWD",          3, "",                           false},
+    {"C:\\SOCIO\\\\JORNADA.1X2",      3, "",                           false},
+    {"C:",                           3, "",                           false},
+    {"C:\\SOCIO\\*.1X2",              2, "",                           false},
+    {"Q:\\JORNADA.1X2",             15, "",                           false},
+    {"1:\\JORNADA.1X2",             15, "",                           false},
+  };
+  // clang-format on
+  for (const MappingCase& c : cases) {
+    SCOPED_TRACE(c.dos_path);
+    const auto cp850 = pc::cp850::FromUtf8(c.dos_path);
+    ASSERT_TRUE(cp850);
+    const HostPath host = ToHostPath(*cp850);
+    EXPECT_EQ(host.error, c.error);
+    if (c.error != 0) continue;
+    EXPECT_EQ(host.path, root_.string() + c.host_below_root);
+    EXPECT_EQ(host.exists, c.exists);
+    EXPECT_EQ(host.drive, pc::dos::kDriveC);
+  }
+}
+
+TEST_F(HostMapping, AnExactSpellingWinsOverOneThatDiffersInCase) {
+  MakeFile(root_ / "Socio" / "JORNADA.1X2");
+  EXPECT_EQ(ToHostPath("C:\\SOCIO\\JORNADA.1X2").path, (root_ / "Socio" / "JORNADA.1X2").string());
+  EXPECT_EQ(ToHostPath("C:\\SOCIO\\Jornada.1x2").path, (root_ / "Socio" / "Jornada.1x2").string());
+}
+
+TEST(DosFormOfHostFolder, IsTheFolderBelowTheRootWithBackslashes) {
+  std::string out;
+  ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", "/home/socio/peña", out));
+  EXPECT_EQ(out, *pc::cp850::FromUtf8("\\home\\socio\\peña"));
+  ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", "/", out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(pc::dos::DosFormUnderRoot("/srv/a", "/srv/ab", out));
+  EXPECT_FALSE(pc::dos::DosFormUnderRoot("/", "/home/\xE2\x82\xAC", out));  // the euro sign
+}
+
+TEST(UpperCaseOfCp850, FoldsAccentedLettersAsDosDoes) {
+  const auto lower = *pc::cp850::FromUtf8("añoçéü");
+  const auto upper = *pc::cp850::FromUtf8("AÑOÇÉÜ");
+  for (size_t i = 0; i < lower.size(); ++i)
+    EXPECT_EQ(pc::dos::UpperCaseCp850(static_cast<uint8_t>(lower[i])),
+              static_cast<uint8_t>(upper[i]));
+  EXPECT_EQ(pc::dos::UpperCaseCp850('1'), '1');
+}
+
+}  // namespace
