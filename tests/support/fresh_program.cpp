@@ -8,6 +8,9 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
+#include "scrutiny/count_hits.h"
+#include "scrutiny/fast_path.h"
+#include "scrutiny/test_combination.h"
 #include "screen/list_box.h"
 #include "screen/video.h"
 
@@ -24,6 +27,9 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  scrutiny::ResetCombinationTest();
+  scrutiny::ResetCount();
+  scrutiny::ResetFastPath();
 }
 
 pc::MachineConfig TestMachine() {
