@@ -25,6 +25,7 @@
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/several_results.h"
+#include "program_walk.h"
 #include "scrutiny/fast_path.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
@@ -182,12 +183,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> baseline, with_avx2, with_portable;
+  bench::StartEmulatedPc(folder);
+  const std::array<uint8_t, 15> winning_bytes = screen::UnpackWinningColumn(winning);
+  scrutiny::HitTally through_program;
+  if (!bench::ScrutinizeThroughTheProgram(winning_bytes, through_program) ||
+      through_program.prizes != fast.prizes || !bench::ReadEveryFileTwiceThroughDos(kFiles)) {
+    std::fprintf(stderr, "bench_combination: the program's walk failed or counted otherwise\n");
+    return 1;
+  }
+
+  std::vector<double> baseline, with_avx2, with_portable, dos_baseline, program_avx2, program_portable;
   for (int run = 0; run < runs; ++run) {
     baseline.push_back(Milliseconds([&] { ReadEveryFileTwice(folder); }));
     if (avx2) with_avx2.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    dos_baseline.push_back(Milliseconds([&] { bench::ReadEveryFileTwiceThroughDos(kFiles); }));
+    scrutiny::HitTally tally;
+    if (avx2) program_avx2.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(true);
     with_portable.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    program_portable.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(false);
   }
   std::vector<double> ten_results, one_result, one_prized;
@@ -206,6 +220,13 @@ int main(int argc, char** argv) {
     std::printf("  tool walk, test + count, AVX2              (this CPU has no AVX2)\n");
   std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n", Median(with_portable),
               Median(with_portable) / base);
+  const double dos_base = Median(dos_baseline);
+  std::printf("  emulated DOS: read every file twice        %8.2f ms   ratio %.2f\n", dos_base, dos_base / base);
+  if (avx2)
+    std::printf("  program walk, test + count, AVX2           %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
+                Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
+  std::printf("  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
+              Median(program_portable), Median(program_portable) / base, Median(program_portable) / dos_base);
   if (avx2)
     std::printf("  ten results in one walk, AVX2              %8.2f ms   = %.2f single scrutinies\n",
                 Median(ten_results), Median(ten_results) / Median(with_avx2));
