@@ -9,9 +9,9 @@
 #include "pc/machine.h"
 #include "pc/sim/simulated_pc.h"
 #include "scrutiny/combination_format.h"
-#include "scrutiny/count_hits.h"
+#include "scrutiny/combination_walk.h"
+#include "scrutiny/loaded_table.h"
 #include "scrutiny/mismatch_table.h"
-#include "scrutiny/test_combination.h"
 
 namespace bench {
 namespace {
@@ -30,17 +30,14 @@ void StartEmulatedPc(const std::filesystem::path& folder) {
   machine->PowerOn(config);
   const uint16_t table = dos::AllocateParagraphs(scrutiny::kMismatchTableBytes / 16);
   pc::CopyToPc({table, 0}, scrutiny::StandardMismatchTable());
-  scrutiny::SetMismatchTable({table, 0}, scrutiny::kMismatchTableBytes);
+  scrutiny::UseMismatchTable(table, scrutiny::kMismatchTableBytes);
 }
 
 bool ScrutinizeThroughTheProgram(const std::array<uint8_t, 15>& winning, scrutiny::HitTally& tally) {
   dos::FileRecord base;
   dos::SetFileName(base, Text("C:\\COMB_1X2"));
-  uint16_t type = 0;
-  if (!scrutiny::TestCombination(base, type)) return false;
-  if (!scrutiny::CountHits(base, winning)) return false;
-  tally = scrutiny::PrizeCounters();
-  return true;
+  if (!scrutiny::TestCombination(base)) return false;
+  return scrutiny::CountHits(base, scrutiny::LoadedMismatchTable(), screen::PackWinningColumn(winning), tally, {});
 }
 
 bool ReadEveryFileTwiceThroughDos(uint32_t files) {

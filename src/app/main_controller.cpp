@@ -1,37 +1,138 @@
 #include "app/main_controller.h"
 
+#include "app/application_files.h"
+#include "app/column_grid.h"
+#include "app/matchday_record.h"
+#include "app/objects.h"
+#include "app/screens.h"
 #include "app/startup.h"
+#include "dialogs/help_viewer.h"
+#include "dialogs/message_box.h"
+#include "engine/event_queue.h"
 #include "pc/dos_process.h"
 #include "pc/text.h"
-#include "screen/video.h"
+#include "screen/lines.h"
+#include "screen/list_box.h"
+#include "scrutiny/prize_screen.h"
+#include "scrutiny/scrutiny_run.h"
+#include "screen/packed_column.h"
 
-// A first main controller: it shows the main screen's colours and a line, and ESC ends the
-// program the orderly way. The whole controller replaces it.
 namespace app {
 namespace {
 
 using namespace engine;
 
+constexpr auto kNoWinningColumn = " ¡ NO SE HA INTRODUCIDO LA COLUMNA GANADORA ! "_cp850;
+constexpr auto kLeave = " ¿ SALIR ? "_cp850;
+constexpr auto kDefective = " COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR "_cp850;
+constexpr auto kCountFailed = " ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO. "_cp850;
+constexpr auto kAnotherScrutiny = " ¿ OTRO ESCRUTINIO ? "_cp850;
+// The question stands 20 columns left of its place, beside the prize table.
+constexpr uint8_t kBesideThePrizes = 0xEC;
+
+constexpr screen::AttributePair kArrowBox{0x1A, 0x0F};
+constexpr screen::AttributePair kBackground{0x11, 0x0F};
+constexpr uint8_t kArrowUp = 0x18;
+constexpr uint8_t kArrowDown = 0x19;
+
 void Bell(EventCode) { pc::dos::WriteCharacter(0x07); }
 
-void OnStart(EventCode) {
-  screen::ClearRect(0, 0, screen::kColumns, screen::kRows, {0x1E, 0x0F}, 0);
-  constexpr auto kLine = " ESCRUTINIO  -  ESC para salir "_cp850;
-  for (size_t i = 0; i < kLine.size(); ++i)
-    screen::FillRun(static_cast<uint8_t>(25 + i), 12, kLine[i], {0x1E, 0x0F}, 0, 1);
+void Quit() {
+  PostEvent(EV_QUIT, kMainController);
+  MainControllerMachine().state = 0;
 }
 
-void OnEscape(EventCode) { Shutdown(); }
+// State 0
 
-constexpr EventPair kState0[] = {
-    {0x0000, Bell}, {EV_START, OnStart}, {KEY_ESC, OnEscape}, {kEndOfList, nullptr}};
-constexpr const EventPair* kStates[] = {kState0, nullptr};
+void StartApplication(EventCode) {
+  if (!LoadApplicationFiles()) Shutdown();
+  DrawMainScreen();
+  PostEvent(EV_ENTER, kMainController);
+  MainControllerMachine().state = 1;
+}
+
+void SaveAndEnd(EventCode) {
+  SaveMatchdayRecord();
+  Shutdown();
+}
+
+// State 1
+
+void ForwardToGrid(EventCode code) { PostEvent(code, kColumnGrid); }
+
+void DrawArrowBox(uint8_t row, uint8_t arrow) {
+  screen::DrawFrame(43, row, 'S', 3, 3, kArrowBox, 0);
+  screen::FillRun(44, static_cast<uint8_t>(row + 1), arrow, kArrowBox, 0, 1);
+}
+
+void StartEditing(EventCode) {
+  PostEvent(EV_START, kColumnGrid);
+  screen::SetOrigin(0, 0);
+  DrawArrowBox(3, kArrowUp);
+  DrawArrowBox(21, kArrowDown);
+}
+
+void Scrutinize(EventCode) {
+  screen::SetOrigin(0, 0);
+  screen::ClearRect(43, 3, 3, 3, kBackground, 0);
+  screen::ClearRect(43, 21, 3, 3, kBackground, 0);
+  screen::CloseListBox();
+  if (!WinningColumnComplete(Matchday())) {
+    if (dialogs::AskYesNo(dialogs::TwoLines(kNoWinningColumn.data(), kLeave.data())))
+      Quit();
+    else
+      PostEvent(EV_ENTER, kMainController);
+    return;
+  }
+  if (!scrutiny::TestPhase(CombinationBase())) {
+    dialogs::MessageBox(dialogs::TwoLines(kDefective.data(), nullptr));
+    Quit();
+    return;
+  }
+  if (!scrutiny::CountPhase(CombinationBase(), screen::PackWinningColumn(WinningSigns(Matchday())))) {
+    dialogs::MessageBox(dialogs::TwoLines(kCountFailed.data(), nullptr));
+    Quit();
+    return;
+  }
+  scrutiny::ShowPrizes(scrutiny::LastPrizes());
+  dialogs::DialogRequest another = dialogs::OneLine(kAnotherScrutiny.data());
+  another.column_offset = kBesideThePrizes;
+  if (dialogs::AskYesNo(another)) {
+    scrutiny::ClearPrizes();
+    PostEvent(EV_ENTER, kMainController);
+  } else {
+    Quit();
+  }
+}
+
+void Leave(EventCode) { Quit(); }
+
+void ShowHelp(EventCode) { dialogs::ShowHelp(HelpText(), 1); }
+
+// clang-format off
+constexpr EventPair kStopped[] = {
+    {0x0000,     Bell},
+    {EV_START,   StartApplication},
+    {EV_QUIT,    SaveAndEnd},
+    {kEndOfList, nullptr},
+};
+constexpr EventPair kRunning[] = {
+    {0x0000,          ForwardToGrid},
+    {EV_ENTER,        StartEditing},
+    {EV_SCRUTINIZE,   Scrutinize},
+    {EV_EXIT_REQUEST, Leave},
+    {KEY_F1,          ShowHelp},
+    {kEndOfList,      nullptr},
+};
+// clang-format on
+constexpr const EventPair* kStates[] = {kStopped, kRunning, nullptr};
 
 StateMachine machine{0, kStates};
 
 }  // namespace
 
 StateMachine& MainControllerMachine() { return machine; }
-void ResetMainController() { machine.state = 0; }
+
+void ResetMainController() { machine = StateMachine{0, kStates}; }
 
 }  // namespace app

@@ -13,7 +13,8 @@ namespace pc {
 struct MachineConfig {
   uint16_t equipment = kEquipmentColour80;  // INT 11h / 0040:0010
   std::string program_path;                 // DOS form, CP850: what the environment block holds
-  std::vector<std::string> environment;     // "NAME=value", CP850
+  // "NAME=value", CP850; as DOS starts a program, the command interpreter's name is there.
+  std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM"};
   uint16_t arena_start = dos::kArenaStartSegment;
   uint16_t arena_end = dos::kArenaEndSegment;
   // DOS's drives; the diskette bits of the equipment word follow the diskette drives named here.

@@ -9,6 +9,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/memory.h"
+#include "support/read_only_mount.h"
 
 namespace {
 
@@ -412,6 +413,26 @@ TEST_F(FileOperations, RenamePutsANewFileInPlaceOfTheOld) {
   EXPECT_FALSE(dos::RenameFile(missing, reinterpret_cast<const uint8_t*>(target.c_str())));
   EXPECT_EQ(dos::ResultStatus, 1);
   EXPECT_EQ(ReadHost(c_ / "PENA" / "JORNADA.1X2"), "nueva");
+}
+
+TEST_F(FileOperations, OnAReadOnlyFileSystemCreatesAreDeniedAndWritesFail) {
+  testing_support::ReadOnlyMount mount(c_ / "RO", {{"JORNADA.1X2", "jornada"}});
+  if (!mount.mounted())
+    GTEST_SKIP() << "this machine does not let the test mount a read-only file system";
+  // The system's critical-error handler answers fail; the create is access denied.
+  ExpectDialog({kAccessDenied, kRetry}, kNo);
+  dos::FileRecord created = Record("C:\\RO\\NUEVO.TXT");
+  EXPECT_FALSE(dos::CreateFile(created));
+  // An existing file opens for reading and writing and reads; its write fails.
+  EXPECT_TRUE(dos::FileExists(reinterpret_cast<const uint8_t*>("C:\\RO\\JORNADA.1X2")));
+  dos::FileRecord file = Record("C:\\RO\\JORNADA.1X2");
+  ASSERT_TRUE(dos::OpenFile(file));
+  const uint32_t count = 7;
+  EXPECT_TRUE(dos::ReadFile(file, kBuffer, count));
+  ExpectDialog({kWriteError, kPressToContinue}, kAnyKey);
+  EXPECT_FALSE(dos::WriteFile(file, kBuffer, count));
+  EXPECT_TRUE(dos::CloseFile(file));
+  EXPECT_EQ(ReadHost(c_ / "RO" / "JORNADA.1X2"), "jornada");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "pc/dos_files.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "pc/interrupts.h"
 #include "pc/memory.h"
 #include "support/fresh_program.h"
+#include "support/read_only_mount.h"
 
 namespace {
 
@@ -258,29 +259,22 @@ TEST_F(DosFiles, ADisketteThatDoesNotReadRaisesTheCriticalError) {
   EXPECT_TRUE(OpenHandle("A:\\X.TXT", kReadOnly).ok());
 }
 
-// A read-only file system of the host mounted in the test's own mount namespace (so nothing
-// outside this process sees it); the test is skipped where the machine does not allow that.
+// A read-only file system of the host on C:\RO, where the machine lets the test mount one.
 class ReadOnlyFileSystem : public DosFiles {
  protected:
   void SetUp() override {
     DosFiles::SetUp();
-    mount_point_ = c_ / "RO";
-    fs::create_directories(mount_point_);
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", mount_point_.c_str(), "tmpfs", 0, "size=64k") != 0)
+    mount_ = std::make_unique<testing_support::ReadOnlyMount>(
+        c_ / "RO", std::map<std::string, std::string>{{"FIJO.TXT", "fijo"}});
+    if (!mount_->mounted())
       GTEST_SKIP() << "this machine does not let the test mount a read-only file system";
-    mounted_ = true;
-    WriteHost(mount_point_ / "FIJO.TXT", "fijo");
-    if (mount(nullptr, mount_point_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-      GTEST_SKIP() << "this machine does not let the test make a file system read-only";
   }
   void TearDown() override {
-    if (mounted_) umount(mount_point_.c_str());
+    mount_.reset();
     DosFiles::TearDown();
   }
-  fs::path mount_point_;
-  bool mounted_ = false;
+  fs::path mount_point() const { return c_ / "RO"; }
+  std::unique_ptr<testing_support::ReadOnlyMount> mount_;
 };
 
 TEST_F(ReadOnlyFileSystem, OpensPassAndWritesRaiseTheWriteProtectError) {
@@ -295,7 +289,7 @@ TEST_F(ReadOnlyFileSystem, OpensPassAndWritesRaiseTheWriteProtectError) {
   CloseHandle(h.ax);
   EXPECT_EQ(CreateHandle("C:\\RO\\NUEVO.TXT", 0).ax, kAccessDenied);
   EXPECT_EQ(critical_log.calls, 2);
-  EXPECT_EQ(ReadHost(mount_point_ / "FIJO.TXT"), "fijo");
+  EXPECT_EQ(ReadHost(mount_point() / "FIJO.TXT"), "fijo");
 }
 
 }  // namespace

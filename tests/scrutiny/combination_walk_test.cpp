@@ -7,10 +7,9 @@
 #include "dos/result_status.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
-#include "scrutiny/combination_reader.h"
-#include "scrutiny/count_hits.h"
+#include "scrutiny/combination_walk.h"
 #include "scrutiny/fast_path.h"
-#include "scrutiny/test_combination.h"
+#include "scrutiny/loaded_table.h"
 #include "support/combination_fixtures.h"
 
 namespace {
@@ -60,11 +59,11 @@ TEST_F(CombinationWalk, ColumnFilesAreNamedWithThreeDigits) {
     scrutiny::ColumnFileCursor cursor;
     ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
     cursor.next_file = k;  // straight to the last file
-    scrutiny::ColumnFileView view;
+    scrutiny::ColumnFile view;
     ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
     EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2." + comb1x2::ColumnFileName(k).substr(9));
-    EXPECT_EQ(view.file, k);
-    EXPECT_EQ(view.columns, 2u);
+    EXPECT_EQ(view.index, k);
+    EXPECT_EQ(view.columns.size() / 4, 2u);
     EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
     EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
     ExpectNothingHeld();
@@ -79,13 +78,13 @@ TEST_F(CombinationWalk, ASixBytePaRIsType0AndTheOnlyFileIsTheLast) {
   Write(files);
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
-  EXPECT_EQ(cursor.format_type, 0);
+  EXPECT_EQ(cursor.type, 0);
   EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2.PAR");
-  scrutiny::ColumnFileView view;
+  scrutiny::ColumnFile view;
   ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
-  EXPECT_EQ(view.columns, 10u);
+  EXPECT_EQ(view.columns.size() / 4, 10u);
   EXPECT_EQ(view.expected_checksum, 0u);
-  EXPECT_EQ(std::vector<uint8_t>(view.counted.begin(), view.counted.end()),
+  EXPECT_EQ(std::vector<uint8_t>(view.columns.begin(), view.columns.end()),
             std::vector<uint8_t>(files.column_files[0].begin(), files.column_files[0].begin() + 40));
   EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
@@ -104,12 +103,12 @@ TEST_F(CombinationWalk, TheLastFileMayHoldUpToSevenIgnoredColumns) {
     Write(files);
     scrutiny::ColumnFileCursor cursor;
     ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
-    scrutiny::ColumnFileView view;
+    scrutiny::ColumnFile view;
     ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
-    EXPECT_EQ(view.columns, 16320u);
+    EXPECT_EQ(view.columns.size() / 4, 16320u);
     EXPECT_EQ(scrutiny::NextColumnFile(cursor, view), c.accepted);  // refused without a message
     if (c.accepted) {
-      EXPECT_EQ(view.columns, 100u);
+      EXPECT_EQ(view.columns.size() / 4, 100u);
       EXPECT_EQ(view.expected_checksum, scrutiny::DwordAt(files.par, 18));
       EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
     } else {
@@ -128,10 +127,9 @@ TEST_F(CombinationWalk, AFileBeforeTheLastOfTheWrongSizeIsRefusedBeforeItIsRead)
   const pc::FarPtr buffer{cursor.column_buffer, 0};
   pc::CopyToPc(buffer, std::vector<uint8_t>(scrutiny::kColumnBufferBytes, 0xEE));
   ExpectDialog({kSizeError, kNotValid}, kAnyKey);
-  scrutiny::ColumnFileView view;
+  scrutiny::ColumnFile view;
   EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
-  EXPECT_EQ(cursor.fault, CombinationFault::kColumnFileSize);
   std::vector<uint8_t> after(scrutiny::kColumnBufferBytes);
   pc::CopyFromPc(after, buffer);  // the released buffer still shows what was in it
   EXPECT_EQ(after, std::vector<uint8_t>(scrutiny::kColumnBufferBytes, 0xEE));
@@ -146,18 +144,34 @@ TEST_F(CombinationWalk, ALastFileLargerThanTheBufferIsNeverReadIntoIt) {
   testing_support::WriteBytes(folder_ / "COMB_1X2.000", std::vector<uint8_t>(65400, 0x15));
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
-  scrutiny::ColumnFileView view;
+  scrutiny::ColumnFile view;
   EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
 }
 
-TEST_F(CombinationWalk, APaRTooLargeForABlockIsRefusedWithTheMemoryMessage) {
-  testing_support::WriteBytes(folder_ / "COMB_1X2.PAR", std::vector<uint8_t>(1 << 20, 1));
-  ExpectDialog({" ERROR : Fallo en reserva de memoria "}, kAnyKey);
-  scrutiny::ColumnFileCursor cursor;
-  EXPECT_FALSE(scrutiny::OpenCombination(base_, cursor));
+TEST_F(CombinationWalk, AMegabytePaRIsLoadedInPartAndRefusedByItsHeader) {
+  testing_support::WriteBytes(folder_ / "COMB_1X2.PAR", std::vector<uint8_t>(1 << 20, 1));  // L = 257
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, AChecksumTableBeyondTheLoadedPartIsNotRead) {
+  // A type-1 PAR of 70,000 bytes whose table starts near the end of what is loaded of it.
+  std::vector<uint8_t> par = comb1x2::EncodePar(1, 8, 0, 1, std::vector<uint32_t>{0});
+  par.resize(70000, 0);
+  comb1x2::PutWord(par, 12, 0xFFF0 - 2);
+  par[0xFFF0 - 2] = par[0xFFF0 - 1] = 0xAA;  // half an entry loaded, the other half not
+  Write({par, {}});
+  testing_support::WriteBytes(folder_ / "COMB_1X2.000", std::vector<uint8_t>(8, 0x24));
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  scrutiny::ColumnFile view;
+  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(view.expected_checksum, 0u);  // no entry could be read: none is made up
+  scrutiny::CloseCombination(cursor);
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
   ExpectNothingHeld();
 }
 
@@ -165,11 +179,11 @@ TEST_F(CombinationWalk, ACallerThatStopsEarlyReleasesTheCursor) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(16320 * 2, 4), 1));
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
-  scrutiny::ColumnFileView view;
+  scrutiny::ColumnFile view;
   ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);  // the file is closed as soon as it is read
-  scrutiny::ReleaseCursor(cursor);
-  scrutiny::ReleaseCursor(cursor);  // each block once
+  scrutiny::CloseCombination(cursor);
+  scrutiny::CloseCombination(cursor);  // each block once
   ExpectNothingHeld();
 }
 
@@ -182,14 +196,9 @@ TEST_P(CombinationTestRule, PassesOrFailsForItsRule) {
   const auto& defect = GetParam();
   Write(testing_support::DefectiveCombination(defect));
   if (defect.fault == CombinationFault::kColumnFileSize) ExpectDialog({kSizeError, kNotValid}, kAnyKey);
-  uint16_t type = 0xFFFF;
-  const bool passed = scrutiny::TestCombination(base_, type);
+  const bool passed = scrutiny::TestCombination(base_);
   EXPECT_EQ(passed, defect.fault == CombinationFault::kNone);
   EXPECT_EQ(dos::ResultStatus, passed ? dos::kStatusSuccess : dos::kStatusFailure);
-  EXPECT_EQ(scrutiny::LastTestFault(), defect.fault);
-  if (passed) {
-    EXPECT_EQ(type, 1);
-  }
   EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2");  // the caller's path is left as it was
   ExpectNothingHeld();
 }
@@ -202,8 +211,7 @@ TEST_F(CombinationWalk, AMissingParIsAPathErrorWithoutAnyPrompt) {
   for (const char* path : {"C:\\PENA\\COMB_1X2", "A:\\COMB_1X2"}) {
     SCOPED_TRACE(path);
     dos::FileRecord base = Record(path);
-    uint16_t type = 0;
-    EXPECT_FALSE(scrutiny::TestCombination(base, type));
+    EXPECT_FALSE(scrutiny::TestCombination(base));
     EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
     ExpectNothingHeld();
   }
@@ -213,8 +221,7 @@ TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(10, 6), 1));
   // The open moves to the start (one seek); the size is the next seek.
   pc_.InjectFault({0x42, pc_.DosCalls(0x42) + 2, pc::dos::kInvalidHandle});
-  uint16_t type = 0;
-  EXPECT_FALSE(scrutiny::TestCombination(base_, type));
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
   ExpectNothingHeld();
 }
@@ -222,8 +229,7 @@ TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
 TEST_F(CombinationWalk, AMissingColumnFileFailsTheTestAndHoldsNothing) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(16320 * 2 + 5, 5), 1));
   fs::remove(folder_ / "COMB_1X2.001");
-  uint16_t type = 0;
-  EXPECT_FALSE(scrutiny::TestCombination(base_, type));
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
 }
@@ -234,9 +240,8 @@ TEST_F(CombinationWalk, TheAvx2AndPortablePathsTestAlike) {
     Write(testing_support::DefectiveCombination(defect));
     for (bool portable : {false, true}) {
       scrutiny::ForcePortablePath(portable);
-      uint16_t type = 0;
-      scrutiny::TestCombination(base_, type);
-      EXPECT_EQ(scrutiny::LastTestFault(), defect.fault) << defect.name << (portable ? " portable" : " AVX2");
+      EXPECT_EQ(scrutiny::TestCombination(base_), defect.fault == CombinationFault::kNone)
+          << defect.name << (portable ? " portable" : " AVX2");
     }
     scrutiny::ResetFastPath();
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
@@ -254,12 +259,16 @@ class CountHitsTest : public CombinationWalk {
     table_ = dos::AllocateParagraphs(4096);
     pc::CopyToPc({table_, 0}, standard);
     arena_at_start_ = pc::dos::ArenaUsedParagraphs();  // the table stays for the program's life
-    ASSERT_EQ(scrutiny::SetMismatchTable({table_, 0}, 65536).fault, scrutiny::TableFault::kNone);
+    ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
   }
 
-  static std::array<uint8_t, 15> Winning(const char* signs) {
-    return screen::UnpackWinningColumn(screen::ParseColumnText(signs).column);
+  // The count as a scrutiny runs it, with the table loaded at start.
+  bool Count(const char* winning) {
+    return scrutiny::CountHits(base_, scrutiny::LoadedMismatchTable(), screen::ParseColumnText(winning).column,
+                               tally_, {});
   }
+
+  scrutiny::HitTally tally_;
 
   uint16_t table_ = 0;
 };
@@ -280,11 +289,11 @@ TEST_F(CountHitsTest, TheEdgesOfTheCount) {
   Write(comb1x2::EncodeCombination(columns, 1));
   for (bool portable : {false, true}) {
     scrutiny::ForcePortablePath(portable);
-    ASSERT_TRUE(scrutiny::CountHits(base_, Winning(kWinningSigns)));
+    ASSERT_TRUE(Count(kWinningSigns));
     std::array<uint32_t, 16> expected{};
     expected[15] = 1, expected[14] = 2, expected[13] = 1, expected[0] = 1;
-    EXPECT_EQ(scrutiny::PrizeCounters().prizes, expected);
-    EXPECT_EQ(scrutiny::PrizeCounters().columns_counted, 4u);
+    EXPECT_EQ(tally_.prizes, expected);
+    EXPECT_EQ(tally_.columns_counted, 4u);
   }
   ExpectNothingHeld();
 }
@@ -292,40 +301,38 @@ TEST_F(CountHitsTest, TheEdgesOfTheCount) {
 TEST_F(CountHitsTest, SeventyThousandInOneCounterAndTwoCountsInARow) {
   // 70,000 columns of 12 hits over five files, then a second count with another winning column.
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(70000, Signs("1X21X2XX21X21X1")), 1));
-  ASSERT_TRUE(scrutiny::CountHits(base_, Winning("1X21X21X21X2XX2")));
-  EXPECT_EQ(scrutiny::PrizeCounters().prizes[12], 70000u);
-  EXPECT_EQ(scrutiny::PrizeCounters().columns_counted, 70000u);
-  ASSERT_TRUE(scrutiny::CountHits(base_, Winning("1X21X2XX21X21X1")));
+  ASSERT_TRUE(Count("1X21X21X21X2XX2"));
+  EXPECT_EQ(tally_.prizes[12], 70000u);
+  EXPECT_EQ(tally_.columns_counted, 70000u);
+  ASSERT_TRUE(Count("1X21X2XX21X21X1"));
   std::array<uint32_t, 16> expected{};
   expected[14] = expected[15] = 70000;
-  EXPECT_EQ(scrutiny::PrizeCounters().prizes, expected);
-  EXPECT_EQ(scrutiny::PrizeCounters().columns_counted, 70000u);
+  EXPECT_EQ(tally_.prizes, expected);
+  EXPECT_EQ(tally_.columns_counted, 70000u);
   ExpectNothingHeld();
 }
 
 TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(16320 + 10, Signs(kWinningSigns)), 0));
   fs::remove(folder_ / "COMB_1X2.001");
-  EXPECT_FALSE(scrutiny::CountHits(base_, Winning(kWinningSigns)));
+  EXPECT_FALSE(Count(kWinningSigns));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
-  EXPECT_EQ(scrutiny::PrizeCounters().prizes[15], 16320u);
+  EXPECT_EQ(tally_.prizes[15], 16320u);
   ExpectNothingHeld();
 }
 
-TEST_F(CountHitsTest, ARefusedTableIsNotUsed) {
+TEST_F(CountHitsTest, ASoundTableOtherThanTheStandardOneIsUsedAsItIs) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>{Signs(kWinningSigns)}, 1));
   pc::PokeByte({table_, 0x0F0F}, 3);  // both bytes below 16: a last byte could score 3 errors
-  EXPECT_EQ(scrutiny::SetMismatchTable({table_, 0}, 65536).fault, scrutiny::TableFault::kLastByteAboveTwo);
-  EXPECT_FALSE(scrutiny::CountHits(base_, Winning(kWinningSigns)));
-  EXPECT_EQ(scrutiny::SetMismatchTable({table_, 0}, 65535).fault, scrutiny::TableFault::kTooShort);
-  EXPECT_FALSE(scrutiny::CountHits(base_, Winning(kWinningSigns)));
-  // A sound table other than the standard one is used as it is.
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65536));
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65535));
   pc::PokeByte({table_, 0x0F0F}, 0);
   pc::PokeByte({table_, 256 * 0x24 + 0x24}, 1);  // bytes 0-3 of the winning column ("1X21")
-  ASSERT_EQ(scrutiny::SetMismatchTable({table_, 0}, 65536).fault, scrutiny::TableFault::kNone);
-  ASSERT_TRUE(scrutiny::CountHits(base_, Winning(kWinningSigns)));
-  EXPECT_EQ(scrutiny::PrizeCounters().prizes[13], 1u);
-  EXPECT_EQ(scrutiny::PrizeCounters().prizes[15], 0u);
+  ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
+  EXPECT_FALSE(scrutiny::LoadedMismatchTable().standard);
+  ASSERT_TRUE(Count(kWinningSigns));
+  EXPECT_EQ(tally_.prizes[13], 1u);
+  EXPECT_EQ(tally_.prizes[15], 0u);
   ExpectNothingHeld();
 }
 

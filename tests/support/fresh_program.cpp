@@ -1,6 +1,10 @@
 #include "support/fresh_program.h"
 
+#include "app/application_files.h"
+#include "app/column_grid.h"
 #include "app/main_controller.h"
+#include "app/matchday_record.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/disks.h"
@@ -8,9 +12,11 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
-#include "scrutiny/count_hits.h"
+#include "pc/termination.h"
+#include "scrutiny/busy_spinner.h"
 #include "scrutiny/fast_path.h"
-#include "scrutiny/test_combination.h"
+#include "scrutiny/loaded_table.h"
+#include "scrutiny/scrutiny_run.h"
 #include "screen/list_box.h"
 #include "screen/video.h"
 
@@ -27,8 +33,14 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
-  scrutiny::ResetCombinationTest();
-  scrutiny::ResetCount();
+  pc::ResetTermination();
+  app::ResetColumnGrid();
+  app::ResetMatchdayRecord();
+  app::ResetApplicationFiles();
+  app::ResetScreens();
+  scrutiny::ResetSpinner();
+  scrutiny::ResetLoadedTable();
+  scrutiny::ResetScrutinyRun();
   scrutiny::ResetFastPath();
 }
 

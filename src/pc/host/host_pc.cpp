@@ -3,13 +3,21 @@
 #include <time.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <cstdio>
+#include <exception>
 #include <thread>
 
+#include "pc/bios_data.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/host/display.h"
 #include "pc/host/host_drives.h"
+#include "pc/host/host_front_end.h"
+#include "pc/host/host_settings.h"
+#include "pc/host/keyboard_input.h"
+#include "pc/host/signals.h"
+#include "pc/host/stderr_capture.h"
+#include "pc/host/terminal.h"
 #include "pc/interrupts.h"
 
 namespace pc::host {
@@ -17,33 +25,9 @@ namespace {
 
 // The 8253 timer gives 1,193,182 / 65,536 ticks a second: one every 54.925 ms.
 constexpr long kTickNanoseconds = 54'925'493;
-
-class HostFrontEnd final : public FrontEnd {
- public:
-  void Halt() override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const uint64_t seen = events_;
-    wake_.wait(lock, [&] { return events_ != seen; });
-  }
-  std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
-  void Delay(uint32_t ms) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-  void Beep() override {}
-
-  void Wake() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++events_;
-    }
-    wake_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  uint64_t events_ = 0;
-};
+// After the process was stopped the clock is far ahead: the timer starts again from now rather
+// than catching up with a burst of ticks.
+constexpr long kLongestCatchUpSeconds = 1;
 
 void AddNanoseconds(timespec& t, long ns) {
   t.tv_nsec += ns;
@@ -53,34 +37,74 @@ void AddNanoseconds(timespec& t, long ns) {
   }
 }
 
+// The timer: sleeps to absolute times so that the ticks do not drift, and does one short thing
+// on each.
+void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
+  timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
+  while (running.load()) {
+    AddNanoseconds(next, kTickNanoseconds);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+    }
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - next.tv_sec > kLongestCatchUpSeconds) next = now;
+    RaiseTimerTick();
+    cpu.Interrupt();
+    display::RequestFrame();  // what the tick hook draws (the busy dial) is seen turning
+  }
+}
+
+// The host's drives unless the caller gave others, and the adapter the terminal can show.
+MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
+  if (config.drives.empty()) config.drives = HostDrives();
+  if (monochrome)
+    config.equipment = static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) |
+                                             kEquipmentMonochrome);
+  return config;
+}
+
 }  // namespace
 
 int RunOnHost(const MachineConfig& config, const std::function<void()>& program) {
-  HostFrontEnd front_end;
-  InstallFrontEnd(&front_end);
-  MachineConfig machine = config;
-  if (machine.drives.empty()) machine.drives = HostDrives();
-  PowerOn(machine);
+  const HostSettings settings = SettingsOfEnvironment();
+  signals::Install();
+  const char* why = nullptr;
+  if (!terminal::Take(settings, &why)) {
+    signals::Uninstall();
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+  }
+  stderr_capture::Start();
+
+  HostFrontEnd cpu;
+  InstallFrontEnd(&cpu);
+  PowerOn(ForThisHost(config, settings.monochrome));
+  display::Start(settings.features, settings.monochrome);
+  keyboard_input::Start(cpu, settings.escape_delay);
   std::atomic<bool> running{true};
-  std::thread timer([&] {
-    timespec next;
-    clock_gettime(CLOCK_MONOTONIC, &next);
-    while (running.load()) {
-      AddNanoseconds(next, kTickNanoseconds);
-      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-      RaiseTimerTick();
-      front_end.Wake();
-    }
-  });
+  std::thread timer(RunTimer, std::cref(running), std::ref(cpu));
+
   int status = 0;
+  std::exception_ptr failure;
   try {
     program();
   } catch (const dos::ProcessExit& exit) {
     status = exit.code;
+  } catch (...) {
+    failure = std::current_exception();
   }
+
   running.store(false);
   timer.join();
+  keyboard_input::Stop();
+  display::Stop();
+  terminal::GiveBack();
+  stderr_capture::Release();
+  signals::Uninstall();
+  terminal::Close();
   InstallFrontEnd(nullptr);
+  if (failure) std::rethrow_exception(failure);  // the terminal is already back as it was
   return status;
 }
 

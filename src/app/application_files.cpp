@@ -1,0 +1,151 @@
+#include "app/application_files.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/matchday_record.h"
+#include "app/personal_screen.h"
+#include "dialogs/message_box.h"
+#include "dos/disks.h"
+#include "dos/memory_blocks.h"
+#include "dos/strings.h"
+#include "dos/whole_file.h"
+#include "pc/dos_process.h"
+#include "pc/memory.h"
+#include "pc/text.h"
+#include "scrutiny/loaded_table.h"
+
+namespace app {
+namespace {
+
+constexpr size_t kPathBytes = 81;
+using Path = std::array<uint8_t, kPathBytes>;
+
+constexpr auto kCombinationName = "COMB_1X2"_cp850;
+constexpr auto kPersonalName = "PERSCOP.1X2"_cp850;
+constexpr auto kMismatchName = "COMBIMAT.1X2"_cp850;
+constexpr auto kMatchdayName = "JORNADA.1X2"_cp850;
+// The new record is written under this name, then renamed over the old one.
+constexpr auto kMatchdayNewName = "JORNADA.$$$"_cp850;
+
+constexpr auto kSaving = " GUARDANDO SESIÓN "_cp850;
+constexpr auto kNoMismatchTable = " ERROR: No se encuentra el fichero COMBIMAT.1X2 "_cp850;
+constexpr auto kBadMismatchTable = " ERROR: Fichero COMBIMAT.1X2 no válido "_cp850;
+
+// The record's place in the program's data segment, where DOS reads and writes it.
+constexpr pc::FarPtr kMatchdayArea{0x1100, 0};
+
+struct Files {
+  Path directory{};
+  dos::FileRecord combination;
+  uint16_t mismatch_block = 0;
+};
+Files files;
+
+Path InDirectory(const uint8_t* name) {
+  Path path = files.directory;
+  dos::AppendString(path, name);
+  return path;
+}
+
+// The environment's strings, the empty one that ends them, the count word, then the path.
+void FindProgramDirectory() {
+  const uint16_t psp = pc::dos::CurrentPsp();
+  pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
+  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
+  // 32 KB, so that a broken block cannot keep it going.
+  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
+    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
+      at = pc::Advance(at, 1);
+      ++scanned;
+    }
+    at = pc::Advance(at, 1);
+  }
+  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
+  Path copy{};
+  pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
+  copy[kPathBytes - 1] = 0;
+  dos::DirectoryOfPath(copy);
+  files.directory = copy;
+}
+
+bool LoadMismatchTable() {
+  const Path path = InDirectory(kMismatchName.data());
+  dos::LoadRequest request{path.data()};
+  if (!dos::LoadWholeFile(request)) {
+    // The loader says nothing when the file is not there: without the table there is no
+    // scrutiny, so the user is told before the program ends.
+    if (!dos::FileExists(path.data()))
+      dialogs::MessageBox(dialogs::TwoLines(kNoMismatchTable.data(), nullptr));
+    return false;
+  }
+  if (!scrutiny::UseMismatchTable(request.block, request.size)) {
+    dos::FreeBlock(request.block);
+    dialogs::MessageBox(dialogs::TwoLines(kBadMismatchTable.data(), nullptr));
+    return false;
+  }
+  files.mismatch_block = request.block;
+  return true;
+}
+
+// A record that is not exactly 620 bytes long is not a matchday record: the defaults serve.
+void ReadMatchdayRecord() {
+  SetMatchdayDefaults();
+  const Path path = InDirectory(kMatchdayName.data());
+  if (!dos::FileExists(path.data())) return;
+  dos::FileRecord file;
+  dos::SetFileName(file, path.data());
+  if (!dos::OpenFile(file)) return;
+  uint32_t size = 0;
+  const uint32_t count = kMatchdayRecordBytes;
+  const bool read = dos::GetFileSize(file, size) && size == kMatchdayRecordBytes &&
+                    dos::ReadFile(file, kMatchdayArea, count);
+  const bool closed = dos::CloseFile(file);
+  if (!read || !closed) return;
+  std::array<uint8_t, kMatchdayRecordBytes> bytes{};
+  pc::CopyFromPc(bytes, kMatchdayArea);
+  Matchday() = DecodeMatchday(bytes);
+}
+
+// Writes the record to the new file; true when all of it is on the disk and the file closed.
+bool WriteNewRecord(dos::FileRecord& file) {
+  if (!dos::CreateFile(file)) return false;
+  const auto bytes = EncodeMatchday(Matchday());
+  pc::CopyToPc(kMatchdayArea, bytes);
+  const uint32_t count = kMatchdayRecordBytes;
+  const bool written = dos::CheckFreeSpace(file.name, kMatchdayRecordBytes) &&
+                       dos::WriteFile(file, kMatchdayArea, count);
+  const bool closed = dos::CloseFile(file);
+  return written && closed;
+}
+
+}  // namespace
+
+bool LoadApplicationFiles() {
+  FindProgramDirectory();
+  dos::SetFileName(files.combination, InDirectory(kCombinationName.data()).data());
+  ShowPersonalScreen(InDirectory(kPersonalName.data()).data());
+  if (!LoadMismatchTable()) return false;
+  ReadMatchdayRecord();
+  return true;
+}
+
+void SaveMatchdayRecord() {
+  dialogs::OpenNotice(dialogs::OneLine(kSaving.data()));
+  dos::FileRecord file;
+  dos::SetFileName(file, InDirectory(kMatchdayNewName.data()).data());
+  if (WriteNewRecord(file)) {
+    if (!dos::RenameFile(file, InDirectory(kMatchdayName.data()).data())) dos::DeleteFile(file);
+  } else if (file.name[0] != 0 && dos::FileExists(file.name)) {
+    dos::DeleteFile(file);  // a half-written record never stays behind
+  }
+  dialogs::CloseNotice();
+}
+
+const uint8_t* ProgramDirectory() { return files.directory.data(); }
+dos::FileRecord& CombinationBase() { return files.combination; }
+uint16_t MismatchTableBlock() { return files.mismatch_block; }
+
+void ResetApplicationFiles() { files = Files{}; }
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#include "pc/host/display.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "pc/host/terminal.h"
+#include "pc/memory.h"
+#include "pc/termination.h"
+#include "pc/video_bios.h"
+
+namespace pc::host::display {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Requests {
+  bool frame = false;
+  bool redraw = false;
+  bool bell = false;
+  bool stop = false;
+};
+
+std::mutex mutex;
+std::condition_variable asked;
+Requests requests;  // Invariant: guarded by mutex.
+std::thread thread;
+
+// Owned by the display thread while it runs.
+struct Drawing {
+  TerminalFeatures features;
+  bool monochrome = false;
+  Shadow shadow;
+  TerminalSize size;
+  Clock::time_point last_frame{};
+};
+
+void Ask(void (*set)(Requests&)) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    set(requests);
+  }
+  asked.notify_one();
+}
+
+void DrawFrame(Drawing& d, const Requests& r) {
+  if (r.redraw) {
+    d.shadow = Shadow{};
+    d.size = terminal::Size();
+  }
+  // After a hang-up nobody looks: nothing more is drawn.
+  if (NobodyAtTheTerminal() || !terminal::Taken()) return;
+  std::string bytes = RenderFrame(CaptureScreen(d.monochrome), d.size, d.features, d.shadow);
+  if (r.bell) bytes += '\a';
+  if (!bytes.empty()) terminal::Write(bytes);
+}
+
+void Run(Drawing d) {
+  for (;;) {
+    Requests taken;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      asked.wait(lock, [] { return requests.frame || requests.redraw || requests.bell ||
+                                   requests.stop; });
+      if (requests.stop) return;
+      // Frames come at most once an interval: requests meanwhile are drawn together.
+      const Clock::time_point due = d.last_frame + kFrameInterval;
+      if (asked.wait_until(lock, due, [] { return requests.stop; })) return;
+      taken = requests;
+      requests = Requests{};
+    }
+    DrawFrame(d, taken);
+    d.last_frame = Clock::now();
+  }
+}
+
+}  // namespace
+
+void Start(const TerminalFeatures& features, bool monochrome) {
+  requests = Requests{};
+  requests.redraw = true;
+  Drawing d;
+  d.features = features;
+  d.monochrome = monochrome;
+  thread = std::thread(Run, d);
+}
+
+void Stop() {
+  Ask([](Requests& r) { r.stop = true; });
+  if (thread.joinable()) thread.join();
+  requests = Requests{};
+}
+
+void RequestFrame() { Ask([](Requests& r) { r.frame = true; }); }
+void RequestRedraw() { Ask([](Requests& r) { r.redraw = true; }); }
+void RequestBell() { Ask([](Requests& r) { r.bell = true; }); }
+
+PcScreen CaptureScreen(bool monochrome) {
+  PcScreen s;
+  const video::CursorState cursor = video::CursorOfActivePage();
+  if (monochrome) {
+    SnapshotVideo(kMonochromeSegment, 0, s.cells);
+  } else {
+    SnapshotVideo(kColourSegment, video::ActivePage() * video::kPageBytes, s.cells);
+  }
+  s.cursor_shape = cursor.shape;
+  s.cursor_column = cursor.column;
+  s.cursor_row = cursor.row;
+  s.blink = video::BlinkEnabled();
+  s.monochrome = monochrome;
+  return s;
+}
+
+}  // namespace pc::host::display

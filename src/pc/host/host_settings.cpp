@@ -1,0 +1,48 @@
+#include "pc/host/host_settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace pc::host {
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool TerminalShowsNoColour(std::string_view term) {
+  return term.empty() || term == "dumb" || term == "vt100" || term == "vt102" ||
+         term == "vt220" || EndsWith(term, "-m") || EndsWith(term, "-mono");
+}
+
+// Only digits, within range; anything else leaves the default.
+std::chrono::milliseconds EscapeDelayOf(const char* value) {
+  if (value == nullptr || *value == '\0') return kDefaultEscapeDelay;
+  long ms = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return kDefaultEscapeDelay;
+    ms = ms * 10 + (*p - '0');
+    if (ms > kLongestEscapeDelay.count()) return kDefaultEscapeDelay;
+  }
+  return std::chrono::milliseconds(ms);
+}
+
+}  // namespace
+
+HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay) {
+  const std::string_view t = term ? term : "";
+  HostSettings s;
+  s.monochrome = (no_color != nullptr && *no_color != '\0') || TerminalShowsNoColour(t);
+  s.escape_delay = EscapeDelayOf(escdelay);
+  // The Linux console and the VT terminals would print the DECSCUSR sequence's final byte.
+  s.features.cursor_shape = !(t.empty() || t == "dumb" || t.starts_with("linux") ||
+                              t.starts_with("vt") || t.starts_with("con"));
+  s.meta_sends_escape = t.starts_with("xterm");
+  return s;
+}
+
+HostSettings SettingsOfEnvironment() {
+  return SettingsFrom(std::getenv("TERM"), std::getenv("NO_COLOR"), std::getenv("ESCDELAY"));
+}
+
+}  // namespace pc::host

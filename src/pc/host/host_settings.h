@@ -1,0 +1,29 @@
+#pragma once
+// The conventions of the host's world that the host PC follows: ESCDELAY, NO_COLOR and TERM.
+// The program itself reads no environment; only its PC does.
+#include <chrono>
+
+#include "pc/host/renderer.h"
+
+namespace pc::host {
+
+inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
+inline constexpr std::chrono::milliseconds kLongestEscapeDelay{10'000};
+
+struct HostSettings {
+  bool monochrome = false;  // the PC gets the monochrome adapter
+  std::chrono::milliseconds escape_delay = kDefaultEscapeDelay;  // the wait after a lone ESC
+  TerminalFeatures features;
+  bool meta_sends_escape = false;  // xterm's DECSET 1036, so that Alt+D arrives as ESC d
+};
+
+// From the variables' values (nullptr for an unset one):
+// - monochrome when NO_COLOR is set and not empty, or TERM is unset, empty, "dumb", "vt100",
+//   "vt102", "vt220", or ends in "-m" or "-mono";
+// - ESCDELAY in milliseconds (0 to 10000), else 25;
+// - no cursor shapes on the Linux console and the VT terminals; 1036 on xterm's kin.
+HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay);
+
+HostSettings SettingsOfEnvironment();
+
+}  // namespace pc::host

@@ -1,0 +1,118 @@
+#include "pc/host/keyboard_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "pc/host/display.h"
+#include "pc/host/key_decoder.h"
+#include "pc/host/signals.h"
+#include "pc/host/terminal.h"
+#include "pc/keyboard.h"
+#include "pc/termination.h"
+
+namespace pc::host::keyboard_input {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::thread thread;
+
+struct Reader {
+  HostFrontEnd* cpu = nullptr;
+  std::chrono::milliseconds escape_delay{};
+  std::string pending;           // bytes that are not a whole key yet
+  Clock::time_point last_byte{};
+  int tty = -1;                  // -1 once the terminal is gone
+};
+
+void Press(Reader& r, uint16_t word) {
+  keyboard::PressKey(word);
+  r.cpu->Interrupt();
+}
+
+// Hands over every whole key of the pending bytes; once the ESC wait is over, what is left is
+// decided too.
+void DecodePending(Reader& r, bool wait_over) {
+  while (!r.pending.empty()) {
+    const DecodedKey d = DecodeKey(r.pending, !wait_over);
+    if (d.verdict == Verdict::kNeedMore) return;
+    if (d.verdict == Verdict::kKey) Press(r, d.word);
+    r.pending.erase(0, d.length);
+  }
+}
+
+void EndRequested(Reader& r) {
+  RequestOrderlyEnd();
+  r.cpu->Interrupt();
+}
+
+// False when the thread is to stop.
+bool TakeNotes(Reader& r) {
+  char notes[64];
+  const ssize_t n = ::read(signals::NoteDescriptor(), notes, sizeof notes);
+  for (ssize_t i = 0; i < n; ++i) {
+    switch (notes[i]) {
+      case signals::kRedraw: display::RequestRedraw(); break;
+      case signals::kEnd: EndRequested(r); break;
+      case signals::kQuit: return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
+void ReadTerminal(Reader& r) {
+  char bytes[256];
+  const ssize_t n = ::read(r.tty, bytes, sizeof bytes);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    // The terminal has gone without a SIGHUP: the same as a hang-up.
+    r.tty = -1;
+    EndRequested(r);
+    return;
+  }
+  r.pending.append(bytes, static_cast<size_t>(n));
+  r.last_byte = Clock::now();
+  DecodePending(r, false);
+}
+
+int WaitMilliseconds(const Reader& r) {
+  if (r.pending.empty()) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      r.last_byte + r.escape_delay - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+}
+
+void Run(Reader r) {
+  for (;;) {
+    pollfd fds[2] = {{signals::NoteDescriptor(), POLLIN, 0}, {r.tty, POLLIN, 0}};
+    const int ready = poll(fds, r.tty >= 0 ? 2 : 1, WaitMilliseconds(r));
+    if (ready < 0 && errno != EINTR) return;
+    if (fds[0].revents & POLLIN) {
+      if (!TakeNotes(r)) return;
+    }
+    if (r.tty >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) ReadTerminal(r);
+    if (!r.pending.empty() && Clock::now() >= r.last_byte + r.escape_delay) DecodePending(r, true);
+  }
+}
+
+}  // namespace
+
+void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay) {
+  Reader r;
+  r.cpu = &cpu;
+  r.escape_delay = escape_delay;
+  r.tty = terminal::InputDescriptor();
+  thread = std::thread(Run, std::move(r));
+}
+
+void Stop() {
+  signals::Post(signals::kQuit);
+  if (thread.joinable()) thread.join();
+}
+
+}  // namespace pc::host::keyboard_input

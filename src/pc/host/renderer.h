@@ -1,0 +1,69 @@
+#pragma once
+// The frames that bring a terminal from what it shows to what the PC's display shows: a pure
+// function of the PC's screen, the terminal's size and a shadow copy of the terminal, so that
+// tests can read back what a terminal would show from the bytes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pc/host/cell_style.h"
+
+namespace pc::host {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
+
+// What the PC's display shows at one moment.
+struct PcScreen {
+  std::array<uint8_t, kScreenCells * 2> cells{};  // character, attribute; row by row
+  uint16_t cursor_shape = 0x0607;
+  uint8_t cursor_column = 0;
+  uint8_t cursor_row = 0;
+  bool blink = true;
+  bool monochrome = false;
+};
+
+struct TerminalSize {
+  int columns = kScreenColumns;
+  int rows = kScreenRows;
+  friend bool operator==(TerminalSize, TerminalSize) = default;
+};
+
+struct TerminalFeatures {
+  bool cursor_shape = true;  // DECSCUSR (the Linux console lacks it)
+};
+
+// What one terminal cell shows.
+struct ShownCell {
+  char32_t glyph = 0;
+  CellStyle style;
+  bool known = false;
+  friend bool operator==(const ShownCell&, const ShownCell&) = default;
+};
+
+// The shadow copy: what the terminal shows now, as far as the frames sent so far tell.
+struct Shadow {
+  bool picture_shown = false;   // the cells below are on the terminal
+  bool message_shown = false;   // the "too small" message is
+  TerminalSize size;
+  std::array<ShownCell, kScreenCells> cells{};
+  std::optional<CellStyle> attributes;  // the terminal's current SGR state, when known
+  int column = -1;                      // the terminal's cursor, 0-based; -1 when unknown
+  int row = -1;
+  int cursor_visible = -1;  // -1 unknown, 0 hidden, 1 shown
+  int cursor_form = -1;     // the DECSCUSR shape last sent
+};
+
+// The bytes of the next frame: only the cells that differ from the shadow (everything after a
+// change of size or a fresh shadow), then the cursor. Updates the shadow to match. Empty when
+// the terminal already shows the screen.
+std::string RenderFrame(const PcScreen& screen, TerminalSize size,
+                        const TerminalFeatures& features, Shadow& shadow);
+
+// The terminal cell that shows screen cell (0, 0), 0-based: the screen centred on the terminal.
+int LeftMargin(TerminalSize size);
+int TopMargin(TerminalSize size);
+
+}  // namespace pc::host

@@ -1,0 +1,105 @@
+#include "pc/host/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+
+#include "pc/host/stderr_capture.h"
+#include "pc/host/terminal.h"
+
+namespace pc::host::signals {
+namespace {
+
+constexpr std::array kFatal = {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array kEnding = {SIGTERM, SIGHUP};
+constexpr std::array kOthers = {SIGTSTP, SIGCONT, SIGWINCH};
+
+int pipe_ends[2] = {-1, -1};
+std::atomic<int> end_requests{0};
+std::atomic<bool> stopped_by_us{false};
+struct sigaction previous[NSIG];
+
+void GiveEverythingBack() {
+  terminal::GiveBack();
+  stderr_capture::Release();
+}
+
+// Ends the process as the signal does by default.
+void DieOf(int signal_number) {
+  struct sigaction default_action{};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  raise(signal_number);
+}
+
+void OnFatal(int signal_number) {
+  GiveEverythingBack();
+  DieOf(signal_number);
+}
+
+void OnEnding(int signal_number) {
+  if (end_requests.fetch_add(1) == 0) {
+    Post(kEnd);
+    return;
+  }
+  GiveEverythingBack();
+  DieOf(signal_number);
+}
+
+void OnStopRequest(int) {
+  terminal::GiveBack();
+  stopped_by_us.store(true);
+  raise(SIGSTOP);  // OnContinue runs when the shell lets the process go on
+}
+
+void OnContinue(int) {
+  if (stopped_by_us.exchange(false)) terminal::TakeAgain();
+  Post(kRedraw);
+}
+
+void OnResize(int) { Post(kRedraw); }
+
+void Handle(int signal_number, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, &previous[signal_number]);
+}
+
+}  // namespace
+
+void Install() {
+  end_requests.store(0);
+  if (pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0) pipe_ends[0] = pipe_ends[1] = -1;
+  for (const int s : kFatal) Handle(s, OnFatal);
+  for (const int s : kEnding) Handle(s, OnEnding);
+  Handle(SIGTSTP, OnStopRequest);
+  Handle(SIGCONT, OnContinue);
+  Handle(SIGWINCH, OnResize);
+}
+
+void Uninstall() {
+  for (const int s : kFatal) sigaction(s, &previous[s], nullptr);
+  for (const int s : kEnding) sigaction(s, &previous[s], nullptr);
+  for (const int s : kOthers) sigaction(s, &previous[s], nullptr);
+  for (int& fd : pipe_ends) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+int NoteDescriptor() { return pipe_ends[0]; }
+
+void Post(Note note) {
+  if (pipe_ends[1] < 0) return;
+  const char byte = note;
+  // A full pipe already holds notes enough to wake the reader.
+  [[maybe_unused]] const ssize_t n = ::write(pipe_ends[1], &byte, 1);
+}
+
+}  // namespace pc::host::signals

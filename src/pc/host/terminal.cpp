@@ -1,0 +1,140 @@
+#include "pc/host/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace pc::host::terminal {
+namespace {
+
+// Everything a signal handler needs to give the terminal back is ready here beforehand.
+struct Session {
+  int fd = -1;
+  termios found{};
+  termios raw{};
+  char take[96] = {};
+  size_t take_length = 0;
+  char give_back[96] = {};
+  size_t give_back_length = 0;
+};
+
+Session session;
+std::atomic<bool> taken{false};
+
+void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
+  const size_t n = std::strlen(text);
+  if (length + n >= capacity) return;
+  std::memcpy(buffer + length, text, n);
+  length += n;
+}
+
+void PrepareSequences(const HostSettings& s) {
+  auto take = [&](const char* t) { Append(session.take, session.take_length, sizeof session.take, t); };
+  auto back = [&](const char* t) {
+    Append(session.give_back, session.give_back_length, sizeof session.give_back, t);
+  };
+  session.take_length = 0;
+  session.give_back_length = 0;
+  take("\x1b[?1049h");  // the alternate screen (saving the cursor)
+  if (s.meta_sends_escape) take("\x1b[?1036s\x1b[?1036h");
+  take("\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J");
+
+  back("\x1b[0m");
+  if (s.features.cursor_shape) back("\x1b[0 q");
+  back("\x1b[?25h\x1b[?7h");
+  if (s.meta_sends_escape) back("\x1b[?1036r");
+  back("\x1b[?1049l");
+}
+
+termios RawFrom(termios t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                       IXON | IXOFF);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// write() until done; only async-signal-safe calls.
+bool WriteAll(const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(session.fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void Enter() {
+  tcsetattr(session.fd, TCSANOW, &session.raw);
+  WriteAll(session.take, session.take_length);
+}
+
+}  // namespace
+
+bool Take(const HostSettings& settings, const char** why) {
+  session.fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (session.fd < 0) {
+    *why = "there is no terminal to run on (/dev/tty cannot be opened)";
+    return false;
+  }
+  if (tcgetattr(session.fd, &session.found) != 0) {
+    *why = "/dev/tty is not a terminal";
+    ::close(session.fd);
+    session.fd = -1;
+    return false;
+  }
+  session.raw = RawFrom(session.found);
+  PrepareSequences(settings);
+  Enter();
+  taken.store(true);
+  return true;
+}
+
+void GiveBack() {
+  if (!taken.exchange(false)) return;
+  WriteAll(session.give_back, session.give_back_length);
+  tcsetattr(session.fd, TCSANOW, &session.found);
+  tcflush(session.fd, TCIFLUSH);  // keys typed for the program are not the shell's
+}
+
+void TakeAgain() {
+  if (session.fd < 0 || taken.load()) return;
+  Enter();
+  taken.store(true);
+}
+
+bool Taken() { return taken.load(); }
+
+int InputDescriptor() { return session.fd; }
+
+TerminalSize Size() {
+  winsize w{};
+  if (session.fd < 0 || ioctl(session.fd, TIOCGWINSZ, &w) != 0 || w.ws_col == 0 || w.ws_row == 0)
+    return {kScreenColumns, kScreenRows};
+  return {w.ws_col, w.ws_row};
+}
+
+bool Write(std::string_view bytes) {
+  if (!taken.load()) return false;
+  return WriteAll(bytes.data(), bytes.size());
+}
+
+void Close() {
+  if (session.fd >= 0) ::close(session.fd);
+  session.fd = -1;
+}
+
+}  // namespace pc::host::terminal

@@ -1,0 +1,36 @@
+#pragma once
+// The user's terminal, /dev/tty: taken in raw mode with the screen modes the display needs, and
+// given back exactly as it was found. Giving back is safe inside a signal handler.
+#include <string_view>
+
+#include "pc/host/host_settings.h"
+#include "pc/host/renderer.h"
+
+namespace pc::host::terminal {
+
+// Opens /dev/tty, keeps its settings and takes it: raw input with ISIG off (Ctrl+C is a key),
+// the alternate screen, autowrap off, the cursor hidden until the first frame. False when there
+// is no terminal to take; `why` then says why.
+bool Take(const HostSettings& settings, const char** why);
+
+// Puts back the settings and the screen modes. Does nothing when not taken. Async-signal-safe.
+void GiveBack();
+
+// Takes the terminal again after the process was stopped (SIGCONT). Async-signal-safe.
+void TakeAgain();
+
+// Whether the terminal is taken now: nothing is written while it is not.
+bool Taken();
+
+int InputDescriptor();
+// The terminal's size; 80 x 25 when it does not say.
+TerminalSize Size();
+
+// Writes the bytes whole while the terminal is taken (retrying partial writes); false when
+// the terminal is gone.
+bool Write(std::string_view bytes);
+
+// Closes /dev/tty. Pre: given back.
+void Close();
+
+}  // namespace pc::host::terminal

@@ -1,0 +1,160 @@
+#include "scrutiny/combination_walk.h"
+
+#include "dos/memory_blocks.h"
+#include "dos/result_status.h"
+#include "dos/strings.h"
+#include "dialogs/message_box.h"
+#include "pc/memory.h"
+#include "pc/text.h"
+#include "scrutiny/combination_checks.h"
+
+namespace scrutiny {
+namespace {
+
+constexpr uint16_t kColumnBufferParagraphs = kColumnBufferBytes / 16;  // 4082
+constexpr auto kParExtension = "PAR"_cp850;
+constexpr auto kWrongSize = " ERROR en el tamaño de algún fichero de columnas"_cp850;
+constexpr auto kNotValid = "          Combinación de Columnas no válida "_cp850;
+
+void SetExtension(dos::FileRecord& file, const uint8_t* extension) {
+  std::span<uint8_t> name(file.name);
+  const size_t at = dos::ExtensionPosition(name);
+  if (at + 4 <= name.size()) dos::CopyString(name.subspan(at), extension, 4);
+}
+
+void Release(uint16_t& block) {
+  if (block != 0) dos::FreeBlock(block);
+  block = 0;
+}
+
+// The size of an open file; false (the file closed again) when it cannot be had.
+bool SizeOf(dos::FileRecord& file, uint32_t& size) {
+  if (dos::GetFileSize(file, size)) return true;
+  dos::CloseFile(file);
+  return false;
+}
+
+bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
+  SetExtension(base, kParExtension.data());
+  dos::ArmNotFoundPrompt();
+  if (!dos::OpenFile(base)) return false;
+  if (!SizeOf(base, cursor.par_size)) return false;
+  // A PAR file has no business being larger than one block; a larger one is read in part.
+  const uint32_t loaded = std::min<uint32_t>(cursor.par_size, 0xFFF0);
+  cursor.par_block = dos::AllocateParagraphs(static_cast<uint16_t>(loaded / 16 + 1));
+  const bool read = cursor.par_block != 0 && dos::ReadFile(base, {cursor.par_block, 0}, loaded);
+  const bool closed = dos::CloseFile(base);
+  return read && closed;
+}
+
+// Fails the walk: closes the file if it is open and gives both blocks back.
+bool FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
+  if (open_file != nullptr) dos::CloseFile(*open_file);
+  CloseCombination(cursor);
+  return dos::ReturnFailure();
+}
+
+std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
+  return ReadParHeader(ParBytes(cursor));
+}
+
+}  // namespace
+
+Bytes ParBytes(const ColumnFileCursor& cursor) {
+  const uint32_t loaded = std::min<uint32_t>(cursor.par_size, 0xFFF0);
+  return pc::RamSpan({cursor.par_block, 0}, cursor.par_block == 0 ? 0 : loaded);
+}
+
+bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor) {
+  cursor = ColumnFileCursor{&base};
+  if (!LoadPar(base, cursor)) return FailWalk(cursor, nullptr);
+  cursor.type = FormatTypeOfPar(ParBytes(cursor)).value_or(0);
+  cursor.column_buffer = dos::AllocateParagraphs(kColumnBufferParagraphs);
+  if (cursor.column_buffer == 0) return FailWalk(cursor, nullptr);
+  return dos::ReturnSuccess();
+}
+
+bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
+  const uint16_t k = cursor.next_file++;
+  const std::optional<ParHeader> header = HeaderOf(cursor);
+  if (!header) return FailWalk(cursor, nullptr);  // too short to say how many files there are
+  if (k + 1u > header->file_count) {
+    CloseCombination(cursor);
+    dos::ResultStatus = dos::kStatusNoMoreFiles;
+    return false;
+  }
+  dos::FileRecord& base = *cursor.base;
+  dos::NumberedExtension(k, base.name);
+  dos::ArmNotFoundPrompt();
+  if (!dos::OpenFile(base)) return FailWalk(cursor, nullptr);
+  uint32_t size = 0;
+  if (!SizeOf(base, size)) return FailWalk(cursor, nullptr);
+  if (!ColumnFileSizeFits(size, k, *header)) {
+    // Checked before anything is read.
+    if (k + 1u < header->file_count)
+      dialogs::MessageBox(dialogs::TwoLines(kWrongSize.data(), kNotValid.data()));
+    return FailWalk(cursor, &base);
+  }
+  // Whatever L says (the count does not test it), nothing larger than the buffer is read into it.
+  if (size > kColumnBufferBytes) return FailWalk(cursor, &base);
+  if (!dos::ReadFile(base, {cursor.column_buffer, 0}, size)) return FailWalk(cursor, &base);
+  if (!dos::CloseFile(base)) return FailWalk(cursor, nullptr);
+  const uint32_t columns = ColumnsOfFile(k, *header);
+  file.columns = pc::RamSpan({cursor.column_buffer, 0}, columns * kColumnBytes);
+  file.index = k;
+  file.expected_checksum = 0;
+  // The entry is read only where the loaded part of the PAR file holds it.
+  if (cursor.type == 1 && ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
+    file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
+  return dos::ReturnSuccess();
+}
+
+void CloseCombination(ColumnFileCursor& cursor) {
+  Release(cursor.column_buffer);
+  Release(cursor.par_block);
+}
+
+bool TestCombination(const dos::FileRecord& caller_base) {
+  dos::FileRecord path;
+  dos::SetFileName(path, caller_base.name);
+  SetExtension(path, kParExtension.data());
+  uint32_t par_size = 0;
+  if (!dos::FileExists(path.name) || !dos::OpenFile(path)) {
+    dos::ResultStatus = dos::kStatusNoData;
+    return false;
+  }
+  const bool sized = dos::GetFileSize(path, par_size);
+  if (!dos::CloseFile(path) || !sized) {
+    dos::ResultStatus = dos::kStatusNoData;
+    return false;
+  }
+  ColumnFileCursor cursor;
+  if (!OpenCombination(path, cursor)) return false;
+  const HeaderVerdict verdict = TestParHeader(ParBytes(cursor), par_size);
+  if (verdict.fault != CombinationFault::kNone) return FailWalk(cursor, nullptr);
+  uint32_t excluded = 0;
+  ColumnFile file;
+  while (NextColumnFile(cursor, file)) {
+    const FileVerdict v = TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
+    if (v.fault != CombinationFault::kNone) return FailWalk(cursor, nullptr);
+    excluded += v.excluded;
+  }
+  if (dos::ResultStatus != dos::kStatusNoMoreFiles) return false;
+  if (!ExcludedCountFits(excluded, verdict.header.excluded)) return dos::ReturnFailure();
+  return dos::ReturnSuccess();
+}
+
+bool CountHits(dos::FileRecord& base, const MismatchTable& table, screen::PackedColumn winning,
+               HitTally& tally, const BetweenFiles& between_files) {
+  tally = HitTally{};
+  ColumnFileCursor cursor;
+  if (!OpenCombination(base, cursor)) return false;
+  ColumnFile file;
+  while (NextColumnFile(cursor, file)) {
+    ScoreColumns(table, winning, file.columns, tally);
+    if (between_files && !between_files(tally)) return FailWalk(cursor, nullptr);
+  }
+  return dos::ResultStatus == dos::kStatusNoMoreFiles ? dos::ReturnSuccess() : false;
+}
+
+}  // namespace scrutiny

@@ -1,0 +1,19 @@
+#pragma once
+// The scrutiny run: the test of the combination, then the count, each under its busy box with
+// the spinner turned by the timer tick.
+#include "dos/files.h"
+#include "scrutiny/prize_screen.h"
+#include "screen/packed_column.h"
+
+namespace scrutiny {
+
+// True: the count may go on. False: the combination is defective (the user has been told).
+bool TestPhase(dos::FileRecord& combination);
+// True: the counters hold the scrutiny. False: it failed, or the user abandoned it with ESC.
+bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning);
+// The counters of the last count.
+const PrizeCounters& LastPrizes();
+
+void ResetScrutinyRun();
+
+}  // namespace scrutiny

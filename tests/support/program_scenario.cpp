@@ -1,0 +1,76 @@
+#include "support/program_scenario.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/startup.h"
+#include "comb1x2/combination_builder.h"
+#include "scrutiny/mismatch_table.h"
+#include "support/combination_fixtures.h"
+
+namespace testing_support {
+
+void ProgramScenario::SetUp() {
+  FreshProgram::SetUp();
+  std::filesystem::create_directories(Folder());
+}
+
+std::filesystem::path ProgramScenario::Folder() const {
+  return std::filesystem::path(pc_.HostFolder('C')) / "PENA";
+}
+
+void ProgramScenario::WriteFile(const std::string& name, std::span<const uint8_t> bytes) {
+  WriteBytes(FileInFolder(name), bytes);
+}
+
+void ProgramScenario::WriteMismatchTable() {
+  WriteFile("COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+}
+
+void ProgramScenario::WriteCombination(std::span<const screen::PackedColumn> columns) {
+  columns_.assign(columns.begin(), columns.end());
+  testing_support::WriteCombination(Folder(), comb1x2::EncodeCombination(columns, 1));
+}
+
+void ProgramScenario::WriteSampleCombination() { WriteCombination(SampleCombinationColumns()); }
+
+void ProgramScenario::WriteMatchday(const app::MatchdayRecord& record) {
+  WriteFile("JORNADA.1X2", app::EncodeMatchday(record));
+}
+
+std::optional<app::MatchdayRecord> ProgramScenario::ReadSavedMatchday() const {
+  std::ifstream in(FileInFolder("JORNADA.1X2"), std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() != app::kMatchdayRecordBytes) return std::nullopt;
+  return app::DecodeMatchday(std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(),
+                                                                                 bytes.size()));
+}
+
+std::optional<uint8_t> ProgramScenario::RunProgram() { return Run(app::Start); }
+
+app::MatchdayRecord SampleMatchday() {
+  app::MatchdayRecord record;
+  record.matchday = 23;
+  record.season = 1995;
+  const char* clubs[] = {"Villarrubia", "Penascal", "Montealegre", "Sotoverde", "Riofrio",
+                         "Lomas Altas", "Ojen", "Valdemar", "Torrealba", "Penarroya",
+                         "Branuelas", "Navalcruz", "Arenales", "Campoalto", "Fuenteclara",
+                         "Robledal", "Almenar", "Tierra Baja", "Cieza", "Pinarejo",
+                         "Solana", "Castrillo", "Barral", "Vegamar", "Umbria",
+                         "Monteluz", "Ribalta", "Aldeanueva", "Orbaneja", "Puertollano"};
+  for (size_t i = 0; i < 30; ++i) {
+    const std::string name = clubs[i];
+    std::copy(name.begin(), name.end(), record.club_names.begin() + i * app::kClubNameBytes);
+  }
+  return record;
+}
+
+std::vector<uint16_t> KeysOfColumn(screen::PackedColumn column) {
+  std::vector<uint16_t> keys;
+  for (int m = 0; m < screen::kMatches; ++m)
+    keys.push_back(screen::kSignCharacters[screen::SignOfMatch(column, m)]);
+  return keys;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,224 @@
+// The real programs on the host PC in a real terminal (tmux): what the screen shows, what the
+// keys become, and the terminal given back as it was found on every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_cells.h"
+#include "tmux_session.h"
+
+namespace {
+
+using terminal_testing::CapturedCell;
+using terminal_testing::ParseCapture;
+using terminal_testing::TmuxAvailable;
+using terminal_testing::TmuxSession;
+
+// Runs a program between two snapshots of the terminal's settings, then says how it ended.
+std::string ScriptFor(const std::string& program, const std::string& environment = "") {
+  return "ulimit -c 0\n"
+         "stty -g > before\n" +
+         environment + "'" + program + "'\n" +
+         "echo \"EXIT $?\"\n"
+         "stty -g > after\n"
+         "touch done\n"
+         "exec sleep 600\n";
+}
+
+class OnTheTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+  }
+
+  void StartPicture(const std::string& environment = "") {
+    ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_PICTURE, environment)));
+    ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
+  }
+  void StartProgram() {
+    ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_BINARY)));
+    ASSERT_TRUE(tmux_.WaitForText("ESC para salir")) << tmux_.Screen();
+  }
+
+  CapturedCell CellAt(int column, int row) const {
+    const auto rows = ParseCapture(tmux_.ScreenWithAttributes());
+    if (row >= static_cast<int>(rows.size()) || column >= static_cast<int>(rows[row].size()))
+      return {};
+    return rows[row][column];
+  }
+  bool WaitForCell(int column, int row, const std::function<bool(const CapturedCell&)>& holds) {
+    return tmux_.WaitFor([&](const std::string&) { return holds(CellAt(column, row)); });
+  }
+
+  // The program has ended and the terminal is as it was before it started.
+  void ExpectGivenBack(const std::string& exit_line) {
+    ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
+    EXPECT_NE(tmux_.Screen().find(exit_line), std::string::npos) << tmux_.Screen();
+    EXPECT_EQ(tmux_.ReadFile("after"), tmux_.ReadFile("before")) << "the terminal's settings";
+    EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0") << "the alternate screen is left";
+    EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1") << "the cursor is shown";
+    EXPECT_EQ(tmux_.Format("#{wrap_flag}"), "1") << "autowrap is on again";
+    // What the shell wrote after the program is in the terminal's default colours.
+    const auto rows = ParseCapture(tmux_.ScreenWithAttributes());
+    for (const auto& row : rows) {
+      std::string text;
+      for (const CapturedCell& c : row) text += c.glyph;
+      if (text.find("EXIT") == std::string::npos) continue;
+      EXPECT_EQ(row.front().foreground, 39);
+      EXPECT_EQ(row.front().background, 49);
+      EXPECT_FALSE(row.front().blink);
+    }
+  }
+
+  pid_t Program() const { return tmux_.ChildOfShell(); }
+
+  TmuxSession tmux_;
+};
+
+TEST_F(OnTheTerminal, TheScreenShowsTheProgramsGlyphs) {
+  StartPicture();
+  const std::string screen = tmux_.Screen();
+  EXPECT_EQ(screen.rfind("glyphs:↑↓║╬ñÓ ", 0), 0u) << screen;
+  EXPECT_EQ(CellAt(79, 24).glyph, "Z") << "the bottom-right cell is written without a scroll";
+  EXPECT_EQ(CellAt(0, 0).glyph, "g") << "nothing scrolled";
+}
+
+TEST_F(OnTheTerminal, TheScreenShowsThePcColoursAndBlink) {
+  StartPicture();
+  struct Row {
+    int column;
+    int row;
+    const char* glyph;
+    int foreground;
+    int background;
+    bool blink;
+  };
+  constexpr Row kRows[] = {
+      {0, 0, "g", 93, 44, false},   // yellow on blue
+      {8, 1, "R", 97, 41, false},   // white on red
+      {9, 1, "G", 92, 44, false},   // bright green on blue
+      {10, 1, "V", 30, 47, false},  // black on light grey
+      {6, 2, "B", 93, 44, true},    // bit 7 with the blink switch on
+  };
+  for (const Row& row : kRows) {
+    const CapturedCell cell = CellAt(row.column, row.row);
+    EXPECT_EQ(cell.glyph, row.glyph) << row.column << "," << row.row;
+    EXPECT_EQ(cell.foreground, row.foreground) << row.glyph;
+    EXPECT_EQ(cell.background, row.background) << row.glyph;
+    EXPECT_EQ(cell.blink, row.blink) << row.glyph;
+  }
+  tmux_.SendKeys({"b"});  // blinking off: bit 7 is a bright background
+  EXPECT_TRUE(WaitForCell(6, 2, [](const CapturedCell& c) {
+    return !c.blink && c.background == 104;
+  })) << tmux_.ScreenWithAttributes();
+}
+
+TEST_F(OnTheTerminal, WithoutColourThePcHasTheMonochromeAdapter) {
+  StartPicture("NO_COLOR=1 ");
+  const CapturedCell text = CellAt(0, 0);
+  EXPECT_EQ(text.foreground, 39);
+  EXPECT_EQ(text.background, 49);
+  EXPECT_TRUE(CellAt(10, 1).reverse) << "0x70 is reverse video";
+}
+
+TEST_F(OnTheTerminal, KeysReachTheProgramAsBiosWords) {
+  StartPicture();
+  struct Row {
+    std::vector<std::string> keys;  // tmux key names
+    const char* word;
+  };
+  const Row kRows[] = {
+      {{"F1"}, "3B00"},        {{"F10"}, "4400"},       {{"S-F8"}, "6F00"},
+      {{"F12"}, "8600"},       {{"M-F9"}, "7000"},      {{"S-F10"}, "7100"},
+      {{"M-d"}, "2000"},       {{"Up"}, "4800"},        {{"Down"}, "5000"},
+      {{"Left"}, "4B00"},      {{"Right"}, "4D00"},     {{"PPage"}, "4900"},
+      {{"NPage"}, "5100"},     {{"Home"}, "4700"},      {{"End"}, "4F00"},
+      {{"BTab"}, "0F00"},      {{"Enter"}, "1C0D"},     {{"Tab"}, "0F09"},
+      {{"C-c"}, "2E03"},       {{"a"}, "1E61"},         {{"Escape"}, "011B"},
+      {{"X"}, "2D58"},         {{"Escape", "2"}, "3C00"}, {{"1"}, "0231"},
+      {{"Escape", "Escape"}, "011B"},
+  };
+  for (const Row& row : kRows) {
+    tmux_.SendKeys(row.keys);
+    const std::string expected = std::string("key:") + row.word;
+    EXPECT_TRUE(tmux_.WaitForText(expected)) << row.keys.front() << ": " << tmux_.Screen();
+  }
+  tmux_.SendText("ñ");
+  EXPECT_TRUE(tmux_.WaitForText("key:00A4")) << tmux_.Screen();
+  tmux_.SendText("€");  // not in CP850: dropped, and no byte of it becomes a key
+  tmux_.SendText("Ó");
+  EXPECT_TRUE(tmux_.WaitForText("key:00E0")) << tmux_.Screen();
+}
+
+TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
+  StartPicture();
+  tmux_.Tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
+  EXPECT_TRUE(tmux_.WaitForText("Amplíe la ventana a 80 x 25 como mínimo")) << tmux_.Screen();
+  tmux_.SendKeys({"F2"});  // the program goes on underneath
+  tmux_.Tmux({"resize-window", "-t", "0", "-x", "100", "-y", "31"});
+  EXPECT_TRUE(WaitForCell(10, 3, [](const CapturedCell& c) { return c.glyph == "g"; }))
+      << tmux_.Screen();
+  EXPECT_NE(tmux_.Screen().find("key:3C00"), std::string::npos) << tmux_.Screen();
+  EXPECT_EQ(CellAt(9, 3).background, 40) << "a black surround";
+}
+
+TEST_F(OnTheTerminal, ANormalEndGivesTheTerminalBackAndShowsWhatWentToStderr) {
+  StartPicture();
+  tmux_.SendKeys({"q"});
+  ExpectGivenBack("EXIT 0");
+  EXPECT_NE(tmux_.Screen().find("picture: written while the screen is taken"), std::string::npos)
+      << tmux_.Screen();
+}
+
+TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
+  StartProgram();
+  tmux_.SendKeys({"Escape"});
+  ExpectGivenBack("EXIT 0");
+}
+
+TEST_F(OnTheTerminal, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgain) {
+  StartPicture();
+  const pid_t program = Program();
+  ASSERT_GT(program, 0);
+  kill(program, SIGTSTP);
+  EXPECT_TRUE(tmux_.WaitFor([&](const std::string&) {
+    return tmux_.Format("#{alternate_on}") == "0";
+  }));
+  kill(program, SIGCONT);
+  EXPECT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
+  EXPECT_EQ(tmux_.Format("#{alternate_on}"), "1");
+  tmux_.SendKeys({"F3"});
+  EXPECT_TRUE(tmux_.WaitForText("key:3D00")) << tmux_.Screen();
+}
+
+// How a signal ends the program, and what the shell then reports.
+struct SignalCase {
+  const char* name;
+  int signal_number;
+  const char* exit_line;
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EndedBySignal : public OnTheTerminal, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndedBySignal, TheTerminalIsGivenBack) {
+  StartProgram();
+  const pid_t program = Program();
+  ASSERT_GT(program, 0);
+  kill(program, GetParam().signal_number);
+  ExpectGivenBack(GetParam().exit_line);
+}
+
+// SIGTERM and SIGHUP end the program the orderly way (through DOS, exit code 0); the others end
+// it as the signal does, after the terminal is given back.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    ::testing::Values(SignalCase{"Term", SIGTERM, "EXIT 0"}, SignalCase{"Hup", SIGHUP, "EXIT 0"},
+                      SignalCase{"Int", SIGINT, "EXIT 130"}, SignalCase{"Quit", SIGQUIT, "EXIT 131"},
+                      SignalCase{"Abrt", SIGABRT, "EXIT 134"},
+                      SignalCase{"Segv", SIGSEGV, "EXIT 139"}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
