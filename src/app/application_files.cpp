@@ -6,6 +6,7 @@
 #include "app/matchday_record.h"
 #include "app/personal_screen.h"
 #include "dialogs/message_box.h"
+#include "dos/data_segment.h"
 #include "dos/disks.h"
 #include "dos/memory_blocks.h"
 #include "dos/strings.h"
@@ -18,7 +19,7 @@
 namespace app {
 namespace {
 
-constexpr size_t kPathBytes = 81;
+constexpr size_t kPathBytes = kProgramPathBytes;
 using Path = std::array<uint8_t, kPathBytes>;
 
 constexpr auto kCombinationName = "COMB_1X2"_cp850;
@@ -31,9 +32,6 @@ constexpr auto kMatchdayNewName = "JORNADA.$$$"_cp850;
 constexpr auto kSaving = " GUARDANDO SESIÓN "_cp850;
 constexpr auto kNoMismatchTable = " ERROR: No se encuentra el fichero COMBIMAT.1X2 "_cp850;
 constexpr auto kBadMismatchTable = " ERROR: Fichero COMBIMAT.1X2 no válido "_cp850;
-
-// The record's place in the program's data segment, where DOS reads and writes it.
-constexpr pc::FarPtr kMatchdayArea{0x1100, 0};
 
 struct Files {
   Path directory{};
@@ -48,23 +46,8 @@ Path InDirectory(const uint8_t* name) {
   return path;
 }
 
-// The environment's strings, the empty one that ends them, the count word, then the path.
 void FindProgramDirectory() {
-  const uint16_t psp = pc::dos::CurrentPsp();
-  pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
-  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
-  // 32 KB, so that a broken block cannot keep it going.
-  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
-    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
-      at = pc::Advance(at, 1);
-      ++scanned;
-    }
-    at = pc::Advance(at, 1);
-  }
-  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
-  Path copy{};
-  pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
-  copy[kPathBytes - 1] = 0;
+  Path copy = ProgramPathOfEnvironment();
   dos::DirectoryOfPath(copy);
   files.directory = copy;
 }
@@ -99,11 +82,11 @@ void ReadMatchdayRecord() {
   uint32_t size = 0;
   const uint32_t count = kMatchdayRecordBytes;
   const bool read = dos::GetFileSize(file, size) && size == kMatchdayRecordBytes &&
-                    dos::ReadFile(file, kMatchdayArea, count);
+                    dos::ReadFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
   if (!read || !closed) return;
   std::array<uint8_t, kMatchdayRecordBytes> bytes{};
-  pc::CopyFromPc(bytes, kMatchdayArea);
+  pc::CopyFromPc(bytes, dos::kMatchdayBuffer);
   Matchday() = DecodeMatchday(bytes);
 }
 
@@ -111,15 +94,35 @@ void ReadMatchdayRecord() {
 bool WriteNewRecord(dos::FileRecord& file) {
   if (!dos::CreateFile(file)) return false;
   const auto bytes = EncodeMatchday(Matchday());
-  pc::CopyToPc(kMatchdayArea, bytes);
+  pc::CopyToPc(dos::kMatchdayBuffer, bytes);
   const uint32_t count = kMatchdayRecordBytes;
   const bool written = dos::CheckFreeSpace(file.name, kMatchdayRecordBytes) &&
-                       dos::WriteFile(file, kMatchdayArea, count);
+                       dos::WriteFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
   return written && closed;
 }
 
 }  // namespace
+
+// The environment's strings, the empty one that ends them, the count word, then the path.
+std::array<uint8_t, kProgramPathBytes> ProgramPathOfEnvironment() {
+  const uint16_t psp = pc::dos::CurrentPsp();
+  pc::FarPtr at{pc::PeekWord({psp, pc::dos::kPspEnvironmentOffset}), 0};
+  // Each string up to its NUL, until the empty one. The scan is bounded by the environment's
+  // 32 KB, so that a broken block cannot keep it going.
+  for (uint32_t scanned = 0; scanned < 0x8000 && pc::PeekByte(at) != 0;) {
+    while (scanned < 0x8000 && pc::PeekByte(at) != 0) {
+      at = pc::Advance(at, 1);
+      ++scanned;
+    }
+    at = pc::Advance(at, 1);
+  }
+  at = pc::Advance(at, 1 + 2);  // the empty string's NUL and the count word
+  Path copy{};
+  pc::CopyFromPc(std::span<uint8_t>(copy.data(), kPathBytes - 1), at);
+  copy[kPathBytes - 1] = 0;
+  return copy;
+}
 
 bool LoadApplicationFiles() {
   FindProgramDirectory();

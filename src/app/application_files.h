@@ -1,6 +1,7 @@
 #pragma once
 // The application's files: found beside the program, loaded at start, the matchday written back
 // at the end.
+#include <array>
 #include <cstdint>
 
 #include "dos/files.h"
@@ -15,6 +16,11 @@ bool LoadApplicationFiles();
 // Writes the matchday record to JORNADA.1X2 under the notice " GUARDANDO SESIÓN ". The new
 // record is written beside the old one and takes its place only once it is complete.
 void SaveMatchdayRecord();
+
+// The running program's full path as DOS recorded it behind the environment block: at most 80
+// characters, terminated.
+inline constexpr size_t kProgramPathBytes = 81;
+std::array<uint8_t, kProgramPathBytes> ProgramPathOfEnvironment();
 
 // The program's directory as DOS recorded the program's path, ending with its separator.
 const uint8_t* ProgramDirectory();

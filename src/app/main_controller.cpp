@@ -10,6 +10,7 @@
 #include "dialogs/message_box.h"
 #include "engine/event_queue.h"
 #include "pc/dos_process.h"
+#include "pc/termination.h"
 #include "pc/text.h"
 #include "screen/lines.h"
 #include "screen/list_box.h"
@@ -44,8 +45,16 @@ void Quit() {
 
 // State 0
 
+// An end asked from outside (SIGTERM, a hang-up) ends the program as the user's own end does:
+// the matchday record is saved first.
+void EndAsAsked() {
+  SaveMatchdayRecord();
+  Shutdown();
+}
+
 void StartApplication(EventCode) {
   if (!LoadApplicationFiles()) Shutdown();
+  pc::SetOrderlyEndRoutine(EndAsAsked);
   DrawMainScreen();
   PostEvent(EV_ENTER, kMainController);
   MainControllerMachine().state = 1;

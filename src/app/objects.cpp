@@ -1,7 +1,9 @@
 #include "app/objects.h"
 
 #include "app/column_grid.h"
+#include "app/configuration.h"
 #include "app/main_controller.h"
+#include "dos/child_programs.h"
 #include "engine/dispatcher.h"
 #include "engine/tick_hook.h"
 #include "scrutiny/busy_spinner.h"
@@ -13,6 +15,7 @@ void InstallObjects() {
   static engine::StateMachine* const table[] = {&MainControllerMachine(), &ColumnGridMachine()};
   engine::SetObjectTable(table);
   engine::SetTickCallback(scrutiny::TickCallback);
+  dos::SetDirectoryLookup(GetConfiguredDirectory);  // RunProgram's configured directories
 }
 
 }  // namespace app

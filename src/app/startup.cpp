@@ -7,6 +7,7 @@
 #include "pc/bios_data.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/termination.h"
 #include "pc/video_bios.h"
 #include "screen/video.h"
 
@@ -22,6 +23,7 @@ constexpr screen::AttributePair kBlackOnBlack{0x0F, 0x0F};
 screen::SavedCursor cursor_at_start{};
 
 void ExitEffect() {
+  if (pc::NobodyAtTheTerminal()) return;  // nobody would see it
   for (int w = 1; w <= screen::kColumns; ++w) {
     const ExitEffectStep step = ExitEffectGeometry(static_cast<uint8_t>(w));
     screen::SetOriginAndCursor(step.left, step.top, 0);

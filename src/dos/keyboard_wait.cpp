@@ -2,6 +2,7 @@
 
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
+#include "pc/termination.h"
 
 namespace dos {
 
@@ -18,13 +19,29 @@ engine::KeyCode TakeLastKey() {
   return last;
 }
 
+namespace {
+
+// Once the user has hung up nobody will press a key. A wait is where the program would have
+// halted, so the ending path runs here if it has not yet; within it, and after it, every wait
+// is answered with ESC at once, which closes a message box, answers a question no and leaves
+// the help viewer.
+engine::KeyCode NobodyAnswers() {
+  pc::EndHereIfRequested();
+  FlushKeyboard();
+  return engine::KEY_ESC;
+}
+
+}  // namespace
+
 engine::KeyCode WaitKey() {
   FlushKeyboard();
+  if (pc::NobodyAtTheTerminal()) return NobodyAnswers();
   engine::KeyCode key = TakeLastKey();
   while (key == 0) {
     // Halting where the PC spun on the buffer: the next look can only find a key after one
     // has arrived.
     pc::TheFrontEnd().Halt();
+    if (pc::NobodyAtTheTerminal()) return NobodyAnswers();
     key = TakeLastKey();
   }
   FlushKeyboard();

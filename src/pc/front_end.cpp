@@ -3,13 +3,15 @@
 namespace pc {
 namespace {
 
-// Until a front end is installed: no keys ever arrive and time does not pass.
+// Until a front end is installed: no keys ever arrive, time does not pass and no program can be
+// started.
 class QuietFrontEnd final : public FrontEnd {
  public:
   void Halt() override {}
   std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
   void Delay(uint32_t) override {}
   void Beep() override {}
+  ExecReply RunChild(const ChildRequest&) override { return {5, 0}; }  // access denied
 };
 
 QuietFrontEnd quiet;

@@ -3,8 +3,30 @@
 // simulated PC of the tests (a script of keys and ticks). Everything else of the PC is one core.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/memory.h"
 
 namespace pc {
+
+// A program that DOS has found and is about to load and run (4Bh): what a front end needs to
+// start it. The PC has already checked the path, the memory and the handles.
+struct ChildRequest {
+  std::string dos_path;                  // CP850, as the program named it
+  std::string host_path;                 // the file on the host it stands for
+  std::string command_tail;              // the tail's text, CP850, without length byte and CR
+  std::vector<std::string> arguments;    // the tail split at blanks, UTF-8: none for blanks only
+  bool inherits_environment = true;      // environment segment 0
+  std::vector<std::string> environment;  // otherwise the block's "NAME=value" strings, UTF-8
+  FarPtr parameter_block{};              // where DOS read all this (ES:BX)
+};
+
+// What came of it: error 0 when the child ran (its exit code beside), else the DOS error.
+struct ExecReply {
+  uint16_t error = 0;
+  uint8_t exit_code = 0;
+};
 
 class FrontEnd {
  public:
@@ -24,6 +46,10 @@ class FrontEnd {
 
   // The speaker: the BEL character written through DOS, a key dropped from a full buffer.
   virtual void Beep() = 0;
+
+  // Runs the child and waits for it to end. The host gives the terminal to the child meanwhile;
+  // the simulated PC records the request and answers what the test says.
+  virtual ExecReply RunChild(const ChildRequest& request) = 0;
 };
 
 // The front end the PC runs with; there is always one (a quiet default until one is installed).

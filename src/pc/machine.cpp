@@ -2,6 +2,7 @@
 
 #include "pc/critical_error.h"
 #include "pc/disk_bios.h"
+#include "pc/dos_exec.h"
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/interrupts.h"
@@ -18,6 +19,7 @@ void PowerOn(const MachineConfig& config) {
   keyboard::ResetKeyboard();
   dos::ResetArena(config.arena_start, config.arena_end);
   dos::ResetProcess();
+  dos::ResetExec();
   PokeWord(kEquipmentWord, config.equipment);
   dos::ResetFiles();
   dos::ResetDrives(config.drives, config.current_drive);

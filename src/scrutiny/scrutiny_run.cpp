@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dialogs/message_box.h"
+#include "dos/data_segment.h"
 #include "dos/result_status.h"
 #include "dos/strings.h"
 #include "engine/events.h"
@@ -40,7 +41,6 @@ constexpr screen::ListBoxLine kCountHelpLines[] = {{0, 1, kHelpBlank.data()},
                                                    {0, 1, kHelpEscape.data()}};
 
 constexpr uint32_t kParHeaderBytes = 8;
-constexpr pc::FarPtr kParHeaderArea{0x1100, 0x0280};  // in the program's data segment
 
 PrizeCounters last_prizes{};
 
@@ -62,10 +62,9 @@ void DrawBusyBox(const uint8_t* title) {
 
 // The share counted so far, right-aligned in the three cells before the "%".
 void ShowShare(uint32_t counted, uint32_t total) {
-  const uint32_t share =
-      total == 0 ? 100 : static_cast<uint32_t>(std::min<uint64_t>(100, uint64_t{counted} * 100 / total));
+  const uint64_t share = total == 0 ? 100 : std::min<uint64_t>(100, uint64_t{counted} * 100 / total);
   uint8_t digits[4];
-  dos::NumberToText(share, 3, digits);
+  dos::NumberToText(static_cast<uint32_t>(share), 3, digits);
   if (share == 0) digits[2] = '0';  // the number printers write no digit for 0
   screen::PrintText(9, 7, digits, kBoxText, 0, 3);
 }
@@ -82,8 +81,7 @@ bool EscapePressed() {
 
 // The first bytes of the PAR file: 8 of one of at least 8 bytes, 6 of one of 6 or 7. A shorter
 // file, or any failure, fails the phase with everything closed again.
-std::optional<ParHeader> ReadParHeaderForCount(dos::FileRecord& combination) {
-  dos::FileRecord& par = combination;
+std::optional<ParHeader> ReadParHeaderForCount(dos::FileRecord& par) {
   const size_t at = dos::ExtensionPosition(par.name);
   if (at + 4 > sizeof par.name) return std::nullopt;
   dos::CopyString(std::span<uint8_t>(par.name).subspan(at), "PAR"_cp850.data(), 4);
@@ -92,11 +90,11 @@ std::optional<ParHeader> ReadParHeaderForCount(dos::FileRecord& combination) {
   uint32_t size = 0;
   bool ok = dos::GetFileSize(par, size) && size >= 6;
   const uint32_t count = size >= kParHeaderBytes ? kParHeaderBytes : 6;
-  ok = ok && dos::ReadFile(par, kParHeaderArea, count);
+  ok = ok && dos::ReadFile(par, dos::kParHeaderBuffer, count);
   ok = dos::CloseFile(par) && ok;
   if (!ok) return std::nullopt;
   uint8_t header[kParHeaderBytes] = {};
-  pc::CopyFromPc(std::span<uint8_t>(header, count), kParHeaderArea);
+  pc::CopyFromPc(std::span<uint8_t>(header, count), dos::kParHeaderBuffer);
   return ReadParHeader(Bytes(header, count));
 }
 

@@ -11,6 +11,7 @@
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/program_scenario.h"
+#include "pc/termination.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -212,6 +213,44 @@ TEST_F(ProgramTest, HelpComesBackToTheSameMatch) {
   RunProgram();
   EXPECT_EQ(app::GridCursor(), 4);
   EXPECT_EQ(app::Matchday().winning[3], app::kSignOne);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace pc::sim;
+
+class HangUpTest : public testing_support::ProgramScenario {};
+
+TEST_F(HangUpTest, AnEndAskedFromOutsideSavesTheMatchdayAndSkipsTheClosingEffect) {
+  WriteMismatchTable();
+  WriteSampleCombination();
+  // A hang-up while a question waits: it is answered no at once, and the program ends the
+  // orderly way with what was typed saved.
+  pc_.Script({Key('2'), Key('X'), Key(KEY_F10), pc_.Do([] { pc::RequestOrderlyEnd(); }), Tick()});
+  EXPECT_EQ(RunProgram(), 0);
+  const auto saved = ReadSavedMatchday();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->winning[0], app::kSignTwo);
+  EXPECT_EQ(saved->winning[1], app::kSignX);
+  EXPECT_EQ(pc_.DelayedMilliseconds(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class HangUpWhileIdleTest : public testing_support::ProgramScenario {};
+
+TEST_F(HangUpWhileIdleTest, AnEndAskedWhileTheGridWaitsEndsAtTheDispatchersHalt) {
+  WriteMismatchTable();
+  WriteSampleCombination();
+  pc_.Script({pc::sim::Key('1'), pc_.Do([] { pc::RequestOrderlyEnd(); })});
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_TRUE(ReadSavedMatchday());
+  EXPECT_EQ(ReadSavedMatchday()->winning[0], app::kSignOne);
 }
 
 }  // namespace

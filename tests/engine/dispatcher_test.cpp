@@ -89,6 +89,7 @@ TEST_F(DispatcherTest, UnlistedCodesAndCodeZeroRunTheDefaultOfTheCurrentState) {
 }
 
 TEST_F(DispatcherTest, HotKeysReachNoObjectInAnyState) {
+  pc_.Script({Key(KEY_ENTER), Key(KEY_ENTER)});  // Alt+F10's box waits for a key, in each state
   for (uint16_t state : {0, 1}) {
     probe.state = state;
     for (EventCode k : {KEY_ALT_F8, KEY_ALT_F9, KEY_ALT_F10}) PostEvent(k, 0);

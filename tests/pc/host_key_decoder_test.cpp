@@ -76,6 +76,7 @@ constexpr KeyRow kFunctionKeys[] = {
   {"xterm Shift+F1",         "\x1b[1;2P",  0x5400},
   {"xterm Ctrl+F2",          "\x1b[1;5Q",  0x5F00},
   {"Konsole (old) Shift+F1", "\x1bO2P",    0x5400},
+  {"SS3 with parameters",    "\x1bO1;5S",  0x6100},
   {"xterm Shift+F5",         "\x1b[15;2~", 0x5800},
   {"xterm Ctrl+F10",         "\x1b[21;5~", 0x6700},
   {"xterm Alt+F1",           "\x1b[1;3P",  0x6800},
@@ -235,6 +236,7 @@ constexpr PartialRow kPartials[] = {
   {"ESC ESC [ cut short",      "\x1b\x1b[1",  Verdict::kReject, 4, 0},
   {"first byte of ñ",          "\xc3",        Verdict::kReject, 1, 0},
   {"two bytes of €",           "\xe2\x82",    Verdict::kReject, 2, 0},
+  {"X10 mouse report cut",     "\x1b[M !",    Verdict::kReject, 5, 0},
 };
 // clang-format on
 
@@ -266,6 +268,7 @@ constexpr RejectRow kRejects[] = {
   {"invalid lead byte",           "\xff",              1},
   {"focus-in report",             "\x1b[I",            3},
   {"SGR mouse report",            "\x1b[<0;10;5M",    10},
+  {"X10 mouse report",            "\x1b[M !!",         6},
   {"unknown tilde key",           "\x1b[99~",          5},
   {"CSI with an intermediate",    "\x1b[1 q",          5},
   {"unknown SS3 final",           "\x1bOz",            3},
@@ -308,6 +311,38 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedInsteadOfAwaited) {
   const DecodedKey d = DecodeKey(flood, true);
   EXPECT_EQ(d.verdict, Verdict::kReject);
   EXPECT_GT(d.length, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever bytes come, the decoder either waits for more (only while more may come) or takes
+// at least one byte and no more than it was given: the keyboard thread can never stall on them.
+TEST(KeyDecoder, AnyBytesAreDecidedAndConsumed) {
+  constexpr char kAlphabet[] = {0x1B, '[', 'O', '1', '2', ';', '~', 'A', 'P', '$',
+                                static_cast<char>(0xC3), static_cast<char>(0xB1),
+                                static_cast<char>(0xE2), static_cast<char>(0x80),
+                                static_cast<char>(0xFF), 0x00, 'a', '\r'};
+  constexpr size_t n = sizeof kAlphabet;
+  std::string bytes;
+  for (size_t length = 1; length <= 4; ++length) {
+    size_t combinations = 1;
+    for (size_t i = 0; i < length; ++i) combinations *= n;
+    for (size_t k = 0; k < combinations; ++k) {
+      bytes.clear();
+      for (size_t i = 0, rest = k; i < length; ++i, rest /= n) bytes += kAlphabet[rest % n];
+      for (const bool more_may_come : {true, false}) {
+        const DecodedKey d = DecodeKey(bytes, more_may_come);
+        if (d.verdict == Verdict::kNeedMore) {
+          ASSERT_TRUE(more_may_come) << Shown(bytes);
+          continue;
+        }
+        ASSERT_GE(d.length, 1u) << Shown(bytes);
+        ASSERT_LE(d.length, bytes.size()) << Shown(bytes);
+      }
+    }
+  }
 }
 
 }  // namespace

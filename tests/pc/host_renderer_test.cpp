@@ -85,6 +85,8 @@ struct TerminalModel {
     const char final_byte = b[j];
     if (space && final_byte == 'q') {
       cursor_form = params[0];
+    } else if (private_mode && final_byte == 'c') {
+      linux_cursor = params[0];
     } else if (private_mode && (final_byte == 'h' || final_byte == 'l')) {
       if (params[0] == 25) cursor_visible = final_byte == 'h';
     } else if (final_byte == 'H') {
@@ -145,7 +147,8 @@ struct TerminalModel {
   int row = 0;
   Sgr sgr;
   bool cursor_visible = true;
-  int cursor_form = 0;
+  int cursor_form = 0;   // DECSCUSR
+  int linux_cursor = 0;  // the Linux console's CSI ? n c
   int erases = 0;
 };
 
@@ -413,13 +416,27 @@ TEST(Renderer, TheHardwareCursorIsShownWithItsShapeOrHidden) {
   }
 }
 
+TEST(Renderer, TheLinuxConsoleGetsTheCursorShapeInItsOwnWords) {
+  PcScreen screen = Filled(' ', 0x1E);
+  screen.cursor_shape = 0x0007;
+  Display display;
+  display.features.cursor_shapes = pc::host::CursorShapes::kLinuxConsole;
+  display.Show(screen);
+  EXPECT_EQ(display.terminal.linux_cursor, 6);
+  EXPECT_EQ(display.terminal.cursor_form, 0) << "no DECSCUSR";
+  screen.cursor_shape = 0x0607;
+  display.Show(screen);
+  EXPECT_EQ(display.terminal.linux_cursor, 2);
+}
+
 TEST(Renderer, TheCursorFollowsItsMovesAndSkipsTheShapeWhereTheTerminalLacksIt) {
   PcScreen screen = Filled(' ', 0x1E);
   screen.cursor_shape = 0x0007;
   Display display;
-  display.features.cursor_shape = false;
+  display.features.cursor_shapes = pc::host::CursorShapes::kNone;
   const std::string first = display.Show(screen);
   EXPECT_EQ(first.find(" q"), std::string::npos);
+  EXPECT_EQ(first.find("?6c"), std::string::npos);
   EXPECT_TRUE(display.terminal.cursor_visible);
   screen.cursor_column = 33;
   screen.cursor_row = 20;

@@ -5,9 +5,10 @@
 #include <atomic>
 #include <thread>
 
-#include "app/startup.h"
 #include "dos/keyboard_wait.h"
+#include "engine/dispatcher.h"
 #include "engine/events.h"
+#include "engine/state_machine.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
 #include "pc/host/display.h"
@@ -21,6 +22,19 @@
 namespace {
 
 std::atomic<int> ending_path_runs{0};
+
+// A program of one object that ignores every event: it spends its life in the dispatcher's
+// idle halt.
+void Ignore(engine::EventCode) {}
+constexpr engine::EventPair kIgnoring[] = {{0x0000, Ignore}, {engine::kEndOfList, nullptr}};
+constexpr const engine::EventPair* kIgnoringStates[] = {kIgnoring, nullptr};
+engine::StateMachine idle_object{0, kIgnoringStates};
+
+void IdleProgram() {
+  engine::StateMachine* const objects[] = {&idle_object};
+  engine::SetObjectTable(objects);
+  engine::Dispatcher();
+}
 
 void EndingPath() {
   ++ending_path_runs;
@@ -69,7 +83,7 @@ class HostCpu : public ::testing::Test {
 TEST_F(HostCpu, AnEndAskedForRunsTheEndingPathAtTheDispatchersHalt) {
   pc::SetOrderlyEndRoutine(EndingPath);
   std::atomic<int> exit_code{-1};
-  std::thread program = RunProgram(app::Start, exit_code);
+  std::thread program = RunProgram(IdleProgram, exit_code);
   AskForTheEnd();
   program.join();
   EXPECT_EQ(exit_code, 7);
@@ -89,7 +103,7 @@ TEST_F(HostCpu, AnEndAskedForRunsTheEndingPathInsideWaitKey) {
 
 TEST_F(HostCpu, WithoutAnEndingPathTheRequestTerminatesWithCodeZero) {
   std::atomic<int> exit_code{-1};
-  std::thread program = RunProgram(app::Start, exit_code);
+  std::thread program = RunProgram(IdleProgram, exit_code);
   AskForTheEnd();
   program.join();
   EXPECT_EQ(exit_code, 0);
@@ -97,11 +111,28 @@ TEST_F(HostCpu, WithoutAnEndingPathTheRequestTerminatesWithCodeZero) {
 
 TEST_F(HostCpu, TheProgramStillEndsItsOwnWayWhenNothingIsAsked) {
   std::atomic<int> exit_code{-1};
-  std::thread program = RunProgram(app::Start, exit_code);
-  Press(0x011B);  // ESC: the closing effect and the end through DOS
+  // A program that ends through DOS on ESC. WaitKey drops what was typed before it looked, so
+  // ESC is typed until the program has taken it.
+  std::thread program = RunProgram(
+      [] {
+        while (dos::WaitKey() != engine::KEY_ESC) {
+        }
+        pc::dos::Terminate(0);
+      },
+      exit_code);
+  while (exit_code == -1) {
+    Press(0x011B);
+    std::this_thread::yield();
+  }
   program.join();
   EXPECT_EQ(exit_code, 0);
   EXPECT_FALSE(pc::NobodyAtTheTerminal());
+}
+
+TEST_F(HostCpu, OnceNobodyIsAtTheTerminalThePacingDelaysAreSkipped) {
+  AskForTheEnd();
+  cpu_.Delay(3'600'000);  // an hour of closing effect would hold the test until its time-out
+  SUCCEED();
 }
 
 TEST_F(HostCpu, AKeyThatArrivedBeforeTheHaltIsNotSleptOver) {

@@ -2,11 +2,13 @@
 
 #include "app/application_files.h"
 #include "app/column_grid.h"
+#include "app/configuration.h"
 #include "app/main_controller.h"
 #include "app/matchday_record.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "dialogs/message_box.h"
+#include "dos/child_programs.h"
 #include "dos/disks.h"
 #include "dos/files.h"
 #include "engine/dispatcher.h"
@@ -33,6 +35,8 @@ void ResetProgram() {
   dos::ResetFileOperations();
   app::ResetStartup();
   app::ResetMainController();
+  app::ResetConfiguration();
+  dos::ResetChildPrograms();
   pc::ResetTermination();
   app::ResetColumnGrid();
   app::ResetMatchdayRecord();

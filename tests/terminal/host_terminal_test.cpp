@@ -37,9 +37,12 @@ class OnTheTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_PICTURE, environment)));
     ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
   }
+  // The real program, copied into a folder of its own: it looks for its files beside itself,
+  // finds none, and says so in a message box that waits for a key.
   void StartProgram() {
-    ASSERT_TRUE(tmux_.Start(ScriptFor(ESCRUTINIO_BINARY)));
-    ASSERT_TRUE(tmux_.WaitForText("ESC para salir")) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.Start("cp '" ESCRUTINIO_BINARY "' ./escrutinio\n" +
+                            ScriptFor("./escrutinio")));
+    ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla")) << tmux_.Screen();
   }
 
   CapturedCell CellAt(int column, int row) const {
@@ -152,6 +155,21 @@ TEST_F(OnTheTerminal, KeysReachTheProgramAsBiosWords) {
   EXPECT_TRUE(tmux_.WaitForText("key:00E0")) << tmux_.Screen();
 }
 
+TEST_F(OnTheTerminal, WhatTheTimerTickDrawsIsSeenWhileTheProgramIsBusy) {
+  StartPicture();
+  tmux_.SendKeys({"s"});
+  std::string dials_seen;
+  const bool finished = tmux_.WaitFor([&](const std::string&) {
+    const std::string glyph = CellAt(20, 2).glyph;
+    if (glyph.size() == 1 && std::string("|/-\\").find(glyph) != std::string::npos &&
+        dials_seen.find(glyph) == std::string::npos)
+      dials_seen += glyph;
+    return glyph == "d";  // "done": the busy time is over
+  });
+  EXPECT_TRUE(finished) << tmux_.Screen();
+  EXPECT_GE(dials_seen.size(), 3u) << "the dial showed only \"" << dials_seen << "\"";
+}
+
 TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   StartPicture();
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
@@ -174,8 +192,41 @@ TEST_F(OnTheTerminal, ANormalEndGivesTheTerminalBackAndShowsWhatWentToStderr) {
 
 TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
   StartProgram();
-  tmux_.SendKeys({"Escape"});
+  tmux_.SendKeys({"Enter"});  // the message box's key, then the program's closing effect
   ExpectGivenBack("EXIT 0");
+}
+
+TEST_F(OnTheTerminal, AnUncaughtExceptionGivesTheTerminalBackAndItsMessageIsShown) {
+  StartPicture();
+  tmux_.SendKeys({"x"});
+  ExpectGivenBack("EXIT 134");
+  EXPECT_NE(tmux_.Screen().find("picture: an exception nothing catches"), std::string::npos)
+      << tmux_.Screen();
+}
+
+TEST_F(OnTheTerminal, ASecondSigtermOrSighupEndsAStuckEndAtOnce) {
+  for (const auto& [signal_number, exit_line] : {std::pair{SIGTERM, "EXIT 143"},
+                                                 std::pair{SIGHUP, "EXIT 129"}}) {
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.Start(ScriptFor(ESCRUTINIO_PICTURE)));
+    ASSERT_TRUE(tmux.WaitForText("glyphs:")) << tmux.Screen();
+    tmux.SendKeys({"h"});
+    ASSERT_TRUE(tmux.WaitForText("key:2368")) << tmux.Screen();
+    const pid_t program = tmux.ChildOfShell();
+    ASSERT_GT(program, 0);
+    // Signals of one kind do not queue: the signal is sent again until the process has taken
+    // two of them. The first one alone cannot end it, as its ending path never returns.
+    bool ended = false;
+    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+      kill(program, signal_number);
+      ended = tmux.WaitForFileWithin("done", std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(ended) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(exit_line), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(tmux.ReadFile("after"), tmux.ReadFile("before"));
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  }
 }
 
 TEST_F(OnTheTerminal, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgain) {

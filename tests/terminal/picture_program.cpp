@@ -1,11 +1,18 @@
 // A fixed picture on the host PC, for the terminal tests: the glyphs, colours and blink of the
-// program's screens, and the BIOS word of the last key read. 'b' switches blinking off, 'q' ends.
+// program's screens, and the BIOS word of the last key read. 'b' switches blinking off, 'q' ends,
+// 'x' throws an exception that nothing catches, 'h' installs an ending path that never ends,
+// 's' keeps the CPU busy for three seconds while the timer tick turns a dial at column 20, row 2.
+#include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "pc/dos_process.h"
+#include "pc/front_end.h"
+#include "pc/interrupts.h"
 #include "pc/host/host_pc.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/termination.h"
 #include "pc/text.h"
 #include "pc/video_bios.h"
 
@@ -44,6 +51,37 @@ void ShowKey(uint16_t word) {
     Put(4 + i, 3, static_cast<uint8_t>(kHex[(word >> (12 - 4 * i)) & 0xF]), 0x1E);
 }
 
+// An ending path stuck for ever: only a second SIGTERM or SIGHUP ends the process.
+void NeverEnds() {
+  for (;;) pc::TheFrontEnd().Halt();
+}
+
+// The timer tick's routine: the next glyph of the dial, straight into video memory.
+void TurnDial(pc::Registers&) {
+  static constexpr uint8_t kDial[] = {'|', '/', '-', '\\'};
+  static int step = 0;
+  step = (step + 1) % 4;
+  Put(20, 2, kDial[step], 0x1E);
+}
+
+// Busy without a halt, as a long computation is: only the timer's frames show the dial.
+void BusyWithDial() {
+  pc::FarPtr previous;
+  {
+    pc::InterruptsMasked masked;
+    previous = pc::ReadVector(pc::kTimerVector);
+    pc::WriteVector(pc::kTimerVector, pc::RegisterRoutine(TurnDial));
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  {
+    pc::InterruptsMasked masked;
+    pc::WriteVector(pc::kTimerVector, previous);
+  }
+  Write(20, 2, "done"_cp850, 0x1E);
+}
+
 void Picture() {
   std::fprintf(stderr, "picture: written while the screen is taken\n");
   pc::video::SetBlink(true);
@@ -52,6 +90,9 @@ void Picture() {
     const uint16_t word = pc::keyboard::ReadKey();
     if (word == 0x1071) pc::dos::Terminate(0);  // q
     if (word == 0x3062) pc::video::SetBlink(false);  // b
+    if (word == 0x2D78) throw std::runtime_error("picture: an exception nothing catches");  // x
+    if (word == 0x2368) pc::SetOrderlyEndRoutine(NeverEnds);  // h
+    if (word == 0x1F73) BusyWithDial();  // s
     ShowKey(word);
   }
 }

@@ -76,7 +76,10 @@ class TmuxSession {
     std::filesystem::create_directories(dir_);
   }
   ~TmuxSession() {
+    // The server leaves its socket file behind when it is killed: it is removed too.
+    std::string socket_path = Format("#{socket_path}");
     Tmux({"kill-server"});
+    if (!socket_path.empty()) unlink(socket_path.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -128,8 +131,9 @@ class TmuxSession {
   bool WaitForText(const std::string& text) const {
     return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
-  bool WaitForFile(const std::string& name) const {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  bool WaitForFile(const std::string& name) const { return WaitForFileWithin(name, kPatience); }
+  bool WaitForFileWithin(const std::string& name, std::chrono::milliseconds patience) const {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
       if (std::filesystem::exists(dir_ / name)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

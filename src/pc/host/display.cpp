@@ -44,16 +44,19 @@ void Ask(void (*set)(Requests&)) {
   asked.notify_one();
 }
 
-void DrawFrame(Drawing& d, const Requests& r) {
+// True when something was sent: only frames that send count against the frame rate.
+bool DrawFrame(Drawing& d, const Requests& r) {
   if (r.redraw) {
     d.shadow = Shadow{};
     d.size = terminal::Size();
   }
   // After a hang-up nobody looks: nothing more is drawn.
-  if (NobodyAtTheTerminal() || !terminal::Taken()) return;
+  if (NobodyAtTheTerminal() || !terminal::Taken()) return false;
   std::string bytes = RenderFrame(CaptureScreen(d.monochrome), d.size, d.features, d.shadow);
   if (r.bell) bytes += '\a';
-  if (!bytes.empty()) terminal::Write(bytes);
+  if (bytes.empty()) return false;
+  terminal::Write(bytes);
+  return true;
 }
 
 void Run(Drawing d) {
@@ -70,16 +73,20 @@ void Run(Drawing d) {
       taken = requests;
       requests = Requests{};
     }
-    DrawFrame(d, taken);
-    d.last_frame = Clock::now();
+    if (DrawFrame(d, taken)) d.last_frame = Clock::now();
   }
 }
 
 }  // namespace
 
 void Start(const TerminalFeatures& features, bool monochrome) {
-  requests = Requests{};
-  requests.redraw = true;
+  {
+    // The timer may be asking for frames meanwhile (a child program's run stops and starts the
+    // display while the timer goes on).
+    std::lock_guard<std::mutex> lock(mutex);
+    requests = Requests{};
+    requests.redraw = true;
+  }
   Drawing d;
   d.features = features;
   d.monochrome = monochrome;
@@ -89,6 +96,7 @@ void Start(const TerminalFeatures& features, bool monochrome) {
 void Stop() {
   Ask([](Requests& r) { r.stop = true; });
   if (thread.joinable()) thread.join();
+  std::lock_guard<std::mutex> lock(mutex);
   requests = Requests{};
 }
 

@@ -29,6 +29,7 @@ void HostFrontEnd::Halt() {
 }
 
 void HostFrontEnd::Delay(uint32_t milliseconds) {
+  if (NobodyAtTheTerminal()) return;  // pacing meant for the eye: nobody looks any more
   display::RequestFrame();  // what was drawn before a pause of the program's pacing is seen
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

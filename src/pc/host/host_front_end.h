@@ -22,6 +22,8 @@ class HostFrontEnd final : public FrontEnd {
   std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
   void Delay(uint32_t milliseconds) override;
   void Beep() override;
+  // The terminal goes to the child while it runs (pc/host/child_process.h).
+  ExecReply RunChild(const ChildRequest& request) override;
 
  private:
   std::mutex mutex_;

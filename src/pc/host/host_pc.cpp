@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "pc/bios_data.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/host/child_process.h"
 #include "pc/host/display.h"
 #include "pc/host/host_drives.h"
 #include "pc/host/host_front_end.h"
@@ -72,7 +74,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   const char* why = nullptr;
   if (!terminal::Take(settings, &why)) {
     signals::Uninstall();
-    std::fprintf(stderr, "%s\n", why);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
     return 1;
   }
   stderr_capture::Start();
@@ -82,6 +84,7 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
   PowerOn(ForThisHost(config, settings.monochrome));
   display::Start(settings.features, settings.monochrome);
   keyboard_input::Start(cpu, settings.escape_delay);
+  child_process::Prepare(cpu, settings);
   std::atomic<bool> running{true};
   std::thread timer(RunTimer, std::cref(running), std::ref(cpu));
 
@@ -95,11 +98,12 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program)
     failure = std::current_exception();
   }
 
+  child_process::Forget();
   running.store(false);
   timer.join();
   keyboard_input::Stop();
   display::Stop();
-  terminal::GiveBack();
+  terminal::GiveBackForGood();
   stderr_capture::Release();
   signals::Uninstall();
   terminal::Close();

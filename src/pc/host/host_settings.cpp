@@ -34,9 +34,11 @@ HostSettings SettingsFrom(const char* term, const char* no_color, const char* es
   HostSettings s;
   s.monochrome = (no_color != nullptr && *no_color != '\0') || TerminalShowsNoColour(t);
   s.escape_delay = EscapeDelayOf(escdelay);
-  // The Linux console and the VT terminals would print the DECSCUSR sequence's final byte.
-  s.features.cursor_shape = !(t.empty() || t == "dumb" || t.starts_with("linux") ||
-                              t.starts_with("vt") || t.starts_with("con"));
+  if (t.starts_with("linux")) {
+    s.features.cursor_shapes = CursorShapes::kLinuxConsole;
+  } else if (t.empty() || t == "dumb" || t.starts_with("vt") || t.starts_with("con")) {
+    s.features.cursor_shapes = CursorShapes::kNone;
+  }
   s.meta_sends_escape = t.starts_with("xterm");
   return s;
 }

@@ -21,7 +21,8 @@ struct HostSettings {
 // - monochrome when NO_COLOR is set and not empty, or TERM is unset, empty, "dumb", "vt100",
 //   "vt102", "vt220", or ends in "-m" or "-mono";
 // - ESCDELAY in milliseconds (0 to 10000), else 25;
-// - no cursor shapes on the Linux console and the VT terminals; 1036 on xterm's kin.
+// - the Linux console's own cursor shapes there, none on the VT terminals, DECSCUSR elsewhere;
+//   1036 on xterm's kin.
 HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay);
 
 HostSettings SettingsOfEnvironment();

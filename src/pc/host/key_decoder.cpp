@@ -1,5 +1,6 @@
 #include "pc/host/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -168,6 +169,11 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
     }
     return Reject(start + 2);
   }
+  // A mouse report in the old X10 form (left on by another program): three raw bytes follow.
+  if (bytes[start] == 'M') {
+    if (start + 4 > bytes.size()) return more_may_come ? NeedMore() : Reject(bytes.size());
+    return Reject(start + 4);
+  }
   size_t i = start;
   while (i < bytes.size() && IsParameterByte(bytes[i])) ++i;
   const size_t parameters_end = i;
@@ -184,12 +190,24 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
 }
 
 // "ESC O" and what follows: the application-mode cursor keys and F1-F4, with an optional
-// modifier digit before the final byte (Konsole's older form, ESC O 2 P).
+// modifier before the final byte (Konsole's older form, ESC O 2 P).
 DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
   if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, Word(0x18, 0));
+  // The modifier is the last number before the final byte ("ESC O 2 P", "ESC O 1 ; 2 P").
   size_t i = start;
   int modifier = 1;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') modifier = bytes[i++] - '0';
+  int number = 0;
+  while (i < bytes.size() && i < kLongestSequence &&
+         ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+    if (bytes[i] == ';') {
+      number = 0;
+    } else {
+      number = std::min(number * 10 + (bytes[i] - '0'), 100);
+      modifier = number;
+    }
+    ++i;
+  }
+  if (i >= kLongestSequence) return Reject(i);
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   const char final_byte = bytes[i];
   if (final_byte == 'M') return Accept(i + 1, alt ? kAltEnterWord : kEnterWord);  // keypad Enter
@@ -253,10 +271,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
   if (next >= 0x20 && next < 0x7F) return Accept(2, WordAfterEscape(static_cast<char>(next)));
   if (next == 0x0D) return Accept(2, kAltEnterWord);
   if (next == 0x7F || next == 0x08) return Accept(2, kAltBackspaceWord);
-  if (next >= 0x80) {
-    const DecodedKey alone = DecodeUtf8(bytes, 1, more_may_come);
-    return alone;  // Alt with a character outside ASCII: the character
-  }
+  if (next >= 0x80) return DecodeUtf8(bytes, 1, more_may_come);  // Alt+ñ is ñ
   return Accept(2, WordOfControl(next));
 }
 

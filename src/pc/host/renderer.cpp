@@ -13,8 +13,7 @@ namespace {
 // about as many bytes.
 constexpr int kLongestRewrite = 4;
 
-constexpr int kBlinkingBlock = 1;
-constexpr int kBlinkingUnderline = 3;
+enum CursorForm : int { kUnderline, kBlock };
 
 bool Fits(TerminalSize size) {
   return size.columns >= kScreenColumns && size.rows >= kScreenRows;
@@ -86,15 +85,12 @@ void ClearForPicture(std::string& out, const PcScreen& screen, TerminalSize size
   // The surround is black: erased in a black background (or the plain one of a monochrome
   // screen), which the terminals erase with.
   out += screen.monochrome ? "\x1b[0m\x1b[2J" : "\x1b[0;40m\x1b[2J";
-  shadow = Shadow{.picture_shown = true,
-                  .message_shown = false,
-                  .size = size,
-                  .cells = {},
-                  .attributes = std::nullopt,
-                  .column = -1,
-                  .row = -1,
-                  .cursor_visible = shadow.cursor_visible,
-                  .cursor_form = shadow.cursor_form};
+  Shadow cleared;
+  cleared.picture_shown = true;
+  cleared.size = size;
+  cleared.cursor_visible = shadow.cursor_visible;  // erasing leaves the cursor as it was
+  cleared.cursor_form = shadow.cursor_form;
+  shadow = cleared;
 }
 
 void DrawCells(std::string& out, const PcScreen& screen, TerminalSize size, Shadow& shadow) {
@@ -121,7 +117,14 @@ bool CursorShown(const PcScreen& screen) {
 int CursorForm(uint16_t shape) {
   const int start = (shape >> 8) & 0x1F;
   const int end = shape & 0x1F;
-  return end - start <= 2 ? kBlinkingUnderline : kBlinkingBlock;
+  return end - start <= 2 ? kUnderline : kBlock;
+}
+
+// Ref: xterm ctlseqs DECSCUSR (1 blinking block, 3 blinking underline); the Linux console's
+// console_codes(4) software cursor (2 underline, 6 full block).
+void AppendCursorForm(std::string& out, CursorShapes shapes, int form) {
+  if (shapes == CursorShapes::kDecscusr) out += form == kBlock ? "\x1b[1 q" : "\x1b[3 q";
+  if (shapes == CursorShapes::kLinuxConsole) out += form == kBlock ? "\x1b[?6c" : "\x1b[?2c";
 }
 
 void DrawCursor(std::string& out, const PcScreen& screen, TerminalSize size,
@@ -132,10 +135,8 @@ void DrawCursor(std::string& out, const PcScreen& screen, TerminalSize size,
     return;
   }
   const int form = CursorForm(screen.cursor_shape);
-  if (features.cursor_shape && shadow.cursor_form != form) {
-    out += "\x1b[";
-    out += std::to_string(form);
-    out += " q";
+  if (shadow.cursor_form != form) {
+    AppendCursorForm(out, features.cursor_shapes, form);
     shadow.cursor_form = form;
   }
   const int column = LeftMargin(size) + screen.cursor_column;

@@ -31,8 +31,15 @@ struct TerminalSize {
   friend bool operator==(TerminalSize, TerminalSize) = default;
 };
 
+// How the terminal is told the cursor's shape.
+enum class CursorShapes : uint8_t {
+  kNone,          // not at all: the VT terminals would print the sequence
+  kDecscusr,      // xterm's DECSCUSR (CSI n SP q), which most terminals follow
+  kLinuxConsole,  // the Linux console's own (CSI ? n c); it would print DECSCUSR's final byte
+};
+
 struct TerminalFeatures {
-  bool cursor_shape = true;  // DECSCUSR (the Linux console lacks it)
+  CursorShapes cursor_shapes = CursorShapes::kDecscusr;
 };
 
 // What one terminal cell shows.

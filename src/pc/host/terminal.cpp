@@ -25,6 +25,7 @@ struct Session {
 
 Session session;
 std::atomic<bool> taken{false};
+std::atomic<bool> finished{false};
 
 void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
   const size_t n = std::strlen(text);
@@ -45,7 +46,8 @@ void PrepareSequences(const HostSettings& s) {
   take("\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J");
 
   back("\x1b[0m");
-  if (s.features.cursor_shape) back("\x1b[0 q");
+  if (s.features.cursor_shapes == CursorShapes::kDecscusr) back("\x1b[0 q");
+  if (s.features.cursor_shapes == CursorShapes::kLinuxConsole) back("\x1b[?0c");
   back("\x1b[?25h\x1b[?7h");
   if (s.meta_sends_escape) back("\x1b[?1036r");
   back("\x1b[?1049l");
@@ -98,6 +100,7 @@ bool Take(const HostSettings& settings, const char** why) {
   }
   session.raw = RawFrom(session.found);
   PrepareSequences(settings);
+  finished.store(false);
   Enter();
   taken.store(true);
   return true;
@@ -110,8 +113,13 @@ void GiveBack() {
   tcflush(session.fd, TCIFLUSH);  // keys typed for the program are not the shell's
 }
 
+void GiveBackForGood() {
+  finished.store(true);
+  GiveBack();
+}
+
 void TakeAgain() {
-  if (session.fd < 0 || taken.load()) return;
+  if (session.fd < 0 || finished.load() || taken.load()) return;
   Enter();
   taken.store(true);
 }

@@ -16,7 +16,12 @@ bool Take(const HostSettings& settings, const char** why);
 // Puts back the settings and the screen modes. Does nothing when not taken. Async-signal-safe.
 void GiveBack();
 
-// Takes the terminal again after the process was stopped (SIGCONT). Async-signal-safe.
+// Gives the terminal back at the program's end: it is not taken again after that, whatever
+// signal comes.
+void GiveBackForGood();
+
+// Takes the terminal again after the process was stopped (SIGCONT), unless it was given back
+// for good. Async-signal-safe.
 void TakeAgain();
 
 // Whether the terminal is taken now: nothing is written while it is not.

@@ -14,6 +14,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/termination.h"
 #include "pc/video_bios.h"
 
 namespace pc::sim {
@@ -116,6 +117,7 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   InstallFrontEnd(this);
   dos::ResetFiles();
   RemoveTemporaryFolders();
+  children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {
     temporary_root_ = MakeTemporaryRoot();
@@ -204,6 +206,8 @@ void SimulatedPc::RunStep(const Step& step) {
 
 void SimulatedPc::Halt() {
   ++halts_;
+  // An end asked from outside runs the program's ending path at a halt, as on the host.
+  EndHereIfRequested();
   if (steps_.empty())
     throw ScriptExhausted("the script ran out while the program waits for a key\n" +
                           ScreenPicture());
@@ -213,6 +217,7 @@ void SimulatedPc::Halt() {
   const Step step = steps_.front();
   steps_.pop_front();
   RunStep(step);
+  EndHereIfRequested();
 }
 
 std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
@@ -226,6 +231,11 @@ std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
   for (const DosFault& f : faults_)
     if (f.function == function && f.nth == n) return f.error;
   return std::nullopt;
+}
+
+ExecReply SimulatedPc::RunChild(const ChildRequest& request) {
+  children_.push_back(request);
+  return child_answer_ ? child_answer_(request) : ExecReply{};
 }
 
 std::optional<uint8_t> Run(const std::function<void()>& program) {

@@ -88,6 +88,14 @@ class SimulatedPc final : public FrontEnd {
   int DosCalls(uint8_t function) const;  // calls of a function so far
   void OnDosCall(std::function<void(uint8_t)> observer) { observer_ = std::move(observer); }
 
+  // The children the program ran (4Bh calls that reached a front end), and what they answer:
+  // by default each runs and exits with code 0; an answer may also act, as a child that runs
+  // while time passes or that writes a file.
+  const std::vector<ChildRequest>& Children() const { return children_; }
+  void AnswerChildren(std::function<ExecReply(const ChildRequest&)> answer) {
+    child_answer_ = std::move(answer);
+  }
+
   int Beeps() const { return beeps_; }
   uint32_t DelayedMilliseconds() const { return delayed_; }
   int Halts() const { return halts_; }
@@ -97,6 +105,7 @@ class SimulatedPc final : public FrontEnd {
   std::optional<uint16_t> BeforeDosCall(uint8_t function) override;
   void Delay(uint32_t milliseconds) override { delayed_ += milliseconds; }
   void Beep() override { ++beeps_; }
+  ExecReply RunChild(const ChildRequest& request) override;
 
  private:
   void RunStep(const Step& step);
@@ -109,6 +118,8 @@ class SimulatedPc final : public FrontEnd {
   std::vector<DosFault> faults_;
   std::vector<int> dos_calls_ = std::vector<int>(256, 0);
   std::function<void(uint8_t)> observer_;
+  std::vector<ChildRequest> children_;
+  std::function<ExecReply(const ChildRequest&)> child_answer_;
   int beeps_ = 0;
   uint32_t delayed_ = 0;
   int halts_ = 0;
