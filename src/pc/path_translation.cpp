@@ -55,9 +55,19 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
 // The host name of the entry of the folder that the CP850 name stands for: the entry spelt the
 // same way if there is one, else the first (in name order) spelt alike but for case.
 std::optional<std::string> MatchInFolder(const std::string& folder, std::string_view name) {
+  // The entry spelt the same way is found without reading the folder: a folder of a thousand
+  // column files is otherwise read through on every open.
+  const std::string spelt = cp850::ToUtf8(name);
+  struct stat st {};
+  if (spelt != "." && spelt != ".." && lstat(Join(folder, spelt).c_str(), &st) == 0) return spelt;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> exact, alike;
@@ -79,11 +89,6 @@ std::optional<std::string> MatchInFolder(const std::string& folder, std::string_
 bool IsFolder(const std::string& host_path) {
   struct stat st {};
   return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
 }
 
 // The names of the path from the drive's root, "." and ".." resolved; false when the path is

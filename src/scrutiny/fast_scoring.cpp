@@ -62,6 +62,14 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
 }
 
+void NoteNearPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to, const NearColumns& near) {
+  for (size_t i = from; i < to; ++i) {
+    const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
+    if (!screen::IsExcluded(column) && FieldErrors(column ^ w) <= near.most_errors)
+      near.indices->push_back(static_cast<uint32_t>(i));
+  }
+}
+
 }  // namespace
 
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
@@ -112,6 +120,12 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
 };
 // clang-format on
 
+// Lanes of a ps movemask, one bit a lane.
+void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
+  for (uint32_t lane = 0; lane < kLanes; ++lane)
+    if ((lanes >> lane) & 1) indices.push_back(first + lane);
+}
+
 // The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
 __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
                                                      ErrorHistogram& histogram) {
@@ -122,10 +136,11 @@ __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
       ++histogram[kAllFifteen];
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns,
-                                                     HitTally& tally) {
+// With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
+// more a step.
+template <bool kNoteNear>
+__attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, Bytes columns,
+                                                HitTally& tally, const NearColumns* near) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -139,6 +154,10 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i high_base = _mm256_set1_epi32(32);
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i near_bound = _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
+
+  // One byte of lanes a step, gone through after the loop: no call inside it.
+  std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
 
   ErrorHistogram histogram{};
   size_t i = 0;
@@ -156,6 +175,11 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
         __m256i shift = _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, byte_ones), word_ones);
         const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
         const int zero_lanes = _mm256_movemask_epi8(_mm256_cmpeq_epi32(shift, zero));
+        if constexpr (kNoteNear) {
+          const int near_lanes = _mm256_movemask_ps(_mm256_castsi256_ps(
+              _mm256_andnot_si256(excluded, _mm256_cmpgt_epi32(near_bound, shift))));
+          near_masks[i / kLanes] = static_cast<uint8_t>(near_lanes);
+        }
         // An excluded column shifts by all ones: its one-hot bit leaves both registers.
         shift = _mm256_or_si256(shift, excluded);
         low = _mm256_add_epi32(low, _mm256_sllv_epi32(one, shift));
@@ -174,12 +198,32 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
   }
   HistogramPortable(w_scalar, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
+  if constexpr (kNoteNear) {
+    for (size_t step = 0; step < near_masks.size(); ++step)
+      if (near_masks[step] != 0) NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
+    NoteNearPortable(w_scalar, bytes, i, count, *near);
+  }
+}
+
+}  // namespace
+
+void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  Avx2Kernel<false>(winning, columns, tally, nullptr);
 }
 #else
 void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   ScoreByBitsPortable(winning, columns, tally);
 }
 #endif
+
+void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                           const NearColumns& near) {
+#ifdef SCRUTINY_HAS_X86
+  if (UseAvx2()) return Avx2Kernel<true>(winning, columns, tally, &near);
+#endif
+  ScoreByBitsPortable(winning, columns, tally);
+  NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes, near);
+}
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   if (UseAvx2())

@@ -3,6 +3,7 @@
 // errors of a column are the match fields among matches 1-14 in which it differs from the winning
 // column, counted as bits. Vectorised with AVX2 where the CPU has it.
 #include <cstdint>
+#include <vector>
 
 #include "scrutiny/hit_count.h"
 
@@ -18,6 +19,15 @@ constexpr uint32_t ErrorsByBits(uint32_t column, uint32_t winning) {
 }
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally);
+
+// The count by bits that also notes, in file order, the columns (not excluded) with at most
+// `most_errors` errors among matches 1-14: the few that a listing of prizes looks at again.
+struct NearColumns {
+  uint32_t most_errors = 0;
+  std::vector<uint32_t>* indices = nullptr;
+};
+void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                           const NearColumns& near);
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
 void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally);  // Pre: CpuHasAvx2()
 
