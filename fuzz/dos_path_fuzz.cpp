@@ -2,6 +2,7 @@
 // paths and opened for reading: never a crash, and never a host path outside the drive's folder.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -247,8 +247,11 @@ bool GetFileSize(FileRecord& file, uint32_t& size) {
   const pc::dos::SeekReply end = pc::dos::SeekHandle(file.handle, pc::dos::kFromEnd, 0);
   if (!end.ok()) return ReturnFailure();
   size = end.position;
-  pc::dos::SeekHandle(file.handle, pc::dos::kFromStart, static_cast<int32_t>(here.position));
-  return ReturnSuccess();
+  // Left at the end, the file would read as empty and leave a buffer's old contents in place
+  // of its own: a size without the position back is no success.
+  const pc::dos::SeekReply back =
+      pc::dos::SeekHandle(file.handle, pc::dos::kFromStart, static_cast<int32_t>(here.position));
+  return back.ok() ? ReturnSuccess() : ReturnFailure();
 }
 
 void SetOpenAccessMode(uint8_t mode) { open_access_mode = mode; }

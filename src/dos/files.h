@@ -34,7 +34,8 @@ bool DeleteFile(FileRecord& file);
 // Reading past the end succeeds and leaves the rest of the buffer as it was.
 bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count);
 bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count);
-// The size of an open file; its position is left where it was. No checks, no messages.
+// The size of an open file; its position is left where it was, and false when it cannot be put
+// back. No checks, no messages.
 bool GetFileSize(FileRecord& file, uint32_t& size);
 // The checks of DeleteFile, then DOS rename, which replaces a file of the new name in one step,
 // so a new file can take an old one's place once it is complete. The record keeps its name (it

@@ -220,14 +220,16 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
 }
 
 DosReply CloseHandle(uint16_t handle) {
-  if (auto injected = EnterDos(0x3E)) return DosReply::Error(*injected);
+  // A close that fails gives the handle back all the same, as DOS does: it frees the handle
+  // whatever the flush reports, so no program is left holding a handle it cannot close.
+  const std::optional<uint16_t> injected = EnterDos(0x3E);
   HandleEntry* h = EntryOf(handle);
-  if (!h) return DosReply::Error(kInvalidHandle);
+  if (!h) return DosReply::Error(injected.value_or(kInvalidHandle));
   if (h->slot == Slot::kFile) {
     close(h->fd);
     *h = HandleEntry{};
   }
-  return DosReply::Value(0);
+  return injected ? DosReply::Error(*injected) : DosReply::Value(0);
 }
 
 DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {

@@ -389,6 +389,18 @@ TEST_F(FileOperations, GetFileSizeLeavesThePositionWhereItWas) {
   EXPECT_FALSE(dos::GetFileSize(file, size));  // not open
 }
 
+// Left at the end, the file would read as empty and the caller's buffer would keep what it held
+// before: a combination file could then be scored from the previous file's columns.
+TEST_F(FileOperations, GetFileSizeFailsWhenThePositionCannotBePutBack) {
+  WriteHost(c_ / "TAMANO.BIN", Pattern(1234));
+  dos::FileRecord file = Record("C:\\TAMANO.BIN");
+  ASSERT_TRUE(dos::OpenFile(file));
+  uint32_t size = 0;
+  pc_.InjectFault({0x42, pc_.DosCalls(0x42) + 3, pc::dos::kInvalidHandle});  // the seek back
+  EXPECT_FALSE(dos::GetFileSize(file, size));
+  dos::CloseFile(file);
+}
+
 TEST_F(FileOperations, ARecordNotOpenNeitherReadsNorWritesTheConsole) {
   dos::FileRecord file = Record("C:\\CERRADO.TXT");
   const uint32_t count = 5;

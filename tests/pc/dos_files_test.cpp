@@ -144,6 +144,19 @@ TEST_F(DosFiles, HostErrorsBecomeDosErrorCodes) {
   EXPECT_EQ(OpenFileHandles(), 0);
 }
 
+// A refused close frees the handle all the same: the program is told it failed, but is not left
+// holding a handle it has no way to give back.
+TEST_F(DosFiles, AFailedCloseStillGivesTheHandleBack) {
+  WriteHost(c_ / "PENA" / "CERRAR.TXT", "x");
+  const DosReply opened = OpenHandle("C:\\PENA\\CERRAR.TXT", kReadOnly);
+  ASSERT_TRUE(opened.ok());
+  pc_.InjectFault({0x3E, pc_.DosCalls(0x3E) + 1, kInvalidHandle});
+  const DosReply closed = CloseHandle(opened.ax);
+  EXPECT_TRUE(closed.carry);
+  EXPECT_EQ(closed.ax, kInvalidHandle);
+  EXPECT_EQ(OpenFileHandles(), 0);
+}
+
 TEST_F(DosFiles, AFileWithoutWritePermissionOpensForReadingOnly) {
   WriteHost(c_ / "LEER.TXT", "abc");
   fs::permissions(c_ / "LEER.TXT", fs::perms::owner_read);

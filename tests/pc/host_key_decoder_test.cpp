@@ -313,6 +313,17 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedInsteadOfAwaited) {
   EXPECT_GT(d.length, 2u);
 }
 
+// The modifier digits of "ESC O" run on as long as the parameters of "ESC [" do: they are
+// dropped, not awaited, once no key could be that long.
+TEST(KeyDecoder, AnEndlessModifierAfterEscOIsDroppedInsteadOfAwaited) {
+  const std::string floods[] = {"\x1bO" + std::string(100, '3'), "\x1b\x1bO" + std::string(100, '3')};
+  for (const std::string& flood : floods) {
+    const DecodedKey d = DecodeKey(flood, true);
+    EXPECT_EQ(d.verdict, Verdict::kReject) << Shown(flood.substr(0, 4));
+    EXPECT_GT(d.length, 2u) << Shown(flood.substr(0, 4));
+  }
+}
+
 }  // namespace
 
 namespace {

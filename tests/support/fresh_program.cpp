@@ -43,6 +43,7 @@ void ResetProgram() {
   app::ResetApplicationFiles();
   app::ResetScreens();
   scrutiny::ResetSpinner();
+  scrutiny::ResetFastPath();
   scrutiny::ResetLoadedTable();
   scrutiny::ResetScrutinyRun();
   scrutiny::ResetFastPath();

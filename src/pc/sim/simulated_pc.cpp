@@ -117,6 +117,11 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   InstallFrontEnd(this);
   dos::ResetFiles();
   RemoveTemporaryFolders();
+  // A machine powered on again starts with no fault waiting, no call counted and no step left
+  // to run: what an earlier run never reached must not strike in the next one.
+  steps_.clear();
+  faults_.clear();
+  std::fill(dos_calls_.begin(), dos_calls_.end(), 0);
   children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {

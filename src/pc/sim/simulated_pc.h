@@ -65,7 +65,8 @@ class SimulatedPc final : public FrontEnd {
 
   // Powers the PC on with this front end installed. A config without drives gets A: and B:
   // (1.44 MB diskettes) and C: (a fixed disk, the current drive) on fresh temporary folders,
-  // with the folder of the program's path made on C:; they are removed with the PC.
+  // with the folder of the program's path made on C:; they are removed with the PC. The script,
+  // the injected faults and the counts of DOS calls start again from none.
   void PowerOn(const MachineConfig& config);
 
   // The drives on their temporary folders. A letter DOS does not know gives "".

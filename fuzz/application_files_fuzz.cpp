@@ -1,0 +1,90 @@
+// The files a syndicate member's diskette brings beside the program, JORNADA.1X2 and PERSCOP.1X2,
+// of any size and content: the whole program starts on them, shows them, and ends with ESC.
+// Besides never crashing or hanging: the program ends normally, the matchday record it writes
+// back is the one it read (or the defaults, for a file that is not a record), and no half-written
+// record stays behind.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/matchday_record.h"
+#include "app/startup.h"
+#include "engine/events.h"
+#include "fuzz_input.h"
+#include "fuzz_machine.h"
+#include "pc/sim/simulated_pc.h"
+#include "scrutiny/mismatch_table.h"
+#include "support/fresh_program.h"
+
+// Input: flags (u8: bit 0 JORNADA.1X2 is there, bit 1 PERSCOP.1X2 is there), the length of
+// JORNADA.1X2 (u16), its bytes, then the rest of the input is PERSCOP.1X2.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kWithMatchday = 1;
+constexpr uint8_t kWithPersonalScreen = 2;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "application files: %s\n", what);
+  std::abort();
+}
+
+void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the program must write back: the record it read, or the defaults when there was none.
+std::vector<uint8_t> ExpectedRecord(bool present, std::span<const uint8_t> jornada) {
+  if (present && jornada.size() == app::kMatchdayRecordBytes) return {jornada.begin(), jornada.end()};
+  const auto defaults = app::EncodeMatchday(app::MatchdayRecord{});
+  return {defaults.begin(), defaults.end()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::InputBytes in{std::span<const uint8_t>(data, size)};
+  const uint8_t flags = fuzzing::TakeByte(in);
+  const std::span<const uint8_t> jornada = fuzzing::TakeBytes(in, fuzzing::TakeWord(in));
+  const std::span<const uint8_t> perscop = in.rest;
+
+  pc::sim::SimulatedPc machine;
+  fuzzing::PowerOnForInput(machine);
+  const fs::path folder = fs::path(machine.HostFolder('C')) / "PENA";
+  // This input's files and nothing of the last one's; the table is the same for every input.
+  for (const char* name : {"JORNADA.1X2", "JORNADA.$$$", "PERSCOP.1X2"}) fs::remove(folder / name);
+  if (!fs::exists(folder / "COMBIMAT.1X2"))
+    WriteFile(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+  const bool with_matchday = (flags & kWithMatchday) != 0;
+  if (with_matchday) WriteFile(folder / "JORNADA.1X2", jornada);
+  if (flags & kWithPersonalScreen) WriteFile(folder / "PERSCOP.1X2", perscop);
+
+  // A key for the personal screen, if it shows (else the grid rings its bell), then ESC ends.
+  machine.Script({pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC)});
+  if (!pc::sim::Run(app::Start)) Fail("the program did not end");
+  const std::vector<uint8_t> written = ReadFile(folder / "JORNADA.1X2");
+  const std::vector<uint8_t> expected = ExpectedRecord(with_matchday, jornada);
+  if (written != expected) {
+    size_t at = 0;
+    while (at < written.size() && at < expected.size() && written[at] == expected[at]) ++at;
+    std::fprintf(stderr, "%zu bytes written, %zu expected, first difference at %zu\n%s",
+                 written.size(), expected.size(), at, pc::sim::ScreenPicture().c_str());
+    Fail("the matchday record written back is not the one read");
+  }
+  if (fs::exists(folder / "JORNADA.$$$")) Fail("a half-written record stayed behind");
+  return 0;
+}

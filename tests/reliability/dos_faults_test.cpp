@@ -1,0 +1,290 @@
+// A scrutiny and the save that follows it, with DOS failing under them: each of the calls the
+// program makes from F10 on (open, read, close, create, write, seek, allocate) fails in turn, one
+// at a time. Whatever fails, the program tells the user, retries where it offers to, ends, gives
+// back every handle and block, keeps the matchday record whole, and never shows a prize table
+// other than the one of the whole combination.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/matchday_record.h"
+#include "engine/events.h"
+#include "pc/dos_errors.h"
+#include "pc/dos_files.h"
+#include "pc/dos_memory.h"
+#include "pc/keyboard.h"
+#include "scrutiny/hit_count.h"
+#include "scrutiny/mismatch_table.h"
+#include "support/combination_fixtures.h"
+#include "support/program_scenario.h"
+#include "support/screen_picture.h"
+
+namespace {
+
+using namespace pc::sim;
+using testing_support::CellText;
+
+// The n-th call of the function from the F10 that starts the scrutiny (from 1) fails.
+struct FaultAfterF10 {
+  uint8_t function = 0;
+  int nth = 1;
+  uint16_t error = 0;
+};
+
+// What the user saw of one run, and what the program held at its end.
+struct ObservedRun {
+  bool ended = false;               // through DOS, not stuck waiting for a key
+  std::string stuck_on;             // the screen where it waited, when it did not end
+  std::vector<std::string> screens;  // at every key the program waited for after F10
+  std::optional<std::array<std::string, scrutiny::kPrizeCategories>> prizes;  // as shown
+  bool left_from_editing = false;   // a question that could not be shown sent it back there
+  int faulted_calls = 0;            // calls of the faulted function from F10 on
+  int open_handles_at_end = 0;
+  uint32_t arena_used_before_f10 = 0;
+  uint32_t arena_used_at_end = 0;
+  std::optional<app::MatchdayRecord> saved;
+
+  bool Saw(const std::string& text) const {
+    for (const std::string& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+constexpr const char* kAnotherScrutiny = "¿ OTRO ESCRUTINIO ?";
+constexpr const char* kPrizeTitle = "PREMIOS";
+constexpr const char* kEditingLegend = "F10 : ESCRUTAR";
+// More dialogs than any one failure brings up, and the question after the prize table.
+constexpr int kMostDialogs = 24;
+
+std::string WholeScreen() {
+  std::string text;
+  for (int row = 0; row < 25; ++row) text += RowText(row) + "\n";
+  return text;
+}
+
+class DosFaults : public testing_support::ProgramScenario {
+ protected:
+  void SetUp() override {
+    ProgramScenario::SetUp();
+    WriteProgramFiles();
+  }
+
+  // A combination of two full files and a short last one, the table, and the matchday of a
+  // previous run, whose record a failed save must leave as it was.
+  void WriteProgramFiles() {
+    std::filesystem::create_directories(Folder());
+    WriteMismatchTable();
+    WriteCombination(testing_support::SampleColumns(2 * 16320 + 200, 7));
+    WriteMatchday(testing_support::SampleMatchday());
+  }
+
+  screen::PackedColumn Winning() const { return columns_[3] & ~screen::kExclusionMark; }
+
+  std::array<std::string, scrutiny::kPrizeCategories> ExpectedPrizes() const {
+    std::vector<uint8_t> bytes;
+    for (const screen::PackedColumn c : columns_)
+      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
+    scrutiny::HitTally tally;
+    scrutiny::ScoreWithTable({scrutiny::StandardMismatchTable().data(), false}, Winning(), bytes,
+                             tally);
+    std::array<std::string, scrutiny::kPrizeCategories> shown;
+    for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
+      shown[hits] = Grouped(tally.prizes[hits]);
+    return shown;
+  }
+
+  // The counts as the prize screen writes them: dots between thousands, nothing for 0.
+  static std::string Grouped(uint32_t n) {
+    if (n == 0) return "";
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+      out += digits[i];
+    }
+    return out;
+  }
+
+  static std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+  }
+
+  // A fresh PC and program on the files of SetUp, written again.
+  void Restart() {
+    testing_support::ResetProgram();
+    pc_.PowerOn(testing_support::TestMachine());
+    WriteProgramFiles();
+  }
+
+  // Types the winning column, presses F10 and answers every dialog with `answer`, except the
+  // question after the prize table, which is answered no so that the program ends.
+  ObservedRun RunScrutiny(std::optional<FaultAfterF10> fault, uint16_t answer) {
+    ObservedRun run;
+    for (const uint16_t k : testing_support::KeysOfColumn(Winning())) pc_.Add(Key(k));
+    int calls_before = 0;
+    pc_.Add(pc_.Do([&] {
+      run.arena_used_before_f10 = pc::dos::ArenaUsedParagraphs();
+      if (!fault) return;
+      calls_before = pc_.DosCalls(fault->function);
+      pc_.InjectFault({fault->function, calls_before + fault->nth, fault->error});
+    }));
+    pc_.Add(Key(engine::KEY_F10));
+    for (int i = 0; i < kMostDialogs; ++i) {
+      pc_.Add(pc_.Do([&] {
+        run.screens.push_back(WholeScreen());
+        const bool after_prizes = run.screens.back().find(kAnotherScrutiny) != std::string::npos;
+        if (after_prizes && run.screens.back().find(kPrizeTitle) != std::string::npos) {
+          std::array<std::string, scrutiny::kPrizeCategories> shown;
+          for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
+            shown[hits] = Trimmed(CellText(64, 3 + (15 - hits), 10));
+          run.prizes = shown;
+        }
+        // A question that cannot be shown counts as yes: another scrutiny, so the program is
+        // editing again, and ESC ends it there.
+        const bool editing = run.screens.back().find(kEditingLegend) != std::string::npos;
+        uint16_t key = answer;
+        if (after_prizes) key = 'N';
+        if (editing) key = engine::KEY_ESC;
+        run.left_from_editing = editing;
+        pc::keyboard::PressKey(KeyWordOf(key));
+      }));
+    }
+    try {
+      run.ended = RunProgram().has_value();
+    } catch (const ScriptExhausted& stuck) {
+      run.stuck_on = stuck.what();
+    }
+    if (fault) run.faulted_calls = pc_.DosCalls(fault->function) - calls_before;
+    run.open_handles_at_end = pc::dos::OpenFileHandles();
+    run.arena_used_at_end = pc::dos::ArenaUsedParagraphs();
+    run.saved = ReadSavedMatchday();
+    return run;
+  }
+
+  // What holds for every run, whatever failed.
+  // `silent_save_failure`: the failure may keep the old record without a word, as a failed close
+  // does (closing shows no message of its own).
+  void ExpectSoundEnd(const ObservedRun& run, const ObservedRun& clean, bool silent_save_failure) {
+    ASSERT_TRUE(run.ended) << "the program did not end; it waited on\n" << run.stuck_on;
+    EXPECT_EQ(run.open_handles_at_end, 0) << "a file was left open";
+    // Ended from editing, the program still holds the grid's key legend, as before F10.
+    const uint32_t arena_expected =
+        run.left_from_editing ? run.arena_used_before_f10 : clean.arena_used_at_end;
+    EXPECT_EQ(run.arena_used_at_end, arena_expected) << "a block was left reserved";
+    if (run.prizes) {
+      EXPECT_EQ(*run.prizes, ExpectedPrizes()) << "a prize table of part of the combination";
+    }
+    // The record on the disk is the new one or, when the save failed, the old one: never a
+    // mixture, never lost.
+    ASSERT_TRUE(run.saved) << "the matchday record was lost";
+    const app::MatchdayRecord old_record = testing_support::SampleMatchday();
+    EXPECT_EQ(run.saved->club_names, old_record.club_names);
+    EXPECT_EQ(run.saved->matchday, old_record.matchday);
+    const bool saved_new = run.saved->winning == clean.saved->winning;
+    EXPECT_TRUE(saved_new || run.saved->winning == old_record.winning);
+    // A failure that changed the outcome was told to the user.
+    if (!run.prizes || (!saved_new && !silent_save_failure)) {
+      EXPECT_TRUE(run.Saw("ERROR")) << "a failure passed in silence";
+    }
+    EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.$$$")) && saved_new)
+        << "the new record's file stayed behind";
+  }
+};
+
+struct FaultKind {
+  const char* name;
+  uint8_t function;
+  uint16_t error;
+  bool silent_save_failure;
+};
+
+// clang-format off
+constexpr FaultKind kFaultKinds[] = {
+    {"open",     0x3D, pc::dos::kAccessDenied,       false},
+    {"read",     0x3F, pc::dos::kGeneralFailure,     false},
+    {"close",    0x3E, pc::dos::kInvalidHandle,      true},
+    {"create",   0x3C, pc::dos::kAccessDenied,       false},
+    {"write",    0x40, pc::dos::kGeneralFailure,     false},
+    {"seek",     0x42, pc::dos::kInvalidHandle,      false},
+    {"allocate", 0x48, pc::dos::kInsufficientMemory, false},
+};
+// clang-format on
+
+TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
+  const ObservedRun clean = RunScrutiny(std::nullopt, 'N');
+  ASSERT_TRUE(clean.ended) << clean.stuck_on;
+  ASSERT_TRUE(clean.prizes);
+  ASSERT_EQ(*clean.prizes, ExpectedPrizes());
+  ASSERT_TRUE(clean.saved);
+  for (const FaultKind& kind : kFaultKinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
+      Restart();
+      const ObservedRun run = RunScrutiny(FaultAfterF10{kind.function, nth, kind.error}, 'N');
+      if (run.faulted_calls < nth) break;  // past the last call of its kind
+      ExpectSoundEnd(run, clean, kind.silent_save_failure);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// The first call of each kind after F10, failing: the message the user sees for it, and how the
+// run ends. Every question is answered no, except where a row retries.
+struct FirstCallCase {
+  const char* name;
+  uint8_t function;
+  uint16_t error;
+  uint16_t answer;
+  std::vector<const char*> messages;  // shown, in any order
+  bool prizes;                        // the prize table of the whole combination was shown
+  bool new_record_saved;
+};
+
+TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
+  const ObservedRun clean = RunScrutiny(std::nullopt, 'N');
+  ASSERT_TRUE(clean.prizes);
+  const char* kDefective = "COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR";
+  const char* kTestFailed = "¡ ERROR EN LA COMBINACION A ESCRUTAR !";
+  // clang-format off
+  const FirstCallCase cases[] = {
+      // The test finds no PAR file (a path error) and says nothing; the count opens it again.
+      {"open of the PAR file",       0x3D, pc::dos::kAccessDenied,       'N', {},                          true,  true},
+      {"read of the PAR file",       0x3F, pc::dos::kGeneralFailure,     'N',
+       {"ERROR :  Error de lectura de fichero", kTestFailed, kDefective},                                   false, true},
+      {"close of the PAR file",      0x3E, pc::dos::kInvalidHandle,      'N', {},                          true,  true},
+      {"size of the PAR file",       0x42, pc::dos::kInvalidHandle,      'N', {},                          true,  true},
+      // The busy box cannot save the screen beneath it and goes on without.
+      {"memory for the busy box",    0x48, pc::dos::kInsufficientMemory, 'N',
+       {"ERROR : Fallo en reserva de memoria"},                                                            true,  true},
+      {"create of the new record",   0x3C, pc::dos::kAccessDenied,       'N',
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"},                                           true,  false},
+      {"create retried",             0x3C, pc::dos::kAccessDenied,       'S',
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"},                                           true,  true},
+      {"write of the new record",    0x40, pc::dos::kGeneralFailure,     'N',
+       {"ERROR :  Error de escritura en disco"},                                                           true,  false},
+  };
+  // clang-format on
+  for (const FirstCallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    const ObservedRun run = RunScrutiny(FaultAfterF10{c.function, 1, c.error}, c.answer);
+    ExpectSoundEnd(run, clean, false);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const char* message : c.messages) EXPECT_TRUE(run.Saw(message)) << message;
+    if (c.messages.empty()) {
+      EXPECT_FALSE(run.Saw("ERROR"));
+    }
+    EXPECT_EQ(run.prizes.has_value(), c.prizes);
+    EXPECT_EQ(run.saved->winning == clean.saved->winning, c.new_record_saved);
+  }
+}
+
+}  // namespace
