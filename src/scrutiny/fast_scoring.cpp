@@ -1,6 +1,5 @@
 #include "scrutiny/fast_scoring.h"
 
-
 #include "scrutiny/fast_path.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,7 +10,6 @@
 namespace scrutiny {
 namespace {
 
-constexpr uint32_t kFieldBits14 = 0x05555555u;  // the low bit of the fields of matches 1-14
 constexpr uint32_t kMatch15Field = 0x30000000u;
 
 // Columns by their errors 0-14, and at 15 those of 0 errors that also got match 15.
@@ -25,15 +23,6 @@ void AddHistogram(const ErrorHistogram& histogram, HitTally& tally) {
   tally.prizes[kAllFifteen] += static_cast<uint32_t>(histogram[kAllFifteen]);
 }
 
-// The differing fields among matches 1-14, counted with shifts, masks and one multiply, so that
-// no CPU instruction beyond the base set is needed.
-constexpr uint32_t FieldErrors(uint32_t differ) {
-  const uint32_t fields = (differ | (differ >> 1)) & kFieldBits14;  // bits 0, 2, ... 26
-  const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
-  const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
-  return (bytes * 0x01010101u) >> 24;
-}
-
 void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
                        ErrorHistogram& histogram) {
   // Two histograms taken in turn, so that runs of equal scores do not wait on one counter.
@@ -42,7 +31,7 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   for (; i + 2 <= to; i += 2) {
     const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
     const uint32_t b = screen::ColumnFromBytes(bytes + 4 * i + 4);
-    const uint32_t errors_a = FieldErrors(a ^ w), errors_b = FieldErrors(b ^ w);
+    const uint32_t errors_a = ErrorsByBits(a, w), errors_b = ErrorsByBits(b, w);
     if (!screen::IsExcluded(a)) {
       ++histogram[errors_a];
       if (errors_a == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
@@ -54,7 +43,7 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   }
   for (; i < to; ++i) {
     const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
-    const uint32_t errors = FieldErrors(a ^ w);
+    const uint32_t errors = ErrorsByBits(a, w);
     if (screen::IsExcluded(a)) continue;
     ++histogram[errors];
     if (errors == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
@@ -65,7 +54,7 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
 void NoteNearPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to, const NearColumns& near) {
   for (size_t i = from; i < to; ++i) {
     const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
-    if (!screen::IsExcluded(column) && FieldErrors(column ^ w) <= near.most_errors)
+    if (!screen::IsExcluded(column) && ErrorsByBits(column, w) <= near.most_errors)
       near.indices->push_back(static_cast<uint32_t>(i));
   }
 }

@@ -1,5 +1,6 @@
 #include "comb1x2/possible_results.h"
 
+#include "scrutiny/fast_scoring.h"
 #include "scrutiny/hit_count.h"
 
 namespace comb1x2 {
@@ -13,13 +14,6 @@ uint32_t PowerOfThree(size_t k) {
   uint32_t p = 1;
   while (k-- > 0) p *= 3;
   return p;
-}
-
-constexpr uint32_t FieldErrors(uint32_t differ) {
-  const uint32_t fields = (differ | (differ >> 1)) & 0x05555555u;
-  const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
-  const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
-  return (bytes * 0x01010101u) >> 24;
 }
 
 // The fields of the known matches among 1-14.
@@ -97,7 +91,7 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
   for (size_t i = 0; i + 4 <= columns.size(); i += 4) {
     const screen::PackedColumn column = screen::ColumnFromBytes(columns.data() + i);
     if (screen::IsExcluded(column)) continue;
-    const uint32_t errors = FieldErrors((column ^ known) & mask);
+    const uint32_t errors = scrutiny::ErrorsByBits(column & mask, known & mask);
     if (errors > kMostPossibleErrors) continue;
     const uint32_t right15 =
         match15_known && screen::SignOfMatch(column, kMatch15) == screen::SignOfMatch(known, kMatch15);
