@@ -24,6 +24,8 @@
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
+#include "comb1x2/several_results.h"
+#include "program_walk.h"
 #include "scrutiny/fast_path.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
@@ -126,6 +128,20 @@ double Milliseconds(const std::function<void()>& run) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Results counted in one walk, as `scrutinize DIR W1 ... Wn [--prized N]` does.
+void ResultsInOneWalk(const fs::path& folder, screen::PackedColumn first, int count, int min_hits) {
+  comb1x2::HostCombination combination;
+  comb1x2::CombinationSummary summary;
+  comb1x2::WalkStop stop;
+  std::vector<uint8_t> table_bytes;
+  std::string reason;
+  comb1x2::TestHostCombination(folder, combination, summary, stop);
+  comb1x2::LoadHostMismatchTable(folder, table_bytes, reason);
+  std::vector<comb1x2::ResultCount> results;
+  for (int r = 0; r < count; ++r) results.push_back({first ^ static_cast<uint32_t>(r), {}, {}});
+  comb1x2::CountResults(combination, scrutiny::AcceptMismatchTable(table_bytes), min_hits, results, stop);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -167,13 +183,32 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> baseline, with_avx2, with_portable;
+  bench::StartEmulatedPc(folder);
+  const std::array<uint8_t, 15> winning_bytes = screen::UnpackWinningColumn(winning);
+  scrutiny::HitTally through_program;
+  if (!bench::ScrutinizeThroughTheProgram(winning_bytes, through_program) ||
+      through_program.prizes != fast.prizes || !bench::ReadEveryFileTwiceThroughDos(kFiles)) {
+    std::fprintf(stderr, "bench_combination: the program's walk failed or counted otherwise\n");
+    return 1;
+  }
+
+  std::vector<double> baseline, with_avx2, with_portable, dos_baseline, program_avx2, program_portable;
   for (int run = 0; run < runs; ++run) {
     baseline.push_back(Milliseconds([&] { ReadEveryFileTwice(folder); }));
     if (avx2) with_avx2.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    dos_baseline.push_back(Milliseconds([&] { bench::ReadEveryFileTwiceThroughDos(kFiles); }));
+    scrutiny::HitTally tally;
+    if (avx2) program_avx2.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(true);
     with_portable.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
+    program_portable.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(false);
+  }
+  std::vector<double> ten_results, one_result, one_prized;
+  for (int run = 0; run < runs; ++run) {
+    ten_results.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 10, 0); }));
+    one_result.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 0); }));
+    one_prized.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 10); }));
   }
   const double base = Median(baseline);
   std::printf("%u files, %u columns, %d runs, medians:\n", kFiles, kFiles * scrutiny::kColumnsPerFullFile, runs);
@@ -185,6 +220,18 @@ int main(int argc, char** argv) {
     std::printf("  tool walk, test + count, AVX2              (this CPU has no AVX2)\n");
   std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n", Median(with_portable),
               Median(with_portable) / base);
+  const double dos_base = Median(dos_baseline);
+  std::printf("  emulated DOS: read every file twice        %8.2f ms   ratio %.2f\n", dos_base, dos_base / base);
+  if (avx2)
+    std::printf("  program walk, test + count, AVX2           %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
+                Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
+  std::printf("  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
+              Median(program_portable), Median(program_portable) / base, Median(program_portable) / dos_base);
+  if (avx2)
+    std::printf("  ten results in one walk, AVX2              %8.2f ms   = %.2f single scrutinies\n",
+                Median(ten_results), Median(ten_results) / Median(with_avx2));
+  std::printf("  one result, without / with --prized 10     %8.2f / %.2f ms\n", Median(one_result),
+              Median(one_prized));
   std::printf("  columns counted %u, 14 hits %u, 15 hits %u\n", fast.columns_counted, fast.prizes[14], fast.prizes[15]);
   for (bool portable_only : {false, true}) {
     if (!portable_only && !avx2) continue;

@@ -63,11 +63,11 @@ std::string Join(const std::string& folder, const std::string& name) {
 // The host name of the entry of the folder that the CP850 name stands for: the entry spelt the
 // same way if there is one, else the first (in name order) spelt alike but for case.
 std::optional<std::string> MatchInFolder(const std::string& folder, std::string_view name) {
-  // The entry spelt the same way is found without reading the folder: a combination's folder
-  // holds a thousand files, and every open of one of them would read them all.
+  // The entry spelt the same way is found without reading the folder: a folder of a thousand
+  // column files is otherwise read through on every open.
   const std::string spelt = cp850::ToUtf8(name);
   struct stat st {};
-  if (lstat(Join(folder, spelt).c_str(), &st) == 0) return spelt;
+  if (spelt != "." && spelt != ".." && lstat(Join(folder, spelt).c_str(), &st) == 0) return spelt;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> exact, alike;

@@ -90,18 +90,21 @@ bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
   uint32_t size = 0;
   if (!SizeOf(base, size)) return FailWalk(cursor, nullptr);
   if (!ColumnFileSizeFits(size, k, *header)) {
-    // Checked before anything is read: no file larger than the buffer ever reaches it.
+    // Checked before anything is read.
     if (k + 1u < header->file_count)
       dialogs::MessageBox(dialogs::TwoLines(kWrongSize.data(), kNotValid.data()));
     return FailWalk(cursor, &base);
   }
+  // Whatever L says (the count does not test it), nothing larger than the buffer is read into it.
+  if (size > kColumnBufferBytes) return FailWalk(cursor, &base);
   if (!dos::ReadFile(base, {cursor.column_buffer, 0}, size)) return FailWalk(cursor, &base);
   if (!dos::CloseFile(base)) return FailWalk(cursor, nullptr);
   const uint32_t columns = ColumnsOfFile(k, *header);
   file.columns = pc::RamSpan({cursor.column_buffer, 0}, columns * kColumnBytes);
   file.index = k;
   file.expected_checksum = 0;
-  if (cursor.type == 1 && ChecksumTableInside(*header, cursor.par_size))
+  // The entry is read only where the loaded part of the PAR file holds it.
+  if (cursor.type == 1 && ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
     file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
   return dos::ReturnSuccess();
 }

@@ -1,6 +1,5 @@
 #include "scrutiny/fast_scoring.h"
 
-
 #include "scrutiny/fast_path.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,7 +10,6 @@
 namespace scrutiny {
 namespace {
 
-constexpr uint32_t kFieldBits14 = 0x05555555u;  // the low bit of the fields of matches 1-14
 constexpr uint32_t kMatch15Field = 0x30000000u;
 
 // Columns by their errors 0-14, and at 15 those of 0 errors that also got match 15.
@@ -25,15 +23,6 @@ void AddHistogram(const ErrorHistogram& histogram, HitTally& tally) {
   tally.prizes[kAllFifteen] += static_cast<uint32_t>(histogram[kAllFifteen]);
 }
 
-// The differing fields among matches 1-14, counted with shifts, masks and one multiply, so that
-// no CPU instruction beyond the base set is needed.
-constexpr uint32_t FieldErrors(uint32_t differ) {
-  const uint32_t fields = (differ | (differ >> 1)) & kFieldBits14;  // bits 0, 2, ... 26
-  const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
-  const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
-  return (bytes * 0x01010101u) >> 24;
-}
-
 void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
                        ErrorHistogram& histogram) {
   // Two histograms taken in turn, so that runs of equal scores do not wait on one counter.
@@ -42,7 +31,7 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   for (; i + 2 <= to; i += 2) {
     const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
     const uint32_t b = screen::ColumnFromBytes(bytes + 4 * i + 4);
-    const uint32_t errors_a = FieldErrors(a ^ w), errors_b = FieldErrors(b ^ w);
+    const uint32_t errors_a = ErrorsByBits(a, w), errors_b = ErrorsByBits(b, w);
     if (!screen::IsExcluded(a)) {
       ++histogram[errors_a];
       if (errors_a == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
@@ -54,12 +43,20 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   }
   for (; i < to; ++i) {
     const uint32_t a = screen::ColumnFromBytes(bytes + 4 * i);
-    const uint32_t errors = FieldErrors(a ^ w);
+    const uint32_t errors = ErrorsByBits(a, w);
     if (screen::IsExcluded(a)) continue;
     ++histogram[errors];
     if (errors == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
   }
   for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
+}
+
+void NoteNearPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to, const NearColumns& near) {
+  for (size_t i = from; i < to; ++i) {
+    const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
+    if (!screen::IsExcluded(column) && ErrorsByBits(column, w) <= near.most_errors)
+      near.indices->push_back(static_cast<uint32_t>(i));
+  }
 }
 
 }  // namespace
@@ -112,6 +109,12 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
 };
 // clang-format on
 
+// Lanes of a ps movemask, one bit a lane.
+void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
+  for (uint32_t lane = 0; lane < kLanes; ++lane)
+    if ((lanes >> lane) & 1) indices.push_back(first + lane);
+}
+
 // The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
 __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
                                                      ErrorHistogram& histogram) {
@@ -122,10 +125,11 @@ __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
       ++histogram[kAllFifteen];
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns,
-                                                     HitTally& tally) {
+// With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
+// more a step.
+template <bool kNoteNear>
+__attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, Bytes columns,
+                                                HitTally& tally, const NearColumns* near) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -139,6 +143,10 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i high_base = _mm256_set1_epi32(32);
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i near_bound = _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
+
+  // One byte of lanes a step, gone through after the loop: no call inside it.
+  std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
 
   ErrorHistogram histogram{};
   size_t i = 0;
@@ -156,6 +164,11 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
         __m256i shift = _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, byte_ones), word_ones);
         const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
         const int zero_lanes = _mm256_movemask_epi8(_mm256_cmpeq_epi32(shift, zero));
+        if constexpr (kNoteNear) {
+          const int near_lanes = _mm256_movemask_ps(_mm256_castsi256_ps(
+              _mm256_andnot_si256(excluded, _mm256_cmpgt_epi32(near_bound, shift))));
+          near_masks[i / kLanes] = static_cast<uint8_t>(near_lanes);
+        }
         // An excluded column shifts by all ones: its one-hot bit leaves both registers.
         shift = _mm256_or_si256(shift, excluded);
         low = _mm256_add_epi32(low, _mm256_sllv_epi32(one, shift));
@@ -174,12 +187,32 @@ __attribute__((target("avx2"))) void ScoreByBitsAvx2(screen::PackedColumn winnin
   }
   HistogramPortable(w_scalar, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
+  if constexpr (kNoteNear) {
+    for (size_t step = 0; step < near_masks.size(); ++step)
+      if (near_masks[step] != 0) NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
+    NoteNearPortable(w_scalar, bytes, i, count, *near);
+  }
+}
+
+}  // namespace
+
+void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  Avx2Kernel<false>(winning, columns, tally, nullptr);
 }
 #else
 void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   ScoreByBitsPortable(winning, columns, tally);
 }
 #endif
+
+void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                           const NearColumns& near) {
+#ifdef SCRUTINY_HAS_X86
+  if (UseAvx2()) return Avx2Kernel<true>(winning, columns, tally, &near);
+#endif
+  ScoreByBitsPortable(winning, columns, tally);
+  NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes, near);
+}
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   if (UseAvx2())

@@ -169,9 +169,7 @@ TEST_F(ProgramFailureTest, APersonalScreenFileIsUsedOnlyWhenWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::ResetProgram();
-    pc_.PowerOn(testing_support::TestMachine());
-    std::filesystem::create_directories(Folder());
+    StartAfresh();
     WriteMismatchTable();
     WriteSampleCombination();
     WriteFile("PERSCOP.1X2", Personal(c.picture, "Pena en blanco", c.size));

@@ -19,7 +19,9 @@ namespace {
 using namespace engine;
 using namespace pc::sim;
 using testing_support::CellText;
+using testing_support::GroupedCount;
 using testing_support::KeysOfColumn;
+using testing_support::PrizeShown;
 using testing_support::ScreenMatchesPicture;
 
 class ProgramTest : public testing_support::ProgramScenario {
@@ -31,36 +33,10 @@ class ProgramTest : public testing_support::ProgramScenario {
   void Type(screen::PackedColumn column) {
     for (uint16_t k : KeysOfColumn(column)) pc_.Add(Key(k));
   }
-  // The counters a scrutiny of the written columns must show.
   scrutiny::HitTally Expected(screen::PackedColumn winning) {
-    std::vector<uint8_t> bytes;
-    for (auto c : columns_)
-      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
-    scrutiny::HitTally tally;
-    scrutiny::MismatchTable table{scrutiny::StandardMismatchTable().data(), false};
-    scrutiny::ScoreWithTable(table, winning, bytes, tally);
-    return tally;
+    return testing_support::ScoreDirectly(columns_, winning);
   }
-  // The prize table's count for a number of hits, as the screen shows it.
-  std::string PrizeShown(int hits) { return CellText(64, 3 + (15 - hits), 10); }
 };
-
-// 1234567 as "1.234.567"; 0 as nothing, as the program shows it.
-std::string Grouped(uint32_t n) {
-  if (n == 0) return "";
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
-
-std::string Padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 TEST_F(ProgramTest, AFirstStartShowsTheMainScreenWithAnEmptyGrid) {
   WriteSampleCombination();
@@ -115,9 +91,7 @@ TEST_F(ProgramTest, EditingKeysMoveTheCursorAndStoreSigns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::ResetProgram();
-    pc_.PowerOn(testing_support::TestMachine());
-    std::filesystem::create_directories(Folder());
+    StartAfresh();
     WriteMismatchTable();
     WriteSampleCombination();
     for (uint16_t k : c.keys) pc_.Add(Key(k));
@@ -161,7 +135,7 @@ TEST_F(ProgramTest, AFullScrutinyShowsThePrizeTableThenEndsOnNo) {
   EXPECT_TRUE(ScreenMatchesPicture("app/pictures/prize_table.txt"));
   const scrutiny::HitTally expected = Expected(winning);
   for (int hits = 0; hits <= 15; ++hits)
-    EXPECT_EQ(PrizeShown(hits), Padded(Grouped(expected.prizes[hits]), 10)) << hits << " hits";
+    EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits << " hits";
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
 
@@ -185,7 +159,7 @@ TEST_F(ProgramTest, AnotherScrutinyClearsThePrizesAndKeepsTheColumn) {
   RunProgram();
   const scrutiny::HitTally expected = Expected(second);
   for (int hits = 0; hits <= 15; ++hits)
-    EXPECT_EQ(PrizeShown(hits), Padded(Grouped(expected.prizes[hits]), 10)) << hits << " hits";
+    EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits << " hits";
 }
 
 TEST_F(ProgramTest, NoToAnotherScrutinySavesAndEnds) {

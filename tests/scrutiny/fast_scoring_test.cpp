@@ -76,6 +76,33 @@ TEST(FastScoring, AgreesWithTheStandardTableLookUps) {
   }
 }
 
+TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
+  std::mt19937 random(3);
+  for (size_t length : kLengths) {
+    const PackedColumn winning = RandomValid(random);
+    const std::vector<PackedColumn> columns = PlantedColumns(winning, length, random());
+    const std::vector<uint8_t> bytes = AsBytes(columns);
+    for (uint32_t most_errors : {0u, 2u, 4u}) {
+      std::vector<uint32_t> expected;
+      for (uint32_t i = 0; i < columns.size(); ++i)
+        if (!screen::IsExcluded(columns[i]) && ErrorsByBits(columns[i], WinningForCount(winning)) <= most_errors)
+          expected.push_back(i);
+      HitTally plain;
+      ScoreByBitsPortable(winning, bytes, plain);
+      for (bool portable : {true, false}) {
+        if (!portable && !CpuHasAvx2()) continue;
+        ForcePortablePath(portable);
+        std::vector<uint32_t> noted;
+        HitTally tally;
+        ScoreByBitsNotingNear(winning, bytes, tally, {most_errors, &noted});
+        EXPECT_EQ(noted, expected) << length << " columns, " << most_errors << (portable ? " portable" : " AVX2");
+        EXPECT_EQ(tally.prizes, plain.prizes) << length;
+      }
+      ResetFastPath();
+    }
+  }
+}
+
 TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
   // All in one counter: the four-bit and byte counters of the vector path spill many times.
   const PackedColumn winning = 0x01234567u & 0x3FFFFFFFu & ~0x2AAAAAAAu;  // codes 0 and 1 only

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct CombinationDefect {
   uint32_t file = 0;                 // the file at fault, where one is
 };
 std::vector<CombinationDefect> CombinationDefects();
+// Test output names a defect by its name.
+inline void PrintTo(const CombinationDefect& defect, std::ostream* out) { *out << defect.name; }
 
 // The sample combination (type 1) with the defect applied.
 comb1x2::CombinationFiles DefectiveCombination(const CombinationDefect& defect);

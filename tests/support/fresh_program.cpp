@@ -46,6 +46,7 @@ void ResetProgram() {
   scrutiny::ResetFastPath();
   scrutiny::ResetLoadedTable();
   scrutiny::ResetScrutinyRun();
+  scrutiny::ResetFastPath();
 }
 
 pc::MachineConfig TestMachine() {

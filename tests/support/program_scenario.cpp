@@ -7,11 +7,17 @@
 #include "comb1x2/combination_builder.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
+#include "support/screen_picture.h"
 
 namespace testing_support {
 
 void ProgramScenario::SetUp() {
   FreshProgram::SetUp();
+  std::filesystem::create_directories(Folder());
+}
+
+void ProgramScenario::StartAfresh() {
+  Boot(TestMachine());
   std::filesystem::create_directories(Folder());
 }
 
@@ -48,6 +54,35 @@ std::optional<app::MatchdayRecord> ProgramScenario::ReadSavedMatchday() const {
 }
 
 std::optional<uint8_t> ProgramScenario::RunProgram() { return Run(app::Start); }
+
+scrutiny::HitTally ScoreDirectly(std::span<const screen::PackedColumn> columns,
+                                 screen::PackedColumn winning) {
+  std::vector<uint8_t> bytes;
+  for (const screen::PackedColumn c : columns)
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
+  scrutiny::HitTally tally;
+  const scrutiny::MismatchTable table{scrutiny::StandardMismatchTable().data(), false};
+  scrutiny::ScoreWithTable(table, winning, bytes, tally);
+  return tally;
+}
+
+std::string GroupedCount(uint32_t count) {
+  if (count == 0) return "";
+  const std::string digits = std::to_string(count);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string PrizeShown(int hits) {
+  // The counts stand at column 64 from row 3 (15 hits) down to row 18 (0 hits), 10 cells each.
+  std::string shown = CellText(64, 3 + (15 - hits), 10);
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
+}
 
 app::MatchdayRecord SampleMatchday() {
   app::MatchdayRecord record;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/matchday_record.h"
+#include "scrutiny/hit_count.h"
 #include "screen/packed_column.h"
 #include "support/fresh_program.h"
 
@@ -17,6 +18,10 @@ namespace testing_support {
 class ProgramScenario : public FreshProgram {
  protected:
   void SetUp() override;
+
+  // A fresh program on a freshly powered-on PC with an empty program folder, for each row of a
+  // table of cases.
+  void StartAfresh();
 
   // The program's folder on the host.
   std::filesystem::path Folder() const;
@@ -38,6 +43,15 @@ class ProgramScenario : public FreshProgram {
   // The columns written by the last WriteCombination / WriteSampleCombination.
   std::vector<screen::PackedColumn> columns_;
 };
+
+// The tally a scrutiny of the columns against the winning column must give, scored directly
+// with the table's look-ups.
+scrutiny::HitTally ScoreDirectly(std::span<const screen::PackedColumn> columns,
+                                 screen::PackedColumn winning);
+// A count as the prize table writes it: dots between thousands, nothing for 0.
+std::string GroupedCount(uint32_t count);
+// The count the prize table on the screen shows for a number of hits, trailing blanks dropped.
+std::string PrizeShown(int hits);
 
 // A record with a matchday, a season and invented club names for every match.
 app::MatchdayRecord SampleMatchday();

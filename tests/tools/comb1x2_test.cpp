@@ -126,6 +126,19 @@ TEST(Comb1x2, RefusedColumnsWriteNothing) {
   }
 }
 
+TEST(Comb1x2, ColumnsBeyondTheLimitAreRefusedWithoutKeepingThem) {
+  // The limit of a combination is 16,320,000 columns; the reader stops at one more.
+  std::istringstream three("1X21X21X21X21X2\n-1X21X21X21X21X2\n# nota\n222222222222222\n");
+  ReadColumns read = ReadColumnText(three, 2);
+  EXPECT_EQ(read.columns.size(), 2u);
+  EXPECT_EQ(read.refusal, "más de 2 columnas");
+  std::istringstream exactly("1X21X21X21X21X2\n-1X21X21X21X21X2\n");
+  read = ReadColumnText(exactly, 2);
+  EXPECT_TRUE(read.refusal.empty());
+  EXPECT_EQ(read.columns, (std::vector<screen::PackedColumn>{*ParseSigns("1X21X21X21X21X2"),
+                                                             *ParseSigns("1X21X21X21X21X2") | screen::kExclusionMark}));
+}
+
 TEST(Comb1x2, ExactlyFiftyColumnsOfFifteenOneAreBuilt) {
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += "111111111111111\n";
@@ -251,7 +264,7 @@ TEST(Comb1x2, BadUsageIsStatus2AndHelpIsStatus0) {
     EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(arguments);
     EXPECT_NE(run.err.find("Uso: comb1x2"), std::string::npos);
   }
-  for (const char* command : {"build", "check", "scrutinize", "list"}) {
+  for (const char* command : {"build", "check", "scrutinize", "list", "possible", "stats"}) {
     const ToolRun run = Tool({command, "--help"});
     EXPECT_EQ(run.status, kExitDone) << command;
     EXPECT_EQ(run.out.rfind(std::string("Uso: comb1x2 ") + command, 0), 0u) << run.out;

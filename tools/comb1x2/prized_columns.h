@@ -1,11 +1,13 @@
 #pragma once
 // The columns that won: those of a column file with at least a given number of hits, found in the
-// same pass as the count. A quick filter passes over the columns; only the few it keeps are
-// scored one by one, so that a scrutiny that finds few prizes costs hardly more.
+// same pass as the count. With the standard table the count notes the few columns near the
+// winning column as it scores them, and only those are scored again one by one, so that a
+// scrutiny that finds few prizes costs hardly more.
 #include <cstdint>
 #include <vector>
 
 #include "scrutiny/combination_format.h"
+#include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
 #include "screen/packed_column.h"
 
@@ -22,8 +24,10 @@ struct PrizedHit {
 uint8_t HitsOf(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
                screen::PackedColumn column);
 
-// Appends every column of `columns` (not excluded) with at least `min_hits` hits, in order.
-void FindPrizedColumns(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
-                       scrutiny::Bytes columns, int min_hits, std::vector<PrizedHit>& found);
+// Scores the columns into the tally and appends every column (not excluded) with at least
+// `min_hits` hits, in file order.
+void ScoreAndFindPrized(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
+                        scrutiny::Bytes columns, int min_hits, scrutiny::HitTally& tally,
+                        std::vector<PrizedHit>& found);
 
 }  // namespace comb1x2

@@ -12,10 +12,12 @@ bool CountResults(const HostCombination& combination, const scrutiny::MismatchTa
   std::vector<PrizedHit> hits;
   const auto count_file = [&](const ColumnFile& file, WalkStop&) {
     for (ResultCount& result : results) {
-      scrutiny::ScoreColumns(table, result.winning, file.columns, result.tally);
-      if (min_hits == 0) continue;
+      if (min_hits == 0) {
+        scrutiny::ScoreColumns(table, result.winning, file.columns, result.tally);
+        continue;
+      }
       hits.clear();
-      FindPrizedColumns(table, result.winning, file.columns, min_hits, hits);
+      ScoreAndFindPrized(table, result.winning, file.columns, min_hits, result.tally, hits);
       for (const PrizedHit& hit : hits)
         result.prized.push_back({file.k, hit.index + 1,
                                  screen::ColumnFromBytes(file.columns.data() + 4 * hit.index), hit.hits});

@@ -16,6 +16,8 @@ const std::map<std::string, Command> kCommands = {
     {"check",      RunCheck},
     {"scrutinize", RunScrutinize},
     {"list",       RunList},
+    {"possible",   RunPossible},
+    {"stats",      RunStats},
 };
 // clang-format on
 

@@ -25,6 +25,8 @@ int RunBuild(const Arguments& arguments, const ToolStreams& io);
 int RunCheck(const Arguments& arguments, const ToolStreams& io);
 int RunScrutinize(const Arguments& arguments, const ToolStreams& io);
 int RunList(const Arguments& arguments, const ToolStreams& io);
+int RunPossible(const Arguments& arguments, const ToolStreams& io);
+int RunStats(const Arguments& arguments, const ToolStreams& io);
 
 // The help of a command ("" for the whole tool).
 const char* UsageOf(const std::string& command);

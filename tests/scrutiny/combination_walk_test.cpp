@@ -1,0 +1,339 @@
+// The program's walk over a combination through the emulated DOS: the reader, the test and the
+// count, on combinations written into C:\PENA of the simulated PC.
+#include <gtest/gtest.h>
+
+#include "dos/file_services_fixture.h"
+#include "dos/memory_blocks.h"
+#include "dos/result_status.h"
+#include "pc/dos_files.h"
+#include "pc/dos_memory.h"
+#include "scrutiny/combination_walk.h"
+#include "scrutiny/fast_path.h"
+#include "scrutiny/loaded_table.h"
+#include "support/combination_fixtures.h"
+
+namespace {
+
+using namespace file_services_test;
+using comb1x2::CombinationFiles;
+using scrutiny::CombinationFault;
+using screen::PackedColumn;
+
+const char* kSizeError = " ERROR en el tamaño de algún fichero de columnas";
+const char* kNotValid = "          Combinación de Columnas no válida ";
+
+class CombinationWalk : public FileServices {
+ protected:
+  void SetUp() override {
+    FileServices::SetUp();
+    folder_ = c_ / "PENA";
+    fs::create_directories(folder_);
+    base_ = Record("C:\\PENA\\COMB_1X2");
+    arena_at_start_ = pc::dos::ArenaUsedParagraphs();
+  }
+
+  void Write(const CombinationFiles& files) { testing_support::WriteCombination(folder_, files); }
+
+  // Nothing of a finished walk stays behind: no file open, the arena as it was.
+  void ExpectNothingHeld() {
+    EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+    EXPECT_EQ(pc::dos::ArenaUsedParagraphs(), arena_at_start_);
+  }
+
+  std::string BaseName() const { return std::string(reinterpret_cast<const char*>(base_.name)); }
+
+  fs::path folder_;
+  dos::FileRecord base_;
+  uint32_t arena_at_start_ = 0;
+};
+
+// ---- The reader ----
+
+TEST_F(CombinationWalk, ColumnFilesAreNamedWithThreeDigits) {
+  for (uint16_t k : {7, 999}) {
+    SCOPED_TRACE(k);
+    comb1x2::CombinationFiles files;
+    files.par = comb1x2::EncodePar(static_cast<uint16_t>(k + 1), 8, 0, 0, {});
+    Write(files);
+    testing_support::WriteBytes(folder_ / comb1x2::ColumnFileName(k), std::vector<uint8_t>(8, 0x24));
+    scrutiny::ColumnFileCursor cursor;
+    ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+    cursor.next_file = k;  // straight to the last file
+    scrutiny::ColumnFile view;
+    ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+    EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2." + comb1x2::ColumnFileName(k).substr(9));
+    EXPECT_EQ(view.index, k);
+    EXPECT_EQ(view.columns.size() / 4, 2u);
+    EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+    EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
+    ExpectNothingHeld();
+    fs::remove(folder_ / comb1x2::ColumnFileName(k));
+  }
+}
+
+TEST_F(CombinationWalk, ASixBytePaRIsType0AndTheOnlyFileIsTheLast) {
+  comb1x2::CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(10, 1), 0);
+  files.par.resize(6);  // n, L, E and no type word
+  files.column_files[0].resize(40 + 28, 0x15);  // seven ignored columns behind the ten
+  Write(files);
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  EXPECT_EQ(cursor.type, 0);
+  EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2.PAR");
+  scrutiny::ColumnFile view;
+  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(view.columns.size() / 4, 10u);
+  EXPECT_EQ(view.expected_checksum, 0u);
+  EXPECT_EQ(std::vector<uint8_t>(view.columns.begin(), view.columns.end()),
+            std::vector<uint8_t>(files.column_files[0].begin(), files.column_files[0].begin() + 40));
+  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, TheLastFileMayHoldUpToSevenIgnoredColumns) {
+  struct Case {
+    size_t extra_bytes;
+    bool accepted;
+  };
+  for (const Case& c : {Case{0, true}, Case{28, true}, Case{32, false}}) {
+    SCOPED_TRACE(c.extra_bytes);
+    CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 2), 1);
+    files.column_files[1].resize(400 + c.extra_bytes, 0x15);
+    Write(files);
+    scrutiny::ColumnFileCursor cursor;
+    ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+    scrutiny::ColumnFile view;
+    ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+    EXPECT_EQ(view.columns.size() / 4, 16320u);
+    EXPECT_EQ(scrutiny::NextColumnFile(cursor, view), c.accepted);  // refused without a message
+    if (c.accepted) {
+      EXPECT_EQ(view.columns.size() / 4, 100u);
+      EXPECT_EQ(view.expected_checksum, scrutiny::DwordAt(files.par, 18));
+      EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+    } else {
+      EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+    }
+    ExpectNothingHeld();
+  }
+}
+
+TEST_F(CombinationWalk, AFileBeforeTheLastOfTheWrongSizeIsRefusedBeforeItIsRead) {
+  CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 3), 1);
+  files.column_files[0].resize(65284, 0x15);
+  Write(files);
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  const pc::FarPtr buffer{cursor.column_buffer, 0};
+  pc::CopyToPc(buffer, std::vector<uint8_t>(scrutiny::kColumnBufferBytes, 0xEE));
+  ExpectDialog({kSizeError, kNotValid}, kAnyKey);
+  scrutiny::ColumnFile view;
+  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  std::vector<uint8_t> after(scrutiny::kColumnBufferBytes);
+  pc::CopyFromPc(after, buffer);  // the released buffer still shows what was in it
+  EXPECT_EQ(after, std::vector<uint8_t>(scrutiny::kColumnBufferBytes, 0xEE));
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, ALastFileLargerThanTheBufferIsNeverReadIntoIt) {
+  // L beyond a full file passes no test, but the count does not test: the reader guards itself.
+  comb1x2::CombinationFiles files;
+  files.par = comb1x2::EncodePar(1, 65400, 0, 0, {});
+  Write(files);
+  testing_support::WriteBytes(folder_ / "COMB_1X2.000", std::vector<uint8_t>(65400, 0x15));
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  scrutiny::ColumnFile view;
+  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, AMegabytePaRIsLoadedInPartAndRefusedByItsHeader) {
+  testing_support::WriteBytes(folder_ / "COMB_1X2.PAR", std::vector<uint8_t>(1 << 20, 1));  // L = 257
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, AChecksumTableBeyondTheLoadedPartIsNotRead) {
+  // A type-1 PAR of 70,000 bytes whose table starts near the end of what is loaded of it.
+  std::vector<uint8_t> par = comb1x2::EncodePar(1, 8, 0, 1, std::vector<uint32_t>{0});
+  par.resize(70000, 0);
+  comb1x2::PutWord(par, 12, 0xFFF0 - 2);
+  par[0xFFF0 - 2] = par[0xFFF0 - 1] = 0xAA;  // half an entry loaded, the other half not
+  Write({par, {}});
+  testing_support::WriteBytes(folder_ / "COMB_1X2.000", std::vector<uint8_t>(8, 0x24));
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  scrutiny::ColumnFile view;
+  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(view.expected_checksum, 0u);  // no entry could be read: none is made up
+  scrutiny::CloseCombination(cursor);
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, ACallerThatStopsEarlyReleasesTheCursor) {
+  Write(comb1x2::EncodeCombination(testing_support::SampleColumns(16320 * 2, 4), 1));
+  scrutiny::ColumnFileCursor cursor;
+  ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  scrutiny::ColumnFile view;
+  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_EQ(pc::dos::OpenFileHandles(), 0);  // the file is closed as soon as it is read
+  scrutiny::CloseCombination(cursor);
+  scrutiny::CloseCombination(cursor);  // each block once
+  ExpectNothingHeld();
+}
+
+// ---- The test: one row per rule ----
+
+class CombinationTestRule : public CombinationWalk,
+                            public ::testing::WithParamInterface<testing_support::CombinationDefect> {};
+
+TEST_P(CombinationTestRule, PassesOrFailsForItsRule) {
+  const auto& defect = GetParam();
+  Write(testing_support::DefectiveCombination(defect));
+  if (defect.fault == CombinationFault::kColumnFileSize) ExpectDialog({kSizeError, kNotValid}, kAnyKey);
+  const bool passed = scrutiny::TestCombination(base_);
+  EXPECT_EQ(passed, defect.fault == CombinationFault::kNone);
+  EXPECT_EQ(dos::ResultStatus, passed ? dos::kStatusSuccess : dos::kStatusFailure);
+  EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2");  // the caller's path is left as it was
+  ExpectNothingHeld();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, CombinationTestRule, ::testing::ValuesIn(testing_support::CombinationDefects()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(CombinationWalk, AMissingParIsAPathErrorWithoutAnyPrompt) {
+  // On a diskette drive too: the not-found prompt is not armed for this open.
+  for (const char* path : {"C:\\PENA\\COMB_1X2", "A:\\COMB_1X2"}) {
+    SCOPED_TRACE(path);
+    dos::FileRecord base = Record(path);
+    EXPECT_FALSE(scrutiny::TestCombination(base));
+    EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
+    ExpectNothingHeld();
+  }
+}
+
+TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
+  Write(comb1x2::EncodeCombination(testing_support::SampleColumns(10, 6), 1));
+  // The open moves to the start (one seek); the size is the next seek.
+  pc_.InjectFault({0x42, pc_.DosCalls(0x42) + 2, pc::dos::kInvalidHandle});
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, AMissingColumnFileFailsTheTestAndHoldsNothing) {
+  Write(comb1x2::EncodeCombination(testing_support::SampleColumns(16320 * 2 + 5, 5), 1));
+  fs::remove(folder_ / "COMB_1X2.001");
+  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  ExpectNothingHeld();
+}
+
+TEST_F(CombinationWalk, TheAvx2AndPortablePathsTestAlike) {
+  for (const auto& defect : testing_support::CombinationDefects()) {
+    if (defect.fault == CombinationFault::kColumnFileSize) continue;  // those ask for a key
+    Write(testing_support::DefectiveCombination(defect));
+    for (bool portable : {false, true}) {
+      scrutiny::ForcePortablePath(portable);
+      EXPECT_EQ(scrutiny::TestCombination(base_), defect.fault == CombinationFault::kNone)
+          << defect.name << (portable ? " portable" : " AVX2");
+    }
+    scrutiny::ResetFastPath();
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+  }
+  ExpectNothingHeld();
+}
+
+// ---- The count ----
+
+class CountHitsTest : public CombinationWalk {
+ protected:
+  void SetUp() override {
+    CombinationWalk::SetUp();
+    const auto& standard = scrutiny::StandardMismatchTable();
+    table_ = dos::AllocateParagraphs(4096);
+    pc::CopyToPc({table_, 0}, standard);
+    arena_at_start_ = pc::dos::ArenaUsedParagraphs();  // the table stays for the program's life
+    ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
+  }
+
+  // The count as a scrutiny runs it, with the table loaded at start.
+  bool Count(const char* winning) {
+    return scrutiny::CountHits(base_, scrutiny::LoadedMismatchTable(), screen::ParseColumnText(winning).column,
+                               tally_, {});
+  }
+
+  scrutiny::HitTally tally_;
+
+  uint16_t table_ = 0;
+};
+
+constexpr const char* kWinningSigns = "1X21X21X21X21X2";
+
+PackedColumn Signs(const char* text) { return screen::ParseColumnText(text).column; }
+
+TEST_F(CountHitsTest, TheEdgesOfTheCount) {
+  const std::vector<PackedColumn> columns = {
+      Signs("1X21X21X21X21X2"),                           // 14 and 15
+      Signs("1X21X21X21X21X1"),                           // only match 15 wrong: 14
+      Signs("XX21X21X21X21X2"),                           // match 1 wrong, 15 right: 13
+      Signs("X1XX1XX1XX1XX1X"),                           // all wrong: 0
+      Signs("1X21X21X21X21X2") | screen::kExclusionMark,  // excluded: nothing
+      0xFFFFFFFFu,                                        // excluded, code 3 everywhere: nothing
+  };
+  Write(comb1x2::EncodeCombination(columns, 1));
+  for (bool portable : {false, true}) {
+    scrutiny::ForcePortablePath(portable);
+    ASSERT_TRUE(Count(kWinningSigns));
+    std::array<uint32_t, 16> expected{};
+    expected[15] = 1, expected[14] = 2, expected[13] = 1, expected[0] = 1;
+    EXPECT_EQ(tally_.prizes, expected);
+    EXPECT_EQ(tally_.columns_counted, 4u);
+  }
+  ExpectNothingHeld();
+}
+
+TEST_F(CountHitsTest, SeventyThousandInOneCounterAndTwoCountsInARow) {
+  // 70,000 columns of 12 hits over five files, then a second count with another winning column.
+  Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(70000, Signs("1X21X2XX21X21X1")), 1));
+  ASSERT_TRUE(Count("1X21X21X21X2XX2"));
+  EXPECT_EQ(tally_.prizes[12], 70000u);
+  EXPECT_EQ(tally_.columns_counted, 70000u);
+  ASSERT_TRUE(Count("1X21X2XX21X21X1"));
+  std::array<uint32_t, 16> expected{};
+  expected[14] = expected[15] = 70000;
+  EXPECT_EQ(tally_.prizes, expected);
+  EXPECT_EQ(tally_.columns_counted, 70000u);
+  ExpectNothingHeld();
+}
+
+TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
+  Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(16320 + 10, Signs(kWinningSigns)), 0));
+  fs::remove(folder_ / "COMB_1X2.001");
+  EXPECT_FALSE(Count(kWinningSigns));
+  EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
+  EXPECT_EQ(tally_.prizes[15], 16320u);
+  ExpectNothingHeld();
+}
+
+TEST_F(CountHitsTest, ASoundTableOtherThanTheStandardOneIsUsedAsItIs) {
+  Write(comb1x2::EncodeCombination(std::vector<PackedColumn>{Signs(kWinningSigns)}, 1));
+  pc::PokeByte({table_, 0x0F0F}, 3);  // both bytes below 16: a last byte could score 3 errors
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65536));
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65535));
+  pc::PokeByte({table_, 0x0F0F}, 0);
+  pc::PokeByte({table_, 256 * 0x24 + 0x24}, 1);  // bytes 0-3 of the winning column ("1X21")
+  ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
+  EXPECT_FALSE(scrutiny::LoadedMismatchTable().standard);
+  ASSERT_TRUE(Count(kWinningSigns));
+  EXPECT_EQ(tally_.prizes[13], 1u);
+  EXPECT_EQ(tally_.prizes[15], 0u);
+  ExpectNothingHeld();
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// comb1x2 possible: the prizes still in reach for every way the unknown matches can end.
+#include <ostream>
+
+#include "comb1x2/command_line.h"
+#include "comb1x2/fault_text.h"
+#include "comb1x2/host_walk.h"
+#include "comb1x2/possible_results.h"
+
+namespace comb1x2 {
+namespace {
+
+constexpr int kCategoryHits[kPossibleCategories] = {15, 14, 13, 12, 11, 10};
+
+std::string SignsOf(screen::PackedColumn column) {
+  const auto signs = screen::ColumnText(column);
+  return std::string(signs.begin(), signs.end());
+}
+
+void WriteText(std::ostream& out, const std::vector<screen::PackedColumn>& completions,
+               const std::vector<PossiblePrizes>& prizes) {
+  out << "Resultado        ";
+  for (int hits : kCategoryHits) out << std::string(10, ' ') << hits;
+  out << "\n";
+  for (size_t j = 0; j < completions.size(); ++j) {
+    out << SignsOf(completions[j]) << "  ";
+    for (uint32_t n : prizes[j]) {
+      const std::string count = Grouped(n);
+      out << std::string(count.size() < 12 ? 12 - count.size() : 1, ' ') << count;
+    }
+    out << "\n";
+  }
+}
+
+void WriteJson(std::ostream& out, const std::vector<screen::PackedColumn>& completions,
+               const std::vector<PossiblePrizes>& prizes) {
+  out << "[";
+  for (size_t j = 0; j < completions.size(); ++j) {
+    out << (j > 0 ? ", " : "") << "{\"winning\": \"" << SignsOf(completions[j]) << "\", \"prizes\": {";
+    for (int c = 0; c < kPossibleCategories; ++c)
+      out << (c > 0 ? ", " : "") << "\"" << kCategoryHits[c] << "\": " << prizes[j][c];
+    out << "}}";
+  }
+  out << "]\n";
+}
+
+}  // namespace
+
+int RunPossible(const Arguments& arguments, const ToolStreams& io) {
+  const SplitArguments split = Split(arguments, {}, {"--json"});
+  if (split.help) return ShowUsage(io, "possible");
+  if (!split.error.empty()) return UsageError(io, "possible", split.error);
+  if (split.words.size() != 2) return UsageError(io, "possible", "indique un directorio y la columna parcial");
+  const auto partial = ParsePartialColumn(split.words[1]);
+  if (!partial)
+    return UsageError(io, "possible", "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
+  const std::filesystem::path folder = split.words[0];
+  if (!FolderExists(io, folder)) return kExitRefused;
+
+  HostCombination combination;
+  CombinationSummary summary;
+  WalkStop stop;
+  if (!TestHostCombination(folder, combination, summary, stop))
+    return Refused(io, "combinación no válida: " + stop.reason);
+  std::vector<uint8_t> table_bytes;
+  std::string reason;
+  if (!LoadHostMismatchTable(folder, table_bytes, reason)) return Refused(io, reason);
+
+  PossibleCount count = StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes));
+  const auto add_file = [&](const ColumnFile& file, WalkStop&) {
+    AddPossibleColumns(count, file.columns);
+    return true;
+  };
+  if (!WalkColumnFiles(combination, add_file, stop)) return Refused(io, stop.reason);
+  const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(count);
+  if (split.options.contains("--json"))
+    WriteJson(io.out, count.completions, prizes);
+  else
+    WriteText(io.out, count.completions, prizes);
+  return kExitDone;
+}
+
+}  // namespace comb1x2

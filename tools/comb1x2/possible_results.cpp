@@ -1,0 +1,134 @@
+#include "comb1x2/possible_results.h"
+
+#include "scrutiny/fast_scoring.h"
+#include "scrutiny/hit_count.h"
+
+namespace comb1x2 {
+namespace {
+
+constexpr int kMatch15 = 14;
+constexpr uint32_t kMostPossibleErrors = 4;  // 10 hits
+constexpr uint32_t kErrorClasses = kMostPossibleErrors + 1;
+
+uint32_t PowerOfThree(size_t k) {
+  uint32_t p = 1;
+  while (k-- > 0) p *= 3;
+  return p;
+}
+
+// The fields of the known matches among 1-14.
+uint32_t KnownMask(const PartialColumn& partial) {
+  uint32_t mask = 0x0FFFFFFF;
+  for (int m : partial.unknown)
+    if (m < kMatch15) mask &= ~(3u << (2 * m));
+  return mask;
+}
+
+bool Match15Known(const PartialColumn& partial) {
+  return partial.unknown.empty() || partial.unknown.back() != kMatch15;
+}
+
+// The column's signs in the unknown matches as a number in base 3, first unknown most significant.
+uint32_t SignsIndex(const PartialColumn& partial, screen::PackedColumn column) {
+  uint32_t index = 0;
+  for (int m : partial.unknown) index = index * 3 + (screen::SignOfMatch(column, m) % 3);
+  return index;
+}
+
+}  // namespace
+
+std::optional<PartialColumn> ParsePartialColumn(std::string_view text) {
+  if (text.size() != screen::kMatches) return std::nullopt;
+  PartialColumn partial;
+  for (int m = 0; m < screen::kMatches; ++m) {
+    if (text[m] == '?') {
+      partial.unknown.push_back(m);
+      continue;
+    }
+    const screen::SignCode code = screen::SignCodeOfCharacter(static_cast<uint8_t>(text[m]));
+    if (code == screen::kSignInvalid) return std::nullopt;
+    partial.known = screen::WithSign(partial.known, m, code);
+  }
+  if (partial.unknown.size() > kMostUnknownMatches) return std::nullopt;
+  return partial;
+}
+
+std::vector<screen::PackedColumn> Completions(const PartialColumn& partial) {
+  const uint32_t total = PowerOfThree(partial.unknown.size());
+  std::vector<screen::PackedColumn> completions;
+  for (uint32_t index = 0; index < total; ++index) {
+    screen::PackedColumn column = partial.known;
+    uint32_t rest = index;
+    for (size_t u = partial.unknown.size(); u-- > 0; rest /= 3)
+      column = screen::WithSign(column, partial.unknown[u], static_cast<screen::SignCode>(rest % 3));
+    completions.push_back(column);
+  }
+  return completions;
+}
+
+PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table) {
+  PossibleCount count{partial, table, Completions(partial), {}, {}};
+  if (table.standard)
+    count.classes.assign(kErrorClasses * 2 * count.completions.size(), 0);
+  else
+    count.by_table.assign(count.completions.size(), PossiblePrizes{});
+  return count;
+}
+
+void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
+  if (!count.table.standard) {
+    for (size_t j = 0; j < count.completions.size(); ++j) {
+      scrutiny::HitTally tally;
+      scrutiny::ScoreWithTable(count.table, count.completions[j], columns, tally);
+      for (int c = 0; c < kPossibleCategories; ++c) count.by_table[j][c] += tally.prizes[15 - c];
+    }
+    return;
+  }
+  const uint32_t mask = KnownMask(count.partial);
+  const uint32_t known = count.partial.known;
+  const bool match15_known = Match15Known(count.partial);
+  const uint32_t signs = static_cast<uint32_t>(count.completions.size());
+  for (size_t i = 0; i + 4 <= columns.size(); i += 4) {
+    const screen::PackedColumn column = screen::ColumnFromBytes(columns.data() + i);
+    if (screen::IsExcluded(column)) continue;
+    const uint32_t errors = scrutiny::ErrorsByBits(column & mask, known & mask);
+    if (errors > kMostPossibleErrors) continue;
+    const uint32_t right15 =
+        match15_known && screen::SignOfMatch(column, kMatch15) == screen::SignOfMatch(known, kMatch15);
+    ++count.classes[(errors * 2 + right15) * signs + SignsIndex(count.partial, column)];
+  }
+}
+
+std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
+  if (!count.table.standard) return count.by_table;
+  const PartialColumn& partial = count.partial;
+  const uint32_t signs = static_cast<uint32_t>(count.completions.size());
+  const size_t k = partial.unknown.size();
+  std::vector<PossiblePrizes> prizes(signs, PossiblePrizes{});
+  for (uint32_t j = 0; j < signs; ++j) {
+    for (uint32_t errors = 0; errors < kErrorClasses; ++errors) {
+      for (uint32_t right15 = 0; right15 < 2; ++right15) {
+        for (uint32_t s = 0; s < signs; ++s) {
+          const uint64_t columns = count.classes[(errors * 2 + right15) * signs + s];
+          if (columns == 0) continue;
+          // Compare the column's signs with the completion's, unknown match by unknown match.
+          uint32_t total = errors, a = s, b = j;
+          bool fifteenth = right15 != 0;
+          for (size_t u = k; u-- > 0; a /= 3, b /= 3) {
+            const bool differs = a % 3 != b % 3;
+            if (partial.unknown[u] == kMatch15)
+              fifteenth = !differs;
+            else
+              total += differs;
+          }
+          if (total > kMostPossibleErrors) continue;
+          prizes[j][total + 1] += static_cast<uint32_t>(columns);  // 14 - total hits
+          if (total == 0 && fifteenth) prizes[j][0] += static_cast<uint32_t>(columns);
+        }
+      }
+    }
+  }
+  return prizes;
+}
+
+}  // namespace comb1x2
