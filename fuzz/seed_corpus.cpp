@@ -178,6 +178,22 @@ void ConfigurationSeeds() {
   Seed("configuration_fuzz", "long_entry", with(0, 3, ConfigTable({std::string(100, 'D')}), good));
 }
 
+// Steps of program_keys_fuzz: an index into its table of keys, or a tick.
+void ProgramKeySeeds() {
+  enum : uint8_t { k1 = 0, kX = 1, k2 = 3, kYes = 5, kNo = 6, kEnter = 10, kEsc = 11, kF1 = 13,
+                   kF10 = 14, kUp = 15, kDown = 16, kPgUp = 21, kPgDn = 22, kAltD = 23,
+                   kAltF8 = 24, kAltF9 = 25, kAltF10 = 26, kTick = 200 };
+  Bytes column;
+  for (int m = 0; m < 15; ++m) column.push_back(m % 3 == 0 ? k1 : m % 3 == 1 ? kX : k2);
+  Bytes twice = column;
+  for (const uint8_t k : {kF10, kTick, kTick, kYes, kUp, k2, kF10, kNo}) twice.push_back(k);
+  Seed("program_keys_fuzz", "two_scrutinies", twice);
+  Seed("program_keys_fuzz", "help_pages", Bytes{kF1, kPgDn, kPgDn, kPgUp, kEsc, kDown, k1, kEsc});
+  Seed("program_keys_fuzz", "blank_match_then_leave", Bytes{k1, kX, kF10, kNo, kF10, kYes});
+  Seed("program_keys_fuzz", "hot_keys", Bytes{kAltF8, kEnter, kAltF9, kTick, kAltF10, kEsc});
+  Seed("program_keys_fuzz", "shell_from_a_question", Bytes{kF10, kAltD, kEnter, kEnter, kEnter, kEnter});
+}
+
 void KeyDecoderSeeds() {
   const char* sequences[] = {"\x1bOP", "\x1b[15~", "\x1b[21;5~", "\x1b[[A", "\x1b[5~", "\x1b[6~",
                              "\x1b[A", "\x1b" "d", "\x1b\x1bOP", "\x1b", "\x1b" "1", "\t\r\x7f",
@@ -200,5 +216,6 @@ int main(int argc, char** argv) {
   ColumnTextSeeds();
   KeyDecoderSeeds();
   ConfigurationSeeds();
+  ProgramKeySeeds();
   return 0;
 }
