@@ -39,7 +39,8 @@ void Fail(const char* what) {
 
 void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -49,7 +50,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 
 // What the program must write back: the record it read, or the defaults when there was none.
 std::vector<uint8_t> ExpectedRecord(bool present, std::span<const uint8_t> jornada) {
-  if (present && jornada.size() == app::kMatchdayRecordBytes) return {jornada.begin(), jornada.end()};
+  if (present && jornada.size() == app::kMatchdayRecordBytes)
+    return {jornada.begin(), jornada.end()};
   const auto defaults = app::EncodeMatchday(app::MatchdayRecord{});
   return {defaults.begin(), defaults.end()};
 }

@@ -40,10 +40,17 @@ inline FuzzedCombination DecodeCombinationInput(InputBytes in) {
     const size_t size = TakeWord(in);
     const auto pattern = TakeBytes(in, TakeWord(in));
     switch (shape) {
-      case kFullFile: combination.column_files.push_back(Repeated(pattern, scrutiny::kFullFileBytes)); break;
-      case kSizedFile: combination.column_files.push_back(Repeated(pattern, size)); break;
-      case kNoFile: combination.column_files.push_back(std::nullopt); break;
-      default: combination.column_files.push_back(Repeated(pattern, size + scrutiny::kFullFileBytes));
+      case kFullFile:
+        combination.column_files.push_back(Repeated(pattern, scrutiny::kFullFileBytes));
+        break;
+      case kSizedFile:
+        combination.column_files.push_back(Repeated(pattern, size));
+        break;
+      case kNoFile:
+        combination.column_files.push_back(std::nullopt);
+        break;
+      default:
+        combination.column_files.push_back(Repeated(pattern, size + scrutiny::kFullFileBytes));
     }
   }
   return combination;

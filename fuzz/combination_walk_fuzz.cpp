@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "combination_input.h"
-#include "fuzz_machine.h"
 #include "comb1x2/combination_builder.h"
+#include "combination_input.h"
 #include "dos/files.h"
 #include "dos/result_status.h"
+#include "fuzz_machine.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
@@ -39,7 +39,8 @@ void Fail(const char* what) {
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The folder holds this input's files and nothing of the last one's.
@@ -49,7 +50,8 @@ void WriteFuzzedCombination(const fs::path& folder, const fuzzing::FuzzedCombina
   WriteFile(folder / comb1x2::kParFileName, combination.par);
   for (size_t k = 0; k < combination.column_files.size(); ++k)
     if (combination.column_files[k])
-      WriteFile(folder / comb1x2::ColumnFileName(static_cast<uint32_t>(k)), *combination.column_files[k]);
+      WriteFile(folder / comb1x2::ColumnFileName(static_cast<uint32_t>(k)),
+                *combination.column_files[k]);
 }
 
 // Whatever the walk did, nothing of it may stay behind.
@@ -85,9 +87,11 @@ void CheckPassedCombination(const fuzzing::FuzzedCombination& combination, const
   if (!count.counted) Fail("a combination that passed the test could not be counted");
   const auto header = scrutiny::ReadParHeader(combination.par);
   if (!header) Fail("a combination without a header passed the test");
-  const uint32_t columns = scrutiny::ColumnsOfCombination(header->file_count, header->last_file_bytes);
+  const uint32_t columns =
+      scrutiny::ColumnsOfCombination(header->file_count, header->last_file_bytes);
   const uint32_t counted = count.tally.columns_counted;
-  if (counted > columns - header->excluded || counted + header->excluded + scrutiny::kExcludedSlack < columns)
+  if (counted > columns - header->excluded ||
+      counted + header->excluded + scrutiny::kExcludedSlack < columns)
     Fail("the count did not score every column that is not excluded");
   uint64_t tallied = 0;
   for (int hits = 0; hits < scrutiny::kAllFifteen; ++hits) tallied += count.tally.prizes[hits];
@@ -111,11 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos::SetFileName(base, kBasePath.data());
   const bool passed = scrutiny::TestCombination(base);
   ExpectNothingHeld(used_before, "the test left a file open or a block reserved");
-  if (std::string(reinterpret_cast<const char*>(base.name)) != std::string(reinterpret_cast<const char*>(kBasePath.data())))
+  if (std::string(reinterpret_cast<const char*>(base.name)) !=
+      std::string(reinterpret_cast<const char*>(kBasePath.data())))
     Fail("the test changed the caller's base path");
 
   const auto& standard = scrutiny::StandardMismatchTable();
-  const screen::PackedColumn winning = ValidWinningColumn(static_cast<uint32_t>(size) * 2654435761u);
+  const screen::PackedColumn winning =
+      ValidWinningColumn(static_cast<uint32_t>(size) * 2654435761u);
   const Count fast = CountWith(scrutiny::AcceptMismatchTable(standard), winning, used_before);
   const Count looked_up = CountWith({standard.data(), false}, winning, used_before);
   if (fast.counted != looked_up.counted || fast.tally.prizes != looked_up.tally.prizes ||

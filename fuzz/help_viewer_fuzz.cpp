@@ -33,10 +33,14 @@ void Fail(const char* what) {
 
 pc::sim::Step StepOf(uint8_t b) {
   switch (b % 4) {
-    case 0: return pc::sim::Key(engine::KEY_PGUP);
-    case 1: return pc::sim::Key(engine::KEY_PGDN);
-    case 2: return pc::sim::Key('a');
-    default: return pc::sim::Tick();
+    case 0:
+      return pc::sim::Key(engine::KEY_PGUP);
+    case 1:
+      return pc::sim::Key(engine::KEY_PGDN);
+    case 2:
+      return pc::sim::Key('a');
+    default:
+      return pc::sim::Tick();
   }
 }
 
@@ -44,7 +48,8 @@ pc::sim::Step StepOf(uint8_t b) {
 void DrawCallerScreen() {
   for (uint16_t cell = 0; cell < kPageBytes / 2; ++cell) {
     pc::PokeByte({0xB800, static_cast<uint16_t>(2 * cell)}, static_cast<uint8_t>('A' + cell % 26));
-    pc::PokeByte({0xB800, static_cast<uint16_t>(2 * cell + 1)}, static_cast<uint8_t>(cell % 127 + 1));
+    pc::PokeByte({0xB800, static_cast<uint16_t>(2 * cell + 1)},
+                 static_cast<uint8_t>(cell % 127 + 1));
   }
   screen::SetOrigin(7, 3);
 }
@@ -60,7 +65,8 @@ std::array<uint8_t, kPageBytes> ScreenBytes() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::InputBytes in{std::span<const uint8_t>(data, size)};
   const uint8_t first_page = fuzzing::TakeByte(in);
-  const std::span<const uint8_t> keys = fuzzing::TakeBytes(in, fuzzing::TakeByte(in) % (kMostKeys + 1));
+  const std::span<const uint8_t> keys =
+      fuzzing::TakeBytes(in, fuzzing::TakeByte(in) % (kMostKeys + 1));
   // The text alone in a block of its own size, so that any read past it is caught.
   const std::vector<uint8_t> text(in.rest.begin(), in.rest.end());
 

@@ -21,7 +21,8 @@ void Fail(const char* what) {
 }
 
 void CheckDecision(const pc::host::DecodedKey& d, size_t available) {
-  if (d.length == 0 || d.length > available) Fail("a decision took no bytes or more than there were");
+  if (d.length == 0 || d.length > available)
+    Fail("a decision took no bytes or more than there were");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "fuzz_machine.h"
 #include "pc/dos_files.h"
 #include "pc/sim/simulated_pc.h"
+#include "screen/packed_column.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
-#include "screen/packed_column.h"
 #include "support/combination_fixtures.h"
 #include "support/screen_picture.h"
 
@@ -60,7 +60,8 @@ std::array<std::string, scrutiny::kPrizeCategories> ExpectedPrizes(PackedColumn 
   for (const PackedColumn c : Columns())
     for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
   scrutiny::HitTally tally;
-  scrutiny::ScoreWithTable({scrutiny::StandardMismatchTable().data(), false}, winning, bytes, tally);
+  scrutiny::ScoreWithTable({scrutiny::StandardMismatchTable().data(), false}, winning, bytes,
+                           tally);
   std::array<std::string, scrutiny::kPrizeCategories> shown;
   for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits) {
     const std::string digits = tally.prizes[hits] == 0 ? "" : std::to_string(tally.prizes[hits]);
@@ -87,7 +88,8 @@ void CheckPrizesShown() {
   for (int row = 0; row < 25 && !question; ++row)
     question = testing_support::CellText(0, row, 80).find("OTRO ESCRUTINIO") != std::string::npos;
   if (!question || !app::WinningColumnComplete(app::Matchday())) return;
-  const auto expected = ExpectedPrizes(screen::PackWinningColumn(app::WinningSigns(app::Matchday())));
+  const auto expected =
+      ExpectedPrizes(screen::PackWinningColumn(app::WinningSigns(app::Matchday())));
   for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
     if (Trimmed(testing_support::CellText(64, 3 + (15 - hits), 10)) != expected[hits])
       Fail("a prize table other than the whole combination's");
@@ -95,7 +97,8 @@ void CheckPrizesShown() {
 
 void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace

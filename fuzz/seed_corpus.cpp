@@ -11,8 +11,8 @@
 #include "app/configuration_table.h"
 #include "app/matchday_record.h"
 #include "app/screens.h"
-#include "combination_input.h"
 #include "comb1x2/combination_builder.h"
+#include "combination_input.h"
 #include "support/combination_fixtures.h"
 #include "support/program_scenario.h"
 
@@ -28,7 +28,8 @@ void Seed(const std::string& target, const std::string& name, const Bytes& bytes
   const fs::path folder = corpus_root / target;
   fs::create_directories(folder);
   std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes Text(const std::string& text) { return {text.begin(), text.end()}; }
@@ -51,7 +52,8 @@ void CombinationSeeds() {
   SeedCombination("one_file_type1", one_file);
   SeedCombination("one_file_type0", comb1x2::EncodeCombination(PeriodicColumns(40), 0));
   SeedCombination("two_files_type1", comb1x2::EncodeCombination(PeriodicColumns(16320 + 80), 1));
-  SeedCombination("three_files_type0", comb1x2::EncodeCombination(PeriodicColumns(2 * 16320 + 400), 0));
+  SeedCombination("three_files_type0",
+                  comb1x2::EncodeCombination(PeriodicColumns(2 * 16320 + 400), 0));
 
   auto par_of_six = comb1x2::EncodeCombination(PeriodicColumns(40), 0);
   par_of_six.par.resize(6);
@@ -100,10 +102,12 @@ void ApplicationFileSeeds() {
 
   Seed("application_files_fuzz", "nothing", with(0, {}, {}));
   Seed("application_files_fuzz", "matchday", with(1, jornada, {}));
-  Seed("application_files_fuzz", "matchday_one_short", with(1, Bytes(jornada.begin(), jornada.end() - 1), {}));
+  Seed("application_files_fuzz", "matchday_one_short",
+       with(1, Bytes(jornada.begin(), jornada.end() - 1), {}));
   Seed("application_files_fuzz", "matchday_and_picture", with(3, jornada, picture));
   Seed("application_files_fuzz", "blank_picture_with_status", with(2, {}, blank_picture));
-  Seed("application_files_fuzz", "picture_one_short", with(2, {}, Bytes(picture.begin(), picture.end() - 1)));
+  Seed("application_files_fuzz", "picture_one_short",
+       with(2, {}, Bytes(picture.begin(), picture.end() - 1)));
 }
 
 Bytes HelpInput(uint8_t first_page, const Bytes& keys, std::span<const uint8_t> text) {
@@ -118,7 +122,8 @@ void HelpViewerSeeds() {
   const Bytes turning = {1, 1, 1, 0, 2, 3, 1, 0, 0, 0};
   Seed("help_viewer_fuzz", "program_help", HelpInput(1, turning, app::HelpText()));
   Seed("help_viewer_fuzz", "program_help_beyond", HelpInput(200, turning, app::HelpText()));
-  const Bytes three_pages = {0, 1, 'u', 'n', 'o', 1, 'b', 0, 2, 'd', 'o', 's', 0, 3, 't', 1, 1, 'x', 0, 0};
+  const Bytes three_pages = {0,   1,   'u', 'n', 'o', 1, 'b', 0,   2, 'd',
+                             'o', 's', 0,   3,   't', 1, 1,   'x', 0, 0};
   Seed("help_viewer_fuzz", "three_pages", HelpInput(2, turning, three_pages));
   const Bytes gap = {0, 1, 'a', 0, 3, 'c', 0, 0};
   Seed("help_viewer_fuzz", "gap_in_numbers", HelpInput(1, turning, gap));
@@ -133,7 +138,8 @@ void ColumnTextSeeds() {
     input.insert(input.end(), text.begin(), text.end());
     return input;
   };
-  Seed("column_text_fuzz", "columns", with_limit(10, "# jornada 23\n1X21X21X21X21X2\n-111111111111111\n\n222222222222222  \r\n"));
+  Seed("column_text_fuzz", "columns",
+       with_limit(10, "# jornada 23\n1X21X21X21X21X2\n-111111111111111\n\n222222222222222  \r\n"));
   Seed("column_text_fuzz", "refused_line", with_limit(10, "1X21X21X21X21X2\n1X21X21X21X21X\n"));
   Seed("column_text_fuzz", "over_limit", with_limit(1, "1X21X21X21X21X2\nxxxxxxxxxxxxxxx\n"));
 }
@@ -180,9 +186,26 @@ void ConfigurationSeeds() {
 
 // Steps of program_keys_fuzz: an index into its table of keys, or a tick.
 void ProgramKeySeeds() {
-  enum : uint8_t { k1 = 0, kX = 1, k2 = 3, kYes = 5, kNo = 6, kEnter = 10, kEsc = 11, kF1 = 13,
-                   kF10 = 14, kUp = 15, kDown = 16, kPgUp = 21, kPgDn = 22, kAltD = 23,
-                   kAltF8 = 24, kAltF9 = 25, kAltF10 = 26, kTick = 200 };
+  enum : uint8_t {
+    k1 = 0,
+    kX = 1,
+    k2 = 3,
+    kYes = 5,
+    kNo = 6,
+    kEnter = 10,
+    kEsc = 11,
+    kF1 = 13,
+    kF10 = 14,
+    kUp = 15,
+    kDown = 16,
+    kPgUp = 21,
+    kPgDn = 22,
+    kAltD = 23,
+    kAltF8 = 24,
+    kAltF9 = 25,
+    kAltF10 = 26,
+    kTick = 200
+  };
   Bytes column;
   for (int m = 0; m < 15; ++m) column.push_back(m % 3 == 0 ? k1 : m % 3 == 1 ? kX : k2);
   Bytes twice = column;
@@ -191,15 +214,33 @@ void ProgramKeySeeds() {
   Seed("program_keys_fuzz", "help_pages", Bytes{kF1, kPgDn, kPgDn, kPgUp, kEsc, kDown, k1, kEsc});
   Seed("program_keys_fuzz", "blank_match_then_leave", Bytes{k1, kX, kF10, kNo, kF10, kYes});
   Seed("program_keys_fuzz", "hot_keys", Bytes{kAltF8, kEnter, kAltF9, kTick, kAltF10, kEsc});
-  Seed("program_keys_fuzz", "shell_from_a_question", Bytes{kF10, kAltD, kEnter, kEnter, kEnter, kEnter});
+  Seed("program_keys_fuzz", "shell_from_a_question",
+       Bytes{kF10, kAltD, kEnter, kEnter, kEnter, kEnter});
 }
 
 void KeyDecoderSeeds() {
-  const char* sequences[] = {"\x1bOP", "\x1b[15~", "\x1b[21;5~", "\x1b[[A", "\x1b[5~", "\x1b[6~",
-                             "\x1b[A", "\x1b" "d", "\x1b\x1bOP", "\x1b", "\x1b" "1", "\t\r\x7f",
-                             "\xc3\xb1", "\xc2\xbf", "\xff\xfe", "\x1b[1;3P", "\x1b[200~x\x1b[201~"};
+  const char* sequences[] = {"\x1bOP",
+                             "\x1b[15~",
+                             "\x1b[21;5~",
+                             "\x1b[[A",
+                             "\x1b[5~",
+                             "\x1b[6~",
+                             "\x1b[A",
+                             "\x1b"
+                             "d",
+                             "\x1b\x1bOP",
+                             "\x1b",
+                             "\x1b"
+                             "1",
+                             "\t\r\x7f",
+                             "\xc3\xb1",
+                             "\xc2\xbf",
+                             "\xff\xfe",
+                             "\x1b[1;3P",
+                             "\x1b[200~x\x1b[201~"};
   int n = 0;
-  for (const char* s : sequences) Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(s));
+  for (const char* s : sequences)
+    Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(s));
 }
 
 }  // namespace

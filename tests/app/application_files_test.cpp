@@ -79,7 +79,8 @@ TEST_F(ApplicationFilesTest, AMismatchTableThatCannotBeOpenedIsToldBeforeTheEnd)
   const int opens_before_the_table = 1;  // the personal screen's, which is not there
   pc_.InjectFault({0x3D, opens_before_the_table + 1, pc::dos::kGeneralFailure});
   pc_.Script({pc_.Do([] {
-                EXPECT_TRUE(ScreenShows("ERROR: Fichero COMBIMAT.1X2 no válido")) << ScreenPicture();
+                EXPECT_TRUE(ScreenShows("ERROR: Fichero COMBIMAT.1X2 no válido"))
+                    << ScreenPicture();
               }),
               Key(engine::KEY_ENTER)});
   EXPECT_EQ(RunProgram(), 0);

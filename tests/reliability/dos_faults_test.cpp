@@ -1,8 +1,9 @@
 // A scrutiny and the save that follows it, with DOS failing under them: each of the calls the
-// program makes from F10 on (open, read, close, create, write, seek, allocate) fails in turn, one
-// at a time. Whatever fails, the program tells the user, retries where it offers to, ends, gives
-// back every handle and block, keeps the matchday record whole, and never shows a prize table
-// other than the one of the whole combination.
+// program makes from F10 on (open, read, close, create, write, seek, allocate, rename) fails in
+// turn, one at a time, from the hard disk and from a diskette; and each call of the start. Whatever
+// fails, the program tells the user, retries where it offers to, ends, gives back every handle and
+// block, keeps the matchday record whole, and never shows a prize table other than the one of the
+// whole combination.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -41,12 +42,12 @@ struct FaultAfterF10 {
 
 // What the user saw of one run, and what the program held at its end.
 struct ObservedRun {
-  bool ended = false;               // through DOS, not stuck waiting for a key
-  std::string stuck_on;             // the screen where it waited, when it did not end
+  bool ended = false;                // through DOS, not stuck waiting for a key
+  std::string stuck_on;              // the screen where it waited, when it did not end
   std::vector<std::string> screens;  // at every key the program waited for after F10
   std::optional<std::array<std::string, scrutiny::kPrizeCategories>> prizes;  // as shown
-  bool left_from_editing = false;   // a question that could not be shown sent it back there
-  int faulted_calls = 0;            // calls of the faulted function from F10 on
+  bool left_from_editing = false;  // a question that could not be shown sent it back there
+  int faulted_calls = 0;           // calls of the faulted function from F10 on
   int open_handles_at_end = 0;
   uint32_t arena_used_before_f10 = 0;
   uint32_t arena_used_at_end = 0;
@@ -321,9 +322,9 @@ struct FirstCallCase {
   uint8_t function;
   uint16_t error;
   uint16_t answer;
-  std::vector<const char*> messages;  // shown, in any order
-  bool prizes;                        // the prize table of the whole combination was shown
+  bool prizes;  // the prize table of the whole combination was shown
   bool new_record_saved;
+  std::vector<const char*> messages;  // shown, in any order
 };
 
 TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
@@ -331,23 +332,24 @@ TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
   ASSERT_TRUE(clean.prizes);
   const char* kDefective = "COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR";
   const char* kTestFailed = "¡ ERROR EN LA COMBINACION A ESCRUTAR !";
+  using namespace pc::dos;
   // clang-format off
   const FirstCallCase cases[] = {
       // The test finds no PAR file (a path error) and says nothing; the count opens it again.
-      {"open of the PAR file",       0x3D, pc::dos::kAccessDenied,       'N', {},                          true,  true},
-      {"read of the PAR file",       0x3F, pc::dos::kGeneralFailure,     'N',
-       {"ERROR :  Error de lectura de fichero", kTestFailed, kDefective},                                   false, true},
-      {"close of the PAR file",      0x3E, pc::dos::kInvalidHandle,      'N', {},                          true,  true},
-      {"size of the PAR file",       0x42, pc::dos::kInvalidHandle,      'N', {},                          true,  true},
+      {"open of the PAR file",     0x3D, kAccessDenied,       'N', true,  true,  {}},
+      {"read of the PAR file",     0x3F, kGeneralFailure,     'N', false, true,
+       {"ERROR :  Error de lectura de fichero", kTestFailed, kDefective}},
+      {"close of the PAR file",    0x3E, kInvalidHandle,      'N', true,  true,  {}},
+      {"size of the PAR file",     0x42, kInvalidHandle,      'N', true,  true,  {}},
       // The busy box cannot save the screen beneath it and goes on without.
-      {"memory for the busy box",    0x48, pc::dos::kInsufficientMemory, 'N',
-       {"ERROR : Fallo en reserva de memoria"},                                                            true,  true},
-      {"create of the new record",   0x3C, pc::dos::kAccessDenied,       'N',
-       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"},                                           true,  false},
-      {"create retried",             0x3C, pc::dos::kAccessDenied,       'S',
-       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"},                                           true,  true},
-      {"write of the new record",    0x40, pc::dos::kGeneralFailure,     'N',
-       {"ERROR :  Error de escritura en disco"},                                                           true,  false},
+      {"memory for the busy box",  0x48, kInsufficientMemory, 'N', true,  true,
+       {"ERROR : Fallo en reserva de memoria"}},
+      {"create of the new record", 0x3C, kAccessDenied,       'N', true,  false,
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
+      {"create retried",           0x3C, kAccessDenied,       'S', true,  true,
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
+      {"write of the new record",  0x40, kGeneralFailure,     'N', true,  false,
+       {"ERROR :  Error de escritura en disco"}},
   };
   // clang-format on
   for (const FirstCallCase& c : cases) {

@@ -115,7 +115,8 @@ TEST_F(LongRun, AThousandFileCombinationScrutinisedAHundredTimesGivesTheSameTabl
   for (int run = 1; run <= kScrutinies; ++run) {
     pc_.Add(Key(engine::KEY_F10));
     pc_.Add(pc_.Do([&seen, run] {
-      seen.push_back({PrizesOnScreen(), pc::dos::ArenaUsedParagraphs(), pc::dos::OpenFileHandles()});
+      seen.push_back(
+          {PrizesOnScreen(), pc::dos::ArenaUsedParagraphs(), pc::dos::OpenFileHandles()});
       pc::keyboard::PressKey(KeyWordOf(run < kScrutinies ? 'S' : 'N'));
     }));
   }
