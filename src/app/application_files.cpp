@@ -37,6 +37,9 @@ struct Files {
   Path directory{};
   dos::FileRecord combination;
   uint16_t mismatch_block = 0;
+  // JORNADA.1X2 is there but could not be read: the defaults stand in for it during the run,
+  // and it is not written over with them at the end.
+  bool record_unreadable = false;
 };
 Files files;
 
@@ -56,10 +59,12 @@ bool LoadMismatchTable() {
   const Path path = InDirectory(kMismatchName.data());
   dos::LoadRequest request{path.data()};
   if (!dos::LoadWholeFile(request)) {
-    // The loader says nothing when the file is not there: without the table there is no
-    // scrutiny, so the user is told before the program ends.
-    if (!dos::FileExists(path.data()))
-      dialogs::MessageBox(dialogs::TwoLines(kNoMismatchTable.data(), nullptr));
+    // The loader says nothing when the file is not there, nor when it cannot be opened or
+    // sized: without the table there is no scrutiny, so the user is told before the program
+    // ends.
+    const bool there = dos::FileExists(path.data());
+    dialogs::MessageBox(
+        dialogs::TwoLines(there ? kBadMismatchTable.data() : kNoMismatchTable.data(), nullptr));
     return false;
   }
   if (!scrutiny::UseMismatchTable(request.block, request.size)) {
@@ -78,12 +83,16 @@ void ReadMatchdayRecord() {
   if (!dos::FileExists(path.data())) return;
   dos::FileRecord file;
   dos::SetFileName(file, path.data());
+  files.record_unreadable = true;
   if (!dos::OpenFile(file)) return;
   uint32_t size = 0;
   const uint32_t count = kMatchdayRecordBytes;
-  const bool read = dos::GetFileSize(file, size) && size == kMatchdayRecordBytes &&
+  const bool sized = dos::GetFileSize(file, size);
+  const bool read = sized && size == kMatchdayRecordBytes &&
                     dos::ReadFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
+  // A file of another size is no record: it was read, and the defaults replace it at the end.
+  files.record_unreadable = !sized || !closed || (size == kMatchdayRecordBytes && !read);
   if (!read || !closed) return;
   std::array<uint8_t, kMatchdayRecordBytes> bytes{};
   pc::CopyFromPc(bytes, dos::kMatchdayBuffer);
@@ -134,6 +143,7 @@ bool LoadApplicationFiles() {
 }
 
 void SaveMatchdayRecord() {
+  if (files.record_unreadable) return;  // the defaults would take the place of the real record
   dialogs::OpenNotice(dialogs::OneLine(kSaving.data()));
   dos::FileRecord file;
   dos::SetFileName(file, InDirectory(kMatchdayNewName.data()).data());

@@ -142,7 +142,9 @@ bool FileExists(const uint8_t* path) {
   if (!CheckDiskReady(path)) return ReturnFailure();
   const pc::dos::DosReply opened = pc::dos::OpenHandle(View(path), pc::dos::kReadWrite);
   if (!opened.ok()) return ReturnFailure();
-  if (!pc::dos::CloseHandle(opened.ax).ok()) return ReturnFailure();
+  // The file opened: it is there, whatever its close reports (DOS frees the handle either way).
+  // Taken as absent, a matchday record would be written over with the defaults.
+  pc::dos::CloseHandle(opened.ax);
   return ReturnSuccess();
 }
 
@@ -185,10 +187,13 @@ bool CreateFile(FileRecord& file) {
 
 bool CloseFile(FileRecord& file) {
   if (file.handle == 0) return ReturnSuccess();
-  if (!CheckDrive(file.name) || !CheckDiskReady(file.name)) return ReturnFailure();
-  if (!pc::dos::CloseHandle(file.handle).ok()) return ReturnFailure();
+  // The checks let the user put the disk back before DOS closes the file. When they fail the
+  // close fails, but the handle is given back all the same: nobody closes the file later, and
+  // every such failure would leave one of the fifteen handles behind.
+  const bool ready = CheckDrive(file.name) && CheckDiskReady(file.name);
+  const bool closed = pc::dos::CloseHandle(file.handle).ok();
   file.handle = 0;
-  return ReturnSuccess();
+  return ready && closed ? ReturnSuccess() : ReturnFailure();
 }
 
 bool DeleteFile(FileRecord& file) {

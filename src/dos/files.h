@@ -28,7 +28,7 @@ void ArmNotFoundPrompt();
 bool OpenFile(FileRecord& file);
 // Creates or truncates the file.
 bool CreateFile(FileRecord& file);
-// Harmless on a record that is not open.
+// Harmless on a record that is not open. The handle is given back even when the close fails.
 bool CloseFile(FileRecord& file);
 bool DeleteFile(FileRecord& file);
 // Reading past the end succeeds and leaves the rest of the buffer as it was.

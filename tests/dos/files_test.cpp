@@ -136,6 +136,19 @@ TEST_F(FileOperations, OpenSetsTheHandleAndPositionAndCloseClearsIt) {
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
 
+// A close whose diskette stopped answering fails, as the user was told, but keeps no handle: no
+// one would close the file later, and the program has only fifteen.
+TEST_F(FileOperations, ACloseThatFailsItsChecksStillGivesTheHandleBack) {
+  WriteHost(a_ / "DATOS.TXT", "datos");
+  dos::FileRecord file = Record("A:\\DATOS.TXT");
+  ASSERT_TRUE(dos::OpenFile(file));
+  pc_.SetDiskette('A', Diskette::kDoorOpen);
+  ExpectDialog({" ¡ AVISO ! :  No responde la Unidad de disco "}, kNo);
+  EXPECT_FALSE(dos::CloseFile(file));
+  EXPECT_EQ(file.handle, 0);
+  EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+}
+
 TEST_F(FileOperations, AMissingFileOnAHardDiskFailsSilentlyEvenWithThePromptArmed) {
   dos::FileRecord file = Record("C:\\PENA\\NOHAY.1X2");
   dos::ArmNotFoundPrompt();
@@ -219,6 +232,13 @@ TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWriting) {
     EXPECT_EQ(dos::FileExists(reinterpret_cast<const uint8_t*>(c.path)), c.exists);
     EXPECT_EQ(dos::ResultStatus, c.exists ? 0 : 1);
   }
+  EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+}
+
+TEST_F(FileOperations, AFileThatOpensExistsWhateverItsCloseReports) {
+  WriteHost(c_ / "PENA" / "JORNADA.1X2", "jornada");
+  pc_.InjectFault({0x3E, pc_.DosCalls(0x3E) + 1, pc::dos::kInvalidHandle});
+  EXPECT_TRUE(dos::FileExists(reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2")));
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
 

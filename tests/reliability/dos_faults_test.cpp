@@ -8,11 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/matchday_record.h"
+#include "comb1x2/combination_builder.h"
 #include "engine/events.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_files.h"
@@ -49,6 +52,32 @@ struct ObservedRun {
   uint32_t arena_used_at_end = 0;
   std::optional<app::MatchdayRecord> saved;
 
+  // The lines of the dialogs the user saw, one screen after another: for a failure's message.
+  std::string Dialogs() const {
+    const std::string bar = "║";
+    std::string out;
+    for (const std::string& screen : screens) {
+      size_t from = 0;
+      while (true) {
+        const size_t open = screen.find(bar, from);
+        if (open == std::string::npos) break;
+        const size_t close = screen.find(bar, open + bar.size());
+        const size_t end_of_line = screen.find('\n', open);
+        if (close == std::string::npos || close > end_of_line) {
+          from = end_of_line == std::string::npos ? screen.size() : end_of_line + 1;
+          continue;
+        }
+        const std::string inside = screen.substr(open + bar.size(), close - open - bar.size());
+        if (inside.find("│") == std::string::npos && inside.find("┌") == std::string::npos &&
+            inside.find_first_not_of(' ') != std::string::npos && inside.size() < 200)
+          out += "  [" + inside + "]\n";
+        from = close;
+      }
+      out += "  --\n";
+    }
+    return out;
+  }
+
   bool Saw(const std::string& text) const {
     for (const std::string& s : screens)
       if (s.find(text) != std::string::npos) return true;
@@ -78,11 +107,35 @@ class DosFaults : public testing_support::ProgramScenario {
   // A combination of two full files and a short last one, the table, and the matchday of a
   // previous run, whose record a failed save must leave as it was.
   void WriteProgramFiles() {
-    std::filesystem::create_directories(Folder());
-    WriteMismatchTable();
-    WriteCombination(testing_support::SampleColumns(2 * 16320 + 200, 7));
-    WriteMatchday(testing_support::SampleMatchday());
+    const std::filesystem::path folder = ProgramFolder();
+    std::filesystem::create_directories(folder);
+    testing_support::WriteBytes(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+    columns_ = testing_support::SampleColumns(2 * 16320 + 200, 7);
+    testing_support::WriteCombination(folder, comb1x2::EncodeCombination(columns_, 1));
+    testing_support::WriteBytes(folder / "JORNADA.1X2",
+                                app::EncodeMatchday(testing_support::SampleMatchday()));
   }
+
+  // C:\PENA, or the root of the diskette in A: when the program is started from there.
+  std::filesystem::path ProgramFolder() const {
+    return on_diskette_ ? std::filesystem::path(pc_.HostFolder('A')) : Folder();
+  }
+
+  std::optional<app::MatchdayRecord> SavedRecord() const {
+    std::ifstream in(ProgramFolder() / "JORNADA.1X2", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != app::kMatchdayRecordBytes) return std::nullopt;
+    return app::DecodeMatchday(
+        std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
+  }
+
+  // The program started from the diskette in A: from now on.
+  void StartFromDiskette() {
+    on_diskette_ = true;
+    Restart();
+  }
+
+  bool on_diskette_ = false;
 
   screen::PackedColumn Winning() const { return columns_[3] & ~screen::kExclusionMark; }
 
@@ -120,7 +173,9 @@ class DosFaults : public testing_support::ProgramScenario {
   // A fresh PC and program on the files of SetUp, written again.
   void Restart() {
     testing_support::ResetProgram();
-    pc_.PowerOn(testing_support::TestMachine());
+    pc::MachineConfig config = testing_support::TestMachine();
+    if (on_diskette_) config.program_path = "A:\\ESCRUTIN.EXE";
+    pc_.PowerOn(config);
     WriteProgramFiles();
   }
 
@@ -165,7 +220,7 @@ class DosFaults : public testing_support::ProgramScenario {
     if (fault) run.faulted_calls = pc_.DosCalls(fault->function) - calls_before;
     run.open_handles_at_end = pc::dos::OpenFileHandles();
     run.arena_used_at_end = pc::dos::ArenaUsedParagraphs();
-    run.saved = ReadSavedMatchday();
+    run.saved = SavedRecord();
     return run;
   }
 
@@ -173,6 +228,7 @@ class DosFaults : public testing_support::ProgramScenario {
   // `silent_save_failure`: the failure may keep the old record without a word, as a failed close
   // does (closing shows no message of its own).
   void ExpectSoundEnd(const ObservedRun& run, const ObservedRun& clean, bool silent_save_failure) {
+    SCOPED_TRACE("the dialogs seen:\n" + run.Dialogs());
     ASSERT_TRUE(run.ended) << "the program did not end; it waited on\n" << run.stuck_on;
     EXPECT_EQ(run.open_handles_at_end, 0) << "a file was left open";
     // Ended from editing, the program still holds the grid's key legend, as before F10.
@@ -194,7 +250,7 @@ class DosFaults : public testing_support::ProgramScenario {
     if (!run.prizes || (!saved_new && !silent_save_failure)) {
       EXPECT_TRUE(run.Saw("ERROR")) << "a failure passed in silence";
     }
-    EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.$$$")) && saved_new)
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "JORNADA.$$$") && saved_new)
         << "the new record's file stayed behind";
   }
 };
@@ -215,6 +271,8 @@ constexpr FaultKind kFaultKinds[] = {
     {"write",    0x40, pc::dos::kGeneralFailure,     false},
     {"seek",     0x42, pc::dos::kInvalidHandle,      false},
     {"allocate", 0x48, pc::dos::kInsufficientMemory, false},
+    // The new record takes the old one's place by a rename, which shows no message of its own.
+    {"rename",   0x56, pc::dos::kAccessDenied,       true},
 };
 // clang-format on
 
@@ -230,6 +288,26 @@ TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
       Restart();
       const ObservedRun run = RunScrutiny(FaultAfterF10{kind.function, nth, kind.error}, 'N');
       if (run.faulted_calls < nth) break;  // past the last call of its kind
+      ExpectSoundEnd(run, clean, kind.silent_save_failure);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// From a diskette, with yes to every question: where a retry is offered it is taken, and the one
+// failure does not come back, so the retried step goes through.
+TEST_F(DosFaults, EveryCallFailingInTurnOnTheDisketteWithEveryRetryTaken) {
+  StartFromDiskette();
+  const ObservedRun clean = RunScrutiny(std::nullopt, 'S');
+  ASSERT_TRUE(clean.ended) << clean.stuck_on;
+  ASSERT_TRUE(clean.prizes);
+  ASSERT_TRUE(clean.saved);
+  for (const FaultKind& kind : kFaultKinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
+      Restart();
+      const ObservedRun run = RunScrutiny(FaultAfterF10{kind.function, nth, kind.error}, 'S');
+      if (run.faulted_calls < nth) break;
       ExpectSoundEnd(run, clean, kind.silent_save_failure);
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -284,6 +362,81 @@ TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
     }
     EXPECT_EQ(run.prizes.has_value(), c.prizes);
     EXPECT_EQ(run.saved->winning == clean.saved->winning, c.new_record_saved);
+  }
+}
+
+// Started from a diskette, a combination file that is not found is asked for again: yes retries
+// the open (the user has put the diskette back), no gives up the scrutiny.
+TEST_F(DosFaults, AFileNotFoundOnTheDisketteIsAskedForAndYesRetries) {
+  StartFromDiskette();
+  const ObservedRun clean = RunScrutiny(std::nullopt, 'N');
+  ASSERT_TRUE(clean.prizes);
+  const char* kNotFound = "Fichero no encontrado : A:\\COMB_1X2.000";
+  struct Case {
+    const char* name;
+    uint16_t answer;
+    bool prizes;
+  };
+  const Case cases[] = {{"yes retries", 'S', true}, {"no gives up", 'N', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    // The opens of the test: the PAR file's existence, its size, its loading, then file 000.
+    const ObservedRun run = RunScrutiny(FaultAfterF10{0x3D, 4, pc::dos::kFileNotFound}, c.answer);
+    ExpectSoundEnd(run, clean, false);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(run.Saw(kNotFound));
+    EXPECT_TRUE(run.Saw("¿ REINTENTAR ?"));
+    EXPECT_EQ(run.prizes.has_value(), c.prizes);
+  }
+}
+
+// The start, with each of its DOS calls failing in turn (counted from power-on, up to the first
+// key the grid waits for): the program ends at once, having told the user why, or goes on to
+// editing; either way the matchday record on the disk keeps its matchday and its clubs.
+TEST_F(DosFaults, EveryCallOfTheStartFailingInTurnKeepsTheMatchday) {
+  const app::MatchdayRecord old_record = testing_support::SampleMatchday();
+  for (const FaultKind& kind : kFaultKinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " of the start fails");
+      Restart();
+      pc_.InjectFault({kind.function, nth, kind.error});
+      std::optional<int> calls_at_editing;
+      ObservedRun run;
+      for (int i = 0; i < kMostDialogs; ++i) {
+        pc_.Add(pc_.Do([&] {
+          run.screens.push_back(WholeScreen());
+          const bool editing = run.screens.back().find(kEditingLegend) != std::string::npos;
+          if (editing && !calls_at_editing) calls_at_editing = pc_.DosCalls(kind.function);
+          pc::keyboard::PressKey(KeyWordOf(editing ? engine::KEY_ESC : 'N'));
+        }));
+      }
+      try {
+        run.ended = RunProgram().has_value();
+      } catch (const ScriptExhausted& stuck) {
+        run.stuck_on = stuck.what();
+      }
+      if (calls_at_editing && *calls_at_editing < nth) break;  // the start made fewer calls
+      SCOPED_TRACE("the dialogs seen:\n" + run.Dialogs());
+      ASSERT_TRUE(run.ended) << "the program did not end; it waited on\n" << run.stuck_on;
+      EXPECT_EQ(pc::dos::OpenFileHandles(), 0) << "a file was left open";
+      if (!calls_at_editing) {
+        EXPECT_TRUE(run.Saw("ERROR")) << "the program ended without a word";
+      }
+      const std::optional<app::MatchdayRecord> saved = SavedRecord();
+      ASSERT_TRUE(saved) << "the matchday record was lost";
+      // A record that does not open for writing counts as absent, as a read-only one does: the
+      // defaults serve and are written at the end. Only an open can make it look so.
+      const app::MatchdayRecord defaults;
+      const bool taken_as_absent = kind.function == 0x3D && calls_at_editing &&
+                                   saved->matchday == defaults.matchday &&
+                                   saved->club_names == defaults.club_names;
+      if (!taken_as_absent) {
+        EXPECT_EQ(saved->matchday, old_record.matchday) << "the matchday was lost";
+        EXPECT_EQ(saved->club_names, old_record.club_names) << "the clubs were lost";
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+    }
   }
 }
 
