@@ -166,6 +166,7 @@ FreeSpaceReply DiskFreeSpace(uint8_t drive_plus_one) {
 }
 
 DosReply CreateHandle(std::string_view path, uint16_t attribute) {
+  SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x3C)) return DosReply::Error(*injected);
   constexpr uint16_t kVolumeOrDirectory = 0x18;
   if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
@@ -258,6 +259,7 @@ DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
 }
 
 DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
+  SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x40)) return DosReply::Error(*injected);
   HandleEntry* h = EntryOf(handle);
   if (!h) return DosReply::Error(kInvalidHandle);
@@ -289,6 +291,7 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
 }
 
 DosReply DeletePath(std::string_view path) {
+  SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x41)) return DosReply::Error(*injected);
   const HostPath host = ToHostPath(path);
   if (host.error) return DosReply::Error(host.error);
@@ -321,6 +324,7 @@ SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
 }
 
 DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
+  SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x56)) return DosReply::Error(*injected);
   const HostPath from = ToHostPath(old_path);
   if (from.error) return DosReply::Error(from.error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +22,14 @@ constexpr int kEquipmentDisketteCountShift = 6;
 
 std::array<Drive, kDriveCount> drives;
 uint8_t current_drive = kDriveC;
+
+// The last measure of each drive's host file system, and whether DOS has written since.
+struct MeasuredSpace {
+  bool valid = false;
+  std::chrono::steady_clock::time_point when{};
+  DriveSpace space{};
+};
+std::array<MeasuredSpace, kDriveCount> measured;
 
 Drive* Mutable(uint8_t number) {
   if (number >= kDriveCount || !drives[number].present) return nullptr;
@@ -81,6 +90,7 @@ DriveSpace HostSpace(const Drive& d) {
 
 void ResetDrives(std::span<const DriveSetup> setups, uint8_t current) {
   drives = {};
+  SpaceChanged();
   for (const DriveSetup& s : setups) {
     if (s.number >= kDriveCount) continue;
     Drive& d = drives[s.number];
@@ -131,7 +141,17 @@ void RemoveDrive(uint8_t number) {
 DriveSpace SpaceOf(uint8_t number) {
   const Drive* d = FindDrive(number);
   if (!d) return {};
-  return d->capacity ? CountedSpace(*d) : HostSpace(*d);
+  if (d->capacity) return CountedSpace(*d);
+  MeasuredSpace& m = measured[number];
+  const auto now = std::chrono::steady_clock::now();
+  if (!m.valid || now - m.when > std::chrono::milliseconds(kSpaceMeasureMilliseconds)) {
+    m = {true, now, HostSpace(*d)};
+  }
+  return m.space;
+}
+
+void SpaceChanged() {
+  for (MeasuredSpace& m : measured) m.valid = false;
 }
 
 uint32_t ClusterBytesFor(uint64_t total_bytes) {

@@ -72,6 +72,11 @@ struct DriveSpace {
   bool counted = false;  // free space counted from the files (capacity set), not the host's
 };
 DriveSpace SpaceOf(uint8_t number);
+// What DOS writes changes the space: the next SpaceOf measures it again. (A host file system's
+// space is otherwise measured at most every kSpaceMeasureMilliseconds, since every file operation
+// validates its drive with the free-space function.)
+void SpaceChanged();
+inline constexpr int kSpaceMeasureMilliseconds = 200;
 
 // The cluster a drive of this size uses: 512-byte sectors, as many per cluster as keep the count
 // of clusters within 16 bits, at most 64 (32 KB), as DOS formats its volumes.
