@@ -141,34 +141,11 @@ class DosFaults : public testing_support::ProgramScenario {
   screen::PackedColumn Winning() const { return columns_[3] & ~screen::kExclusionMark; }
 
   std::array<std::string, scrutiny::kPrizeCategories> ExpectedPrizes() const {
-    std::vector<uint8_t> bytes;
-    for (const screen::PackedColumn c : columns_)
-      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
-    scrutiny::HitTally tally;
-    scrutiny::ScoreWithTable({scrutiny::StandardMismatchTable().data(), false}, Winning(), bytes,
-                             tally);
+    const scrutiny::HitTally tally = testing_support::ScoreDirectly(columns_, Winning());
     std::array<std::string, scrutiny::kPrizeCategories> shown;
     for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
-      shown[hits] = Grouped(tally.prizes[hits]);
+      shown[hits] = testing_support::GroupedCount(tally.prizes[hits]);
     return shown;
-  }
-
-  // The counts as the prize screen writes them: dots between thousands, nothing for 0.
-  static std::string Grouped(uint32_t n) {
-    if (n == 0) return "";
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-      out += digits[i];
-    }
-    return out;
-  }
-
-  static std::string Trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-    return s;
   }
 
   // A fresh PC and program on the files of SetUp, written again.
@@ -200,7 +177,7 @@ class DosFaults : public testing_support::ProgramScenario {
         if (after_prizes && run.screens.back().find(kPrizeTitle) != std::string::npos) {
           std::array<std::string, scrutiny::kPrizeCategories> shown;
           for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
-            shown[hits] = Trimmed(CellText(64, 3 + (15 - hits), 10));
+            shown[hits] = testing_support::PrizeShown(hits);
           run.prizes = shown;
         }
         // A question that cannot be shown counts as yes: another scrutiny, so the program is

@@ -54,29 +54,13 @@ PackedColumn ColumnNumber(uint32_t i) {
   return column;
 }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
-}
-
-std::string Grouped(uint32_t n) {
-  if (n == 0) return "";
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
 
 using PrizeTexts = std::array<std::string, scrutiny::kPrizeCategories>;
 
 PrizeTexts PrizesOnScreen() {
   PrizeTexts shown;
   for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
-    shown[hits] = Trimmed(testing_support::CellText(64, 3 + (15 - hits), 10));
+    shown[hits] = testing_support::PrizeShown(hits);
   return shown;
 }
 
@@ -93,17 +77,10 @@ TEST_F(LongRun, AThousandFileCombinationScrutinisedAHundredTimesGivesTheSameTabl
   const PackedColumn winning = columns[12345] & ~screen::kExclusionMark;
 
   // What the table must show: every column scored with the look-ups, outside the program.
-  std::vector<uint8_t> bytes(columns.size() * 4);
-  for (size_t i = 0; i < columns.size(); ++i)
-    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(columns[i] >> (8 * b));
-  scrutiny::HitTally expected_tally;
-  scrutiny::ScoreWithTable({scrutiny::StandardMismatchTable().data(), false}, winning, bytes,
-                           expected_tally);
+  const scrutiny::HitTally expected_tally = testing_support::ScoreDirectly(columns, winning);
   PrizeTexts expected;
   for (int hits = 0; hits < scrutiny::kPrizeCategories; ++hits)
-    expected[hits] = Grouped(expected_tally.prizes[hits]);
-  bytes.clear();
-  bytes.shrink_to_fit();
+    expected[hits] = testing_support::GroupedCount(expected_tally.prizes[hits]);
 
   struct Seen {
     PrizeTexts prizes;
