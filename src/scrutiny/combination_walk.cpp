@@ -12,15 +12,9 @@ namespace scrutiny {
 namespace {
 
 constexpr uint16_t kColumnBufferParagraphs = kColumnBufferBytes / 16;  // 4082
-constexpr auto kParExtension = "PAR"_cp850;
 constexpr auto kWrongSize = " ERROR en el tamaño de algún fichero de columnas"_cp850;
 constexpr auto kNotValid = "          Combinación de Columnas no válida "_cp850;
 
-void SetExtension(dos::FileRecord& file, const uint8_t* extension) {
-  std::span<uint8_t> name(file.name);
-  const size_t at = dos::ExtensionPosition(name);
-  if (at + 4 <= name.size()) dos::CopyString(name.subspan(at), extension, 4);
-}
 
 void Release(uint16_t& block) {
   if (block != 0) dos::FreeBlock(block);
@@ -35,7 +29,7 @@ bool SizeOf(dos::FileRecord& file, uint32_t& size) {
 }
 
 bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
-  SetExtension(base, kParExtension.data());
+  GiveParExtension(base);
   dos::ArmNotFoundPrompt();
   if (!dos::OpenFile(base)) return false;
   if (!SizeOf(base, cursor.par_size)) return false;
@@ -63,6 +57,13 @@ std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
 Bytes ParBytes(const ColumnFileCursor& cursor) {
   const uint32_t loaded = std::min<uint32_t>(cursor.par_size, 0xFFF0);
   return pc::RamSpan({cursor.par_block, 0}, cursor.par_block == 0 ? 0 : loaded);
+}
+
+void GiveParExtension(dos::FileRecord& file) {
+  constexpr auto kParExtension = "PAR"_cp850;
+  std::span<uint8_t> name(file.name);
+  const size_t at = dos::ExtensionPosition(name);
+  if (at + 4 <= name.size()) dos::CopyString(name.subspan(at), kParExtension.data(), 4);
 }
 
 bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor) {
@@ -117,7 +118,7 @@ void CloseCombination(ColumnFileCursor& cursor) {
 bool TestCombination(const dos::FileRecord& caller_base) {
   dos::FileRecord path;
   dos::SetFileName(path, caller_base.name);
-  SetExtension(path, kParExtension.data());
+  GiveParExtension(path);
   uint32_t par_size = 0;
   if (!dos::FileExists(path.name) || !dos::OpenFile(path)) {
     dos::ResultStatus = dos::kStatusNoData;

@@ -30,6 +30,9 @@ struct ColumnFile {
   uint32_t expected_checksum = 0;  // 0 for type 0
 };
 
+// The path given the extension "PAR" in place: the old extension replaced, or one appended.
+void GiveParExtension(dos::FileRecord& file);
+
 // ResultStatus 0 with the cursor filled (next file 0, the type); 1 after the services' messages.
 bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor);
 // ResultStatus 0 with the next file; 3 when there are no more (both blocks released); 1 on a

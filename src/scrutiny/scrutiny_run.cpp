@@ -82,9 +82,7 @@ bool EscapePressed() {
 // The first bytes of the PAR file: 8 of one of at least 8 bytes, 6 of one of 6 or 7. A shorter
 // file, or any failure, fails the phase with everything closed again.
 std::optional<ParHeader> ReadParHeaderForCount(dos::FileRecord& par) {
-  const size_t at = dos::ExtensionPosition(par.name);
-  if (at + 4 > sizeof par.name) return std::nullopt;
-  dos::CopyString(std::span<uint8_t>(par.name).subspan(at), "PAR"_cp850.data(), 4);
+  GiveParExtension(par);
   dos::ArmNotFoundPrompt();
   if (!dos::OpenFile(par)) return std::nullopt;
   uint32_t size = 0;
