@@ -20,6 +20,7 @@
 #include "fuzz_machine.h"
 #include "pc/sim/simulated_pc.h"
 #include "scrutiny/mismatch_table.h"
+#include "support/combination_fixtures.h"
 #include "support/fresh_program.h"
 
 // Input: flags (u8: bit 0 JORNADA.1X2 is there, bit 1 PERSCOP.1X2 is there), the length of
@@ -35,17 +36,6 @@ constexpr uint8_t kWithPersonalScreen = 2;
 void Fail(const char* what) {
   std::fprintf(stderr, "application files: %s\n", what);
   std::abort();
-}
-
-void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // What the program must write back: the record it read, or the defaults when there was none.
@@ -70,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // This input's files and nothing of the last one's; the table is the same for every input.
   for (const char* name : {"JORNADA.1X2", "JORNADA.$$$", "PERSCOP.1X2"}) fs::remove(folder / name);
   if (!fs::exists(folder / "COMBIMAT.1X2"))
-    WriteFile(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+    testing_support::WriteBytes(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
   const bool with_matchday = (flags & kWithMatchday) != 0;
-  if (with_matchday) WriteFile(folder / "JORNADA.1X2", jornada);
-  if (flags & kWithPersonalScreen) WriteFile(folder / "PERSCOP.1X2", perscop);
+  if (with_matchday) testing_support::WriteBytes(folder / "JORNADA.1X2", jornada);
+  if (flags & kWithPersonalScreen) testing_support::WriteBytes(folder / "PERSCOP.1X2", perscop);
 
   // A key for the personal screen, if it shows (else the grid rings its bell), then ESC ends.
   machine.Script({pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC)});
   if (!pc::sim::Run(app::Start)) Fail("the program did not end");
-  const std::vector<uint8_t> written = ReadFile(folder / "JORNADA.1X2");
+  const std::vector<uint8_t> written = testing_support::ReadBytes(folder / "JORNADA.1X2");
   const std::vector<uint8_t> expected = ExpectedRecord(with_matchday, jornada);
   if (written != expected) {
     size_t at = 0;

@@ -22,6 +22,7 @@
 #include "scrutiny/combination_walk.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
+#include "support/combination_fixtures.h"
 #include "support/fresh_program.h"
 
 namespace {
@@ -37,20 +38,14 @@ void Fail(const char* what) {
   std::abort();
 }
 
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 // The folder holds this input's files and nothing of the last one's.
 void WriteFuzzedCombination(const fs::path& folder, const fuzzing::FuzzedCombination& combination) {
   fs::remove_all(folder);
   fs::create_directories(folder);
-  WriteFile(folder / comb1x2::kParFileName, combination.par);
+  testing_support::WriteBytes(folder / comb1x2::kParFileName, combination.par);
   for (size_t k = 0; k < combination.column_files.size(); ++k)
     if (combination.column_files[k])
-      WriteFile(folder / comb1x2::ColumnFileName(static_cast<uint32_t>(k)),
+      testing_support::WriteBytes(folder / comb1x2::ColumnFileName(static_cast<uint32_t>(k)),
                 *combination.column_files[k]);
 }
 

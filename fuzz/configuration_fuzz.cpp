@@ -23,6 +23,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
+#include "support/combination_fixtures.h"
 
 // Input: the entry (u8), flags (u8: bit 0 CONFIGZ.1 is there, bit 1 CONFIGZ.1BK is there), the
 // length of CONFIGZ.1 (u16), its bytes, then the rest of the input is CONFIGZ.1BK.
@@ -42,17 +43,6 @@ void Fail(const char* what) {
   std::abort();
 }
 
-void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path folder = fs::path(machine.HostFolder('C')) / "APP";
   fs::remove_all(folder);
   fs::create_directories(folder);
-  if (flags & kWithConfig) WriteFile(folder / "CONFIGZ.1", config);
-  if (flags & kWithBackup) WriteFile(folder / "CONFIGZ.1BK", backup);
+  if (flags & kWithConfig) testing_support::WriteBytes(folder / "CONFIGZ.1", config);
+  if (flags & kWithBackup) testing_support::WriteBytes(folder / "CONFIGZ.1BK", backup);
   for (int i = 0; i < kKeysForMessages; ++i) machine.Add(pc::sim::Key(engine::KEY_ENTER));
 
   // Exactly the caller's 81 bytes, so that a write past them is caught.
@@ -81,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ended) return 0;  // the fatal end: the process is gone, and its memory with it
   if (pc::dos::ArenaBlocksInUse() != 0) Fail("the table's block was left reserved");
   if (!found) return 0;
-  const std::vector<uint8_t> on_disk = ReadFile(folder / "CONFIGZ.1");
+  const std::vector<uint8_t> on_disk = testing_support::ReadBytes(folder / "CONFIGZ.1");
   if (!app::CheckedEntryCount(on_disk)) Fail("an entry was given from a table that is not sound");
   const auto expected = app::ConfigEntryText(on_disk, entry);
   if (!expected) Fail("an entry beyond the table was given");

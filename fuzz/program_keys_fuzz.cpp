@@ -95,12 +95,6 @@ void CheckPrizesShown() {
       Fail("a prize table other than the whole combination's");
 }
 
-void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path folder = fs::path(machine.HostFolder('C')) / "PENA";
   static bool written = false;
   if (!written) {
-    WriteFile(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
+    testing_support::WriteBytes(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
     testing_support::WriteCombination(folder, comb1x2::EncodeCombination(Columns(), 1));
     written = true;
   }

@@ -95,8 +95,7 @@ uint8_t ActivePage() { return state.active_page.load(); }
 bool BlinkEnabled() { return state.blink.load(); }
 
 bool Monochrome() {
-  // The equipment word is RAM that only the foreground writes (at set-up); the renderer asks
-  // the adapter kind through its own copy taken at start, see the host front end.
+  // The equipment word is written once, at power-on, before any other thread runs.
   return (PeekWord(kEquipmentWord) & kEquipmentVideoMask) == kEquipmentMonochrome;
 }
 

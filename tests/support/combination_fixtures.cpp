@@ -1,6 +1,7 @@
 #include "support/combination_fixtures.h"
 
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "scrutiny/column_scan.h"
@@ -155,6 +156,11 @@ CombinationFiles DefectiveCombination(const CombinationDefect& defect) {
 void WriteBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void WriteCombination(const std::filesystem::path& folder, const CombinationFiles& files) {

@@ -41,5 +41,7 @@ comb1x2::CombinationFiles DefectiveCombination(const CombinationDefect& defect);
 // Writes COMB_1X2.PAR and COMB_1X2.000 ... into the folder.
 void WriteCombination(const std::filesystem::path& folder, const comb1x2::CombinationFiles& files);
 void WriteBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// The whole file; empty when it cannot be read.
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 
 }  // namespace testing_support

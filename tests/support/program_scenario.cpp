@@ -45,9 +45,7 @@ void ProgramScenario::WriteMatchday(const app::MatchdayRecord& record) {
 }
 
 std::optional<app::MatchdayRecord> ProgramScenario::ReadSavedMatchday() const {
-  std::ifstream in(FileInFolder("JORNADA.1X2"), std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<uint8_t> bytes = ReadBytes(FileInFolder("JORNADA.1X2"));
   if (bytes.size() != app::kMatchdayRecordBytes) return std::nullopt;
   return app::DecodeMatchday(std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(),
                                                                                  bytes.size()));
