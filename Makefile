@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build/escrutinio demo test test-normal test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
+.PHONY: all build/escrutinio demo test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
 
 all: build/escrutinio
 
@@ -27,6 +27,15 @@ test-normal: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-shuffled
+
+# ctest runs every test in a process of its own, which hides a module state that one test leaves
+# to the next: the unit tests run once more in one process, in an order drawn afresh each time.
+# SEED=n repeats an order.
+test-shuffled:
+	@seed=$${SEED:-$$(shuf -i 1-99999 -n 1)}; \
+	  echo "unit tests in one process, shuffled with seed $$seed (again: make test-shuffled SEED=$$seed)"; \
+	  build/tests/unit_tests --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=$$seed --gtest_brief=1
 
 test-asan: setup
 	cmake -S . -B build-asan -DSANITIZE=address,undefined $(CMAKE_FLAGS)

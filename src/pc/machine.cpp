@@ -8,6 +8,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/termination.h"
 #include "pc/video_bios.h"
 
 namespace pc {
@@ -25,6 +26,7 @@ void PowerOn(const MachineConfig& config) {
   dos::ResetDrives(config.drives, config.current_drive);
   dos::InstallDefaultCriticalErrorHandler();
   bios::ResetDiskBios();
+  ResetTermination();
   dos::SetUpProcess(config.program_path, config.environment);
 }
 

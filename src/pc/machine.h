@@ -22,9 +22,9 @@ struct MachineConfig {
   uint8_t current_drive = dos::kDriveC;
 };
 
-// Resets memory, interrupts, video, keyboard and DOS (drives, files, the default critical-error
-// handler), then writes the BIOS data and lays out the program's PSP and environment. The front
-// end is left as it is.
+// Resets memory, interrupts, video, keyboard, DOS (drives, files, the default critical-error
+// handler) and any end asked for from outside, then writes the BIOS data and lays out the
+// program's PSP and environment. The front end is left as it is.
 void PowerOn(const MachineConfig& config);
 
 }  // namespace pc

@@ -10,7 +10,8 @@
 
 namespace testing_support {
 
-// Every module of the program back to its start (the PC is not touched).
+// Every module of the program, library and application, back to its start (the PC is not
+// touched: its power-on resets it).
 void ResetProgram();
 
 // The default machine of the tests: colour adapter, the program at C:\PENA\ESCRUTIN.EXE.
