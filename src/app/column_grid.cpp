@@ -1,5 +1,6 @@
 #include "app/column_grid.h"
 
+#include "app/application_events.h"
 #include "app/matchday_record.h"
 #include "app/objects.h"
 #include "app/screens.h"

@@ -1,5 +1,6 @@
 #include "app/main_controller.h"
 
+#include "app/application_events.h"
 #include "app/application_files.h"
 #include "app/column_grid.h"
 #include "app/matchday_record.h"

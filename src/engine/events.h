@@ -1,5 +1,5 @@
 #pragma once
-// The vocabulary of the event engine: events, the application's event codes and the key codes.
+// The vocabulary of the event engine: events, the engine's event codes and the key codes.
 #include <cstdint>
 
 namespace engine {
@@ -15,10 +15,7 @@ struct Event {
 inline constexpr EventCode EV_START = 0x2000;
 inline constexpr EventCode EV_ENTER = 0x2004;
 inline constexpr EventCode EV_QUIT = 0x2005;
-inline constexpr EventCode EV_COLUMN_READY = 0x2012;
-inline constexpr EventCode EV_COLUMN_CANCEL = 0x2013;
-inline constexpr EventCode EV_SCRUTINIZE = 0x2014;
-inline constexpr EventCode EV_EXIT_REQUEST = 0x2015;
+// The application adds codes of its own above these.
 
 // A KeyCode is the key's character byte, or 0xFF00 + the BIOS scan code for a key without one.
 using KeyCode = uint16_t;
