@@ -1,10 +1,29 @@
 # A library made of every .cpp file of the given source folders (not their subfolders), so that
-# adding a module to a folder needs no edit here.
+# adding a module to a folder needs no edit here:
+#   escrutinio_folder_library(NAME FOLDER... [EXCEPT MODULE...] [ONLY MODULE...])
+# A module is named by its path without the extension (src/app/startup). EXCEPT leaves those
+# modules out; ONLY takes those modules of the folders and no others.
 function(escrutinio_folder_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCEPT;ONLY")
   set(sources "")
-  foreach(folder IN LISTS ARGN)
+  foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  if(arg_ONLY)
+    set(wanted "")
+    foreach(module IN LISTS arg_ONLY)
+      list(APPEND wanted ${CMAKE_SOURCE_DIR}/${module}.cpp)
+    endforeach()
+    foreach(module IN LISTS wanted)
+      if(NOT module IN_LIST sources)
+        message(FATAL_ERROR "${name}: no module ${module}")
+      endif()
+    endforeach()
+    set(sources ${wanted})
+  endif()
+  foreach(module IN LISTS arg_EXCEPT)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${module}.cpp)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
