@@ -2,12 +2,13 @@
 #   make demo   builds the program and starts it on the demo combination
 #   make test   builds and runs every test: a normal build, one under AddressSanitizer and
 #               UndefinedBehaviorSanitizer, and the tests of threaded code under ThreadSanitizer
+#   make format puts the C++ files in the repository's style
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build/escrutinio demo test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
+.PHONY: all build/escrutinio demo format test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
 
 all: build/escrutinio
 
@@ -22,6 +23,11 @@ demo: build/escrutinio
 	./scripts/run-demo
 
 test: test-normal test-asan test-tsan test-fuzz
+
+# Rewrites the C++ files under version control to the repository's .clang-format (the normal
+# test run checks them).
+format: setup
+	./scripts/check-format --fix
 
 test-normal: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
