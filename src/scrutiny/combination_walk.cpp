@@ -41,11 +41,20 @@ bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
   return read && closed;
 }
 
+// What one step of the walk comes to. The walk's own routines answer with it and leave
+// ResultStatus alone: a dialog shown between two steps writes that word too. Only the routines
+// the rest of the program calls turn it into ResultStatus.
+enum class WalkStep {
+  kNextFile,  // a column file is in the buffer
+  kEnd,       // no more files: both blocks given back
+  kFailed,    // the services have said why; the file closed and both blocks given back
+};
+
 // Fails the walk: closes the file if it is open and gives both blocks back.
-bool FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
+WalkStep FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
   if (open_file != nullptr) dos::CloseFile(*open_file);
   CloseCombination(cursor);
-  return dos::ReturnFailure();
+  return WalkStep::kFailed;
 }
 
 std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
@@ -66,23 +75,31 @@ void GiveParExtension(dos::FileRecord& file) {
   if (at + 4 <= name.size()) dos::CopyString(name.subspan(at), kParExtension.data(), 4);
 }
 
-bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor) {
+namespace {
+
+// True with the cursor filled; false with nothing held.
+bool StartWalk(dos::FileRecord& base, ColumnFileCursor& cursor) {
   cursor = ColumnFileCursor{&base};
-  if (!LoadPar(base, cursor)) return FailWalk(cursor, nullptr);
+  if (!LoadPar(base, cursor)) {
+    FailWalk(cursor, nullptr);
+    return false;
+  }
   cursor.type = FormatTypeOfPar(ParBytes(cursor)).value_or(0);
   cursor.column_buffer = dos::AllocateParagraphs(kColumnBufferParagraphs);
-  if (cursor.column_buffer == 0) return FailWalk(cursor, nullptr);
-  return dos::ReturnSuccess();
+  if (cursor.column_buffer == 0) {
+    FailWalk(cursor, nullptr);
+    return false;
+  }
+  return true;
 }
 
-bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
+WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   const uint16_t k = cursor.next_file++;
   const std::optional<ParHeader> header = HeaderOf(cursor);
   if (!header) return FailWalk(cursor, nullptr);  // too short to say how many files there are
   if (k + 1u > header->file_count) {
     CloseCombination(cursor);
-    dos::ResultStatus = dos::kStatusNoMoreFiles;
-    return false;
+    return WalkStep::kEnd;
   }
   dos::FileRecord& base = *cursor.base;
   dos::NumberedExtension(k, base.name);
@@ -107,7 +124,78 @@ bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
   // The entry is read only where the loaded part of the PAR file holds it.
   if (cursor.type == 1 && ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
     file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
-  return dos::ReturnSuccess();
+  return WalkStep::kNextFile;
+}
+
+// How the test of a combination ends.
+enum class TestOutcome {
+  kPassed,
+  kFailed,  // not valid, or unreadable
+  kNoPar,   // the PAR file is missing or cannot be sized
+};
+
+TestOutcome TestWalk(const dos::FileRecord& caller_base) {
+  dos::FileRecord path;
+  dos::SetFileName(path, caller_base.name);
+  GiveParExtension(path);
+  uint32_t par_size = 0;
+  if (!dos::FileExists(path.name) || !dos::OpenFile(path)) return TestOutcome::kNoPar;
+  const bool sized = dos::GetFileSize(path, par_size);
+  if (!dos::CloseFile(path) || !sized) return TestOutcome::kNoPar;
+  ColumnFileCursor cursor;
+  if (!StartWalk(path, cursor)) return TestOutcome::kFailed;
+  const HeaderVerdict verdict = TestParHeader(ParBytes(cursor), par_size);
+  if (verdict.fault != CombinationFault::kNone) {
+    FailWalk(cursor, nullptr);
+    return TestOutcome::kFailed;
+  }
+  uint32_t excluded = 0;
+  ColumnFile file;
+  WalkStep step;
+  while ((step = ReadNextFile(cursor, file)) == WalkStep::kNextFile) {
+    const FileVerdict v = TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
+    if (v.fault != CombinationFault::kNone) {
+      FailWalk(cursor, nullptr);
+      return TestOutcome::kFailed;
+    }
+    excluded += v.excluded;
+  }
+  if (step == WalkStep::kFailed) return TestOutcome::kFailed;
+  return ExcludedCountFits(excluded, verdict.header.excluded) ? TestOutcome::kPassed
+                                                              : TestOutcome::kFailed;
+}
+
+// True when every file was scored; false when the walk broke off or was abandoned.
+bool CountWalk(dos::FileRecord& base, const MismatchTable& table, screen::PackedColumn winning,
+               HitTally& tally, const BetweenFiles& between_files) {
+  tally = HitTally{};
+  ColumnFileCursor cursor;
+  if (!StartWalk(base, cursor)) return false;
+  ColumnFile file;
+  WalkStep step;
+  while ((step = ReadNextFile(cursor, file)) == WalkStep::kNextFile) {
+    ScoreColumns(table, winning, file.columns, tally);
+    if (between_files && !between_files(tally)) {
+      FailWalk(cursor, nullptr);
+      return false;
+    }
+  }
+  return step == WalkStep::kEnd;
+}
+
+}  // namespace
+
+bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor) {
+  return StartWalk(base, cursor) ? dos::ReturnSuccess() : dos::ReturnFailure();
+}
+
+bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
+  switch (ReadNextFile(cursor, file)) {
+    case WalkStep::kNextFile: return dos::ReturnSuccess();
+    case WalkStep::kEnd: dos::ResultStatus = dos::kStatusNoMoreFiles; return false;
+    case WalkStep::kFailed: break;
+  }
+  return dos::ReturnFailure();
 }
 
 void CloseCombination(ColumnFileCursor& cursor) {
@@ -115,47 +203,19 @@ void CloseCombination(ColumnFileCursor& cursor) {
   Release(cursor.par_block);
 }
 
-bool TestCombination(const dos::FileRecord& caller_base) {
-  dos::FileRecord path;
-  dos::SetFileName(path, caller_base.name);
-  GiveParExtension(path);
-  uint32_t par_size = 0;
-  if (!dos::FileExists(path.name) || !dos::OpenFile(path)) {
-    dos::ResultStatus = dos::kStatusNoData;
-    return false;
+bool TestCombination(const dos::FileRecord& base) {
+  switch (TestWalk(base)) {
+    case TestOutcome::kPassed: return dos::ReturnSuccess();
+    case TestOutcome::kNoPar: dos::ResultStatus = dos::kStatusNoData; return false;
+    case TestOutcome::kFailed: break;
   }
-  const bool sized = dos::GetFileSize(path, par_size);
-  if (!dos::CloseFile(path) || !sized) {
-    dos::ResultStatus = dos::kStatusNoData;
-    return false;
-  }
-  ColumnFileCursor cursor;
-  if (!OpenCombination(path, cursor)) return false;
-  const HeaderVerdict verdict = TestParHeader(ParBytes(cursor), par_size);
-  if (verdict.fault != CombinationFault::kNone) return FailWalk(cursor, nullptr);
-  uint32_t excluded = 0;
-  ColumnFile file;
-  while (NextColumnFile(cursor, file)) {
-    const FileVerdict v = TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
-    if (v.fault != CombinationFault::kNone) return FailWalk(cursor, nullptr);
-    excluded += v.excluded;
-  }
-  if (dos::ResultStatus != dos::kStatusNoMoreFiles) return false;
-  if (!ExcludedCountFits(excluded, verdict.header.excluded)) return dos::ReturnFailure();
-  return dos::ReturnSuccess();
+  return dos::ReturnFailure();
 }
 
 bool CountHits(dos::FileRecord& base, const MismatchTable& table, screen::PackedColumn winning,
                HitTally& tally, const BetweenFiles& between_files) {
-  tally = HitTally{};
-  ColumnFileCursor cursor;
-  if (!OpenCombination(base, cursor)) return false;
-  ColumnFile file;
-  while (NextColumnFile(cursor, file)) {
-    ScoreColumns(table, winning, file.columns, tally);
-    if (between_files && !between_files(tally)) return FailWalk(cursor, nullptr);
-  }
-  return dos::ResultStatus == dos::kStatusNoMoreFiles ? dos::ReturnSuccess() : false;
+  return CountWalk(base, table, winning, tally, between_files) ? dos::ReturnSuccess()
+                                                               : dos::ReturnFailure();
 }
 
 }  // namespace scrutiny
