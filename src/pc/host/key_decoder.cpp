@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "pc/bios_keys.h"
 #include "pc/cp850.h"
-#include "pc/host/bios_keys.h"
 #include "pc/utf8.h"
 
 namespace pc::host {
@@ -18,10 +18,6 @@ constexpr size_t kLongestSequence = 32;
 DecodedKey Accept(size_t length, uint16_t word) { return {Verdict::kKey, length, word}; }
 DecodedKey Reject(size_t length) { return {Verdict::kReject, length, 0}; }
 DecodedKey NeedMore() { return {Verdict::kNeedMore, 0, 0}; }
-
-uint16_t Word(uint8_t scan, uint8_t character) {
-  return static_cast<uint16_t>((scan << 8) | character);
-}
 
 // xterm's modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 Modifiers ModifiersOfParameter(int parameter) {
@@ -158,7 +154,7 @@ bool IsFinalByte(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 
 // "ESC [" and what follows; `start` is the index of the byte after '['.
 DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
-  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, Word(0x1A, 0));
+  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('['));
   // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
   if (bytes[start] == '[') {
     if (start + 1 >= bytes.size()) return more_may_come ? NeedMore() : Reject(start + 1);
@@ -192,7 +188,7 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
 // "ESC O" and what follows: the application-mode cursor keys and F1-F4, with an optional
 // modifier before the final byte (Konsole's older form, ESC O 2 P).
 DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
-  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, Word(0x18, 0));
+  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('O'));
   // The modifier is the last number before the final byte ("ESC O 2 P", "ESC O 1 ; 2 P").
   size_t i = start;
   int modifier = 1;
@@ -216,24 +212,6 @@ DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, b
   return Accept(i + 1, *word);
 }
 
-uint16_t WordOfControl(uint8_t c) {
-  switch (c) {
-    case 0x0D: return kEnterWord;
-    case 0x0A: return kCtrlEnterWord;
-    case 0x09: return kTabWord;
-    case 0x08: case 0x7F: return kBackspaceWord;
-    case 0x1B: return kEscapeWord;
-    case 0x00: return kCtrlSpaceWord;
-    default:
-      // Ctrl with a letter or one of @ \ ] ^ _ : the key's scan code and the control character.
-      return Word(ScanOfPrintable(static_cast<char>(c | 0x40)), c);
-  }
-}
-
-uint16_t WordOfPrintable(char c) {
-  return Word(ScanOfPrintable(c), static_cast<uint8_t>(c));
-}
-
 // A UTF-8 character, given as its CP850 byte (scan code 0, as for a character typed with Alt and
 // the keypad). Characters that CP850 lacks are dropped, and so are the CP850 glyphs of control
 // bytes (a typed arrow symbol must not become Ctrl+X).
@@ -245,16 +223,14 @@ DecodedKey DecodeUtf8(std::string_view bytes, size_t start, bool more_may_come) 
   }
   const std::optional<uint8_t> byte = cp850::FromUnicode(d.code_point);
   if (!byte || *byte < 0x80) return Reject(start + d.length);
-  return Accept(start + d.length, Word(0, *byte));
+  return Accept(start + d.length, WordOfCharacter(*byte));
 }
 
 // ESC and a printable character: Alt with that key; ESC and a digit: a function key.
 uint16_t WordAfterEscape(char c) {
   if (c >= '1' && c <= '9') return WordOfKey(static_cast<Key>(c - '1'), {});
   if (c == '0') return WordOfKey(Key::kF10, {});
-  if (c == '-') return 0x8200;
-  if (c == '=') return 0x8300;
-  return Word(ScanOfPrintable(c), 0);
+  return AltWordOfPrintable(c);
 }
 
 DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
@@ -272,7 +248,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
   if (next == 0x0D) return Accept(2, kAltEnterWord);
   if (next == 0x7F || next == 0x08) return Accept(2, kAltBackspaceWord);
   if (next >= 0x80) return DecodeUtf8(bytes, 1, more_may_come);  // Alt+ñ is ñ
-  return Accept(2, WordOfControl(next));
+  return Accept(2, WordOfCharacter(next));
 }
 
 }  // namespace
@@ -280,8 +256,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
 DecodedKey DecodeKey(std::string_view bytes, bool more_may_come) {
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, more_may_come);
-  if (first < 0x20 || first == 0x7F) return Accept(1, WordOfControl(first));
-  if (first < 0x80) return Accept(1, WordOfPrintable(static_cast<char>(first)));
+  if (first < 0x80) return Accept(1, WordOfCharacter(first));
   return DecodeUtf8(bytes, 0, more_may_come);
 }
 

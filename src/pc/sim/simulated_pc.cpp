@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pc/bios_keys.h"
 #include "pc/cp850.h"
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
@@ -19,16 +20,6 @@
 
 namespace pc::sim {
 namespace {
-
-uint8_t ScanOfCharacter(uint8_t c) {
-  switch (c) {
-    case 0x0D: return 0x1C;
-    case 0x1B: return 0x01;
-    case 0x09: return 0x0F;
-    case 0x08: return 0x0E;
-    default: return 0;
-  }
-}
 
 FarPtr CellOfActivePage(int column, int row) {
   const bool mono = video::Monochrome();
@@ -84,9 +75,8 @@ std::vector<dos::DriveSetup> TemporaryDrives(const std::string& root) {
 }  // namespace
 
 uint16_t KeyWordOf(uint16_t key_code) {
-  if ((key_code & 0xFF00) == 0xFF00) return keyboard::KeyWord(static_cast<uint8_t>(key_code), 0);
-  const auto c = static_cast<uint8_t>(key_code);
-  return keyboard::KeyWord(ScanOfCharacter(c), c);
+  if ((key_code & 0xFF00) == 0xFF00) return WordOf(static_cast<uint8_t>(key_code), 0);
+  return WordOfCharacter(static_cast<uint8_t>(key_code));
 }
 
 Step Key(uint16_t key_code) { return {Step::Kind::kKeys, {KeyWordOf(key_code)}, false}; }

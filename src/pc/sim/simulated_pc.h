@@ -27,7 +27,8 @@ struct Step {
   bool at_dos_call = false;    // run before the next DOS call instead of at a halt
 };
 
-// A key word for a KeyCode of the program: a character code, or 0xFF00 + scan code.
+// The BIOS key word for a KeyCode of the program (a character code, or 0xFF00 + scan code), as
+// the keyboard gives it: a character with its key's scan code ('1' is 0x0231).
 uint16_t KeyWordOf(uint16_t key_code);
 
 Step Key(uint16_t key_code);

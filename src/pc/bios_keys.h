@@ -1,10 +1,11 @@
 #pragma once
 // The key words the BIOS gives for the keys of a US keyboard: scan code in the high byte,
-// character in the low byte. The terminal's input is translated into these and nothing else.
+// character in the low byte. The host's terminal input is translated into these and nothing
+// else, and the simulated PC's scripts type them, so that a test types what the keyboard sends.
 #include <array>
 #include <cstdint>
 
-namespace pc::host {
+namespace pc {
 
 // The scan code of the key that types a printable ASCII character (either shift state).
 struct PrintableKey {
@@ -41,10 +42,12 @@ constexpr uint8_t ScanOfPrintable(char c) {
 
 // The keys without a character, with the word of each shift state as INT 16h function 00h
 // gives it (the enhanced-keyboard words where only function 10h knows the key).
+// clang-format off
 enum class Key : uint8_t {
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
 };
+// clang-format on
 
 struct KeyWords {
   Key key;
@@ -115,4 +118,37 @@ inline constexpr uint16_t kBackspaceWord = 0x0E08;
 inline constexpr uint16_t kAltBackspaceWord = 0x0E00;
 inline constexpr uint16_t kCtrlSpaceWord = 0x0300;  // Ctrl+2 / Ctrl+@: character 0
 
-}  // namespace pc::host
+constexpr uint16_t WordOf(uint8_t scan, uint8_t character) {
+  return static_cast<uint16_t>((scan << 8) | character);
+}
+
+// The word of a character as its key types it: a printable one with its key's scan code, Enter,
+// Tab, Backspace and ESC with theirs, Ctrl with a letter (or @ [ \ ] ^ _) as that key and the
+// control character, and a character beyond ASCII with scan code 0, as typed with Alt and the
+// keypad.
+constexpr uint16_t WordOfCharacter(uint8_t c) {
+  switch (c) {
+    case 0x0D: return kEnterWord;
+    case 0x0A: return kCtrlEnterWord;
+    case 0x09: return kTabWord;
+    case 0x08: case 0x7F: return kBackspaceWord;
+    case 0x1B: return kEscapeWord;
+    case 0x00: return kCtrlSpaceWord;
+    default: break;
+  }
+  if (c < 0x20) return WordOf(ScanOfPrintable(static_cast<char>(c | 0x40)), c);
+  if (c < 0x80) return WordOf(ScanOfPrintable(static_cast<char>(c)), c);
+  return WordOf(0, c);
+}
+
+// The word of Alt with a printable key: the key's scan code and character 0, except the top
+// row's digits and - =, which have codes of their own (0x78 to 0x83).
+constexpr uint16_t AltWordOfPrintable(char c) {
+  if (c >= '1' && c <= '9') return WordOf(static_cast<uint8_t>(0x78 + (c - '1')), 0);
+  if (c == '0') return 0x8100;
+  if (c == '-') return 0x8200;
+  if (c == '=') return 0x8300;
+  return WordOf(ScanOfPrintable(c), 0);
+}
+
+}  // namespace pc
