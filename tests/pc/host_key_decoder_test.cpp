@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "pc/bios_keys.h"
 #include "pc/host/key_decoder.h"
 
 namespace {
@@ -31,6 +33,43 @@ std::string Shown(std::string_view bytes) {
   return out;
 }
 
+// A key word as a reader knows the key, from the BIOS table: "Alt+F8 (6F00)", "'1' (0231)".
+std::string KeyName(uint16_t word) {
+  // In the order of pc::Key.
+  static constexpr const char* kKeyNames[] = {
+      "F1", "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",     "F9",       "F10",    "F11",
+      "F12", "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown", "Insert", "Delete"};
+  static_assert(std::size(kKeyNames) == std::size(pc::kKeyWords));
+  struct Named {
+    uint16_t word;
+    const char* name;
+  };
+  static constexpr Named kNamedWords[] = {
+      {pc::kEnterWord, "Enter"},        {pc::kCtrlEnterWord, "Ctrl+Enter"},
+      {pc::kAltEnterWord, "Alt+Enter"}, {pc::kEscapeWord, "ESC"},
+      {pc::kTabWord, "Tab"},            {pc::kShiftTabWord, "Shift+Tab"},
+      {pc::kBackspaceWord, "Backspace"}, {pc::kAltBackspaceWord, "Alt+Backspace"},
+      {pc::kCtrlSpaceWord, "Ctrl+Space"}};
+  std::string name;
+  for (const pc::KeyWords& k : pc::kKeyWords) {
+    if (!name.empty()) break;
+    const std::string key = kKeyNames[static_cast<int>(k.key)];
+    if (word == k.normal) name = key;
+    else if (word == k.ctrl) name = "Ctrl+" + key;
+    else if (word == k.alt) name = "Alt+" + key;
+    else if (word == k.shift) name = "Shift+" + key;
+  }
+  for (const Named& n : kNamedWords)
+    if (name.empty() && word == n.word) name = n.name;
+  const auto character = static_cast<char>(word & 0xFF);
+  if (name.empty() && character > 0x20 && character < 0x7F) name = std::string("'") + character + "'";
+  for (char c = 0x21; name.empty() && c < 0x7F; ++c)
+    if (word == pc::AltWordOfPrintable(c)) name = std::string("Alt+") + c;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", word);
+  return name.empty() ? std::string(hex) : name + " (" + hex + ")";
+}
+
 struct KeyRow {
   const char* terminal;
   std::string_view bytes;
@@ -45,8 +84,8 @@ void ExpectKeys(const KeyRow* rows, size_t count) {
     const DecodedKey d = DecodeKey(row.bytes, true);
     EXPECT_EQ(d.verdict, Verdict::kKey) << row.terminal << ": " << Shown(row.bytes);
     EXPECT_EQ(d.length, row.bytes.size()) << row.terminal << ": " << Shown(row.bytes);
-    EXPECT_EQ(d.word, row.word) << std::hex << row.terminal << ": " << Shown(row.bytes)
-                                << " gave 0x" << d.word << ", expected 0x" << row.word;
+    EXPECT_EQ(d.word, row.word) << row.terminal << ": " << Shown(row.bytes) << " gave "
+                                << KeyName(d.word) << ", expected " << KeyName(row.word);
   }
 }
 
@@ -247,7 +286,9 @@ TEST(KeyDecoder, BeginningsOfKeysWaitAndAreDecidedWhenTheWaitIsOver) {
     const DecodedKey d = DecodeKey(row.bytes, false);
     EXPECT_EQ(d.verdict, row.after_wait) << row.what << ": " << Shown(row.bytes);
     EXPECT_EQ(d.length, row.length_after_wait) << row.what << ": " << Shown(row.bytes);
-    EXPECT_EQ(d.word, row.word_after_wait) << row.what << ": " << Shown(row.bytes);
+    EXPECT_EQ(d.word, row.word_after_wait) << row.what << ": " << Shown(row.bytes) << " gave "
+                                           << KeyName(d.word) << ", expected "
+                                           << KeyName(row.word_after_wait);
   }
 }
 
@@ -302,7 +343,8 @@ TEST(KeyDecoder, AKeyFollowedByOthersTakesOnlyItsOwnBytes) {
     const DecodedKey d = DecodeKey(row.bytes, true);
     EXPECT_EQ(d.verdict, Verdict::kKey) << Shown(row.bytes);
     EXPECT_EQ(d.length, row.length) << Shown(row.bytes);
-    EXPECT_EQ(d.word, row.word) << Shown(row.bytes);
+    EXPECT_EQ(d.word, row.word) << Shown(row.bytes) << " gave " << KeyName(d.word)
+                                << ", expected " << KeyName(row.word);
   }
 }
 
