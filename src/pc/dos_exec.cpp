@@ -101,7 +101,7 @@ std::vector<std::string> ArgumentsOfTail(std::string_view tail) {
 }
 
 DosReply LoadAndExecute(uint8_t subfunction, std::string_view path, FarPtr parameter_block) {
-  if (const auto injected = EnterDos(0x4B)) return DosReply::Error(*injected);
+  if (const auto injected = EnterDos(0x4B, path)) return DosReply::Error(*injected);
   if (subfunction != kLoadAndExecute) return DosReply::Error(kInvalidFunction);
   ChildRequest request;
   if (const uint16_t e = FindProgram(path, request.host_path)) return DosReply::Error(e);

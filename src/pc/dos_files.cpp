@@ -167,7 +167,7 @@ FreeSpaceReply DiskFreeSpace(uint8_t drive_plus_one) {
 
 DosReply CreateHandle(std::string_view path, uint16_t attribute) {
   SpaceChanged();  // what it writes changes the free space
-  if (auto injected = EnterDos(0x3C)) return DosReply::Error(*injected);
+  if (auto injected = EnterDos(0x3C, path)) return DosReply::Error(*injected);
   constexpr uint16_t kVolumeOrDirectory = 0x18;
   if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
   const HostPath host = ToHostPath(path);
@@ -187,11 +187,12 @@ DosReply CreateHandle(std::string_view path, uint16_t attribute) {
   }
   if ((attribute & kAttributeReadOnly) && fstat(fd, &st) == 0)
     fchmod(fd, st.st_mode & ~kAllWriteBits);
+  NameHandle(*handle, path);
   return TakeHandle(*handle, fd, host.drive, kReadWrite, false);
 }
 
 DosReply OpenHandle(std::string_view path, uint8_t access) {
-  if (auto injected = EnterDos(0x3D)) return DosReply::Error(*injected);
+  if (auto injected = EnterDos(0x3D, path)) return DosReply::Error(*injected);
   constexpr uint8_t kAccessBits = 0x07;
   const uint8_t mode = access & kAccessBits;
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
@@ -217,24 +218,26 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
     close(fd);
     return DosReply::Error(kAccessDenied);
   }
+  NameHandle(*handle, path);
   return TakeHandle(*handle, fd, host.drive, mode, on_protected);
 }
 
 DosReply CloseHandle(uint16_t handle) {
   // A close that fails gives the handle back all the same, as DOS does: it frees the handle
   // whatever the flush reports, so no program is left holding a handle it cannot close.
-  const std::optional<uint16_t> injected = EnterDos(0x3E);
+  const std::optional<uint16_t> injected = EnterDosOnHandle(0x3E, handle);
   HandleEntry* h = EntryOf(handle);
   if (!h) return DosReply::Error(injected.value_or(kInvalidHandle));
   if (h->slot == Slot::kFile) {
     close(h->fd);
     *h = HandleEntry{};
+    ForgetHandle(handle);
   }
   return injected ? DosReply::Error(*injected) : DosReply::Value(0);
 }
 
 DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
-  if (auto injected = EnterDos(0x3F)) return DosReply::Error(*injected);
+  if (auto injected = EnterDosOnHandle(0x3F, handle)) return DosReply::Error(*injected);
   HandleEntry* h = EntryOf(handle);
   if (!h) return DosReply::Error(kInvalidHandle);
   if (h->slot == Slot::kDevice) return DosReply::Value(0);
@@ -260,7 +263,7 @@ DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
 
 DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
   SpaceChanged();  // what it writes changes the free space
-  if (auto injected = EnterDos(0x40)) return DosReply::Error(*injected);
+  if (auto injected = EnterDosOnHandle(0x40, handle)) return DosReply::Error(*injected);
   HandleEntry* h = EntryOf(handle);
   if (!h) return DosReply::Error(kInvalidHandle);
   if (h->slot == Slot::kDevice) return DosReply::Value(count);
@@ -292,7 +295,7 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
 
 DosReply DeletePath(std::string_view path) {
   SpaceChanged();  // what it writes changes the free space
-  if (auto injected = EnterDos(0x41)) return DosReply::Error(*injected);
+  if (auto injected = EnterDos(0x41, path)) return DosReply::Error(*injected);
   const HostPath host = ToHostPath(path);
   if (host.error) return DosReply::Error(host.error);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
@@ -309,7 +312,7 @@ DosReply DeletePath(std::string_view path) {
 }
 
 SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
-  if (auto injected = EnterDos(0x42)) return {true, *injected, 0};
+  if (auto injected = EnterDosOnHandle(0x42, handle)) return {true, *injected, 0};
   HandleEntry* h = EntryOf(handle);
   if (!h) return {true, kInvalidHandle, 0};
   if (h->slot == Slot::kDevice) return {false, 0, 0};
@@ -325,7 +328,7 @@ SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
 
 DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   SpaceChanged();  // what it writes changes the free space
-  if (auto injected = EnterDos(0x56)) return DosReply::Error(*injected);
+  if (auto injected = EnterDos(0x56, old_path)) return DosReply::Error(*injected);
   const HostPath from = ToHostPath(old_path);
   if (from.error) return DosReply::Error(from.error);
   const HostPath to = ToHostPath(new_path);
@@ -353,6 +356,7 @@ void ResetFiles() {
   for (HandleEntry& h : handles)
     if (h.slot == Slot::kFile) close(h.fd);
   handles = InitialHandles();
+  ForgetEveryHandle();
 }
 
 int OpenFileHandles() {

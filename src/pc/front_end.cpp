@@ -8,7 +8,7 @@ namespace {
 class QuietFrontEnd final : public FrontEnd {
  public:
   void Halt() override {}
-  std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
+  std::optional<uint16_t> BeforeDosCall(const DosCall&) override { return std::nullopt; }
   void Delay(uint32_t) override {}
   void Beep() override {}
   ExecReply RunChild(const ChildRequest&) override { return {5, 0}; }  // access denied

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/memory.h"
@@ -28,6 +29,14 @@ struct ExecReply {
   uint8_t exit_code = 0;
 };
 
+// A DOS call at its entry: the function (AH) and the file it works on as the program named it
+// (CP850): the path of a call on a path (3Ch, 3Dh, 41h, 4Bh, 56h: its first), the file a
+// handle call's handle was opened on; empty for other calls and for the devices.
+struct DosCall {
+  uint8_t function = 0;
+  std::string_view file;
+};
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -36,10 +45,10 @@ class FrontEnd {
   // the script's next step has run). Called where the program waits for the keyboard.
   virtual void Halt() = 0;
 
-  // Called at the entry of every DOS function, with its number (AH). A simulated PC runs the
-  // script steps that wait for a DOS call here, and may answer with a DOS error code that the
-  // call then fails with, untouched (fault injection).
-  virtual std::optional<uint16_t> BeforeDosCall(uint8_t function) = 0;
+  // Called at the entry of every DOS function. A simulated PC runs the script steps that wait for
+  // a DOS call here, and may answer with a DOS error code that the call then fails with,
+  // untouched (fault injection).
+  virtual std::optional<uint16_t> BeforeDosCall(const DosCall& call) = 0;
 
   // A pause of the program's own pacing (the closing effect). The simulated PC skips it.
   virtual void Delay(uint32_t milliseconds) = 0;

@@ -34,23 +34,12 @@ class ApplicationFilesTest : public testing_support::ProgramScenario {
     WriteSampleCombination();
     WriteMatchday(testing_support::SampleMatchday());
   }
-  // The calls of a DOS function the start makes before the grid waits for its first key.
-  int CallsOfTheStart(uint8_t function) {
-    int calls = 0;
-    pc_.Script({pc_.Do([&] { calls = pc_.DosCalls(function); }), Stop()});
-    RunProgram();
-    testing_support::ResetProgram();
-    pc_.PowerOn(testing_support::TestMachine());
-    WriteProgramFiles();
-    return calls;
-  }
 };
 
 // The record's read is the last read of the start. Failing, the run goes on with the defaults,
 // but they do not take the place of the record on the disk.
 TEST_F(ApplicationFilesTest, AMatchdayRecordThatCouldNotBeReadIsNotWrittenOver) {
-  const int reads = CallsOfTheStart(0x3F);
-  pc_.InjectFault({0x3F, reads, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x3F, "JORNADA.1X2", pc::dos::kGeneralFailure));
   pc_.Script({Key(engine::KEY_ENTER),  // the read error's message
               pc_.Do([] { EXPECT_EQ(app::Matchday().matchday, 0) << "the defaults serve"; }),
               Key('1'), Key(engine::KEY_ESC)});
@@ -73,11 +62,9 @@ TEST_F(ApplicationFilesTest, AFileOfAnotherSizeIsReplacedByTheDefaults) {
   EXPECT_EQ(saved->winning[0], app::kSignOne);
 }
 
-// The mismatch table's open is the first open of the start whose file is there: refused, the
-// loader says nothing, so the program does before it ends.
+// The mismatch table's open refused: the loader says nothing, so the program does before it ends.
 TEST_F(ApplicationFilesTest, AMismatchTableThatCannotBeOpenedIsToldBeforeTheEnd) {
-  const int opens_before_the_table = 1;  // the personal screen's, which is not there
-  pc_.InjectFault({0x3D, opens_before_the_table + 1, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x3D, "COMBIMAT.1X2", pc::dos::kGeneralFailure));
   pc_.Script({pc_.Do([] {
                 EXPECT_TRUE(ScreenShows("ERROR: Fichero COMBIMAT.1X2 no válido"))
                     << ScreenPicture();

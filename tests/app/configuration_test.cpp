@@ -272,7 +272,7 @@ TEST_F(Configuration, AFailedRestoreKeepsTheBackupAndEndsTheProgram) {
   const Case cases[] = {
       {"the copy over CONFIGZ.1 fails",
        [](Configuration& t) {
-         t.Pc().InjectFault({0x3C, 1, 0x1F});
+         t.Pc().InjectFault(pc::sim::OnFile(0x3C, "CONFIGZ.1", 0x1F));
        },
        {std::string(kCreateFailed.view())}},
       {"the backup does not check either",
@@ -303,7 +303,7 @@ TEST_F(Configuration, ABackupThatCannotBeRenewedKeepsTheOldOneAndTheLookupFails)
   Bytes bad = good;
   bad[25] ^= 0x08;
   Install(bad, good);
-  pc_.InjectFault({0x3C, 2, 0x1F});  // the second create: the new backup's
+  pc_.InjectFault(pc::sim::OnFile(0x3C, "CONFIGZ.$$$", 0x1F));  // the new backup, made aside
   ExpectBox({std::string(kCreateFailed.view())});
   const Lookup got = Look(6);
   EXPECT_FALSE(got.exit);

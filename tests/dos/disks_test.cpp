@@ -160,7 +160,7 @@ TEST_F(DiskChecks, TheLastCriticalErrorOutlivesItsProbe) {
   ExpectDialog({kProtected}, kNo);
   EXPECT_FALSE(dos::CheckWriteProtect(Path("A:\\X")));
   pc_.SetDiskette('A', Diskette::kReady);
-  pc_.InjectFault({0x3C, pc_.DosCalls(0x3C) + 1, pc::dos::kAccessDenied});  // no critical error
+  pc_.InjectFault(pc::sim::OnDrive(0x3C, 'A', pc::dos::kAccessDenied));  // no critical error
   ExpectDialog({kProtected}, kNo);
   EXPECT_FALSE(dos::CheckWriteProtect(Path("A:\\X")));
   EXPECT_EQ(dos::LastCriticalError(), dos::kLastErrorWriteProtect);

@@ -24,6 +24,7 @@ const char* kContinue = "¿ Continuar ?";
 const char* kReadError = "ERROR :  Error de lectura de fichero";
 const char* kMemoryError = " ERROR : Fallo en reserva de memoria ";
 const char* kTooManyFiles = " ERROR : No se pueden manejar más ficheros ";
+const char* kWriteError = "ERROR :  Error de escritura en disco";
 
 std::string Pattern(size_t length) {
   std::string s(length, '\0');
@@ -79,7 +80,7 @@ TEST_F(FileLoading, AFailedLoadLeavesNoBlockAndNoFileOpen) {
   dos::LoadRequest absent{Path(missing)};
   EXPECT_FALSE(dos::LoadWholeFile(absent));
   // A read failing in its second chunk, after its message.
-  pc_.InjectFault({0x3F, 2, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x3F, "COMBIMAT.1X2", pc::dos::kGeneralFailure, 2));
   ExpectDialog({kReadError}, kAnyKey);
   dos::LoadRequest broken{Path(path)};
   EXPECT_FALSE(dos::LoadWholeFile(broken));
@@ -158,7 +159,7 @@ TEST_F(FileLoading, AChunkReaderThatFailsToReadClosesAndFrees) {
   dos::FileRecord file = Record("C:\\CORTO.BIN");
   dos::ChunkReader reader{&file, 0, 0, 0, 600, {}};
   ASSERT_TRUE(dos::OpenChunkReader(reader));
-  pc_.InjectFault({0x3F, 1, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x3F, "CORTO.BIN", pc::dos::kGeneralFailure));
   ExpectDialog({kReadError}, kAnyKey);
   EXPECT_FALSE(dos::ReadNextChunk(reader));
   EXPECT_EQ(dos::ResultStatus, 1);
@@ -214,45 +215,45 @@ TEST_F(FileLoading, CopyingOntoAFullDisketteAnsweredNoLeavesTheDestinationAlone)
   ExpectNothingHeld();
 }
 
-TEST_F(FileLoading, AReadErrorInTheMiddleOfACopyLeavesNoDestination) {
-  const std::string contents = Pattern(100'000);  // two pieces of 0xFF00 and the rest
-  WriteHost(c_ / "CONFIGZ.1", contents);
-  WriteHost(c_ / "CONFIGZ.1BK", "copia anterior");
-  dos::FileRecord source = Record("C:\\CONFIGZ.1");
-  dos::FileRecord destination = Record("C:\\CONFIGZ.1BK");
-  pc_.InjectFault({0x3F, 2, pc::dos::kGeneralFailure});
-  ExpectDialog({kReadError}, kAnyKey);
-  uint32_t size = 0;
-  EXPECT_FALSE(dos::CopyFile(destination, source, size));
-  EXPECT_EQ(dos::ResultStatus, 1);
-  EXPECT_FALSE(fs::exists(c_ / "CONFIGZ.1BK"));
-  EXPECT_EQ(ReadHost(c_ / "CONFIGZ.1"), contents);
-  ExpectNothingHeld();
-}
-
-TEST_F(FileLoading, AWriteErrorInTheMiddleOfACopyLeavesNoDestination) {
-  WriteHost(c_ / "CONFIGZ.1", Pattern(100'000));
-  dos::FileRecord source = Record("C:\\CONFIGZ.1");
-  dos::FileRecord destination = Record("C:\\COPIA.1");
-  pc_.InjectFault({0x40, 2, pc::dos::kGeneralFailure});
-  ExpectDialog({"ERROR :  Error de escritura en disco"}, kAnyKey);
-  uint32_t size = 0;
-  EXPECT_FALSE(dos::CopyFile(destination, source, size));
-  EXPECT_FALSE(fs::exists(c_ / "COPIA.1"));
-  ExpectNothingHeld();
-}
-
-TEST_F(FileLoading, ACreateThatFailsLeavesAnExistingDestinationAsItWas) {
-  WriteHost(c_ / "CONFIGZ.1", Pattern(100));
-  WriteHost(c_ / "CONFIGZ.1BK", "copia anterior");
-  dos::FileRecord source = Record("C:\\CONFIGZ.1");
-  dos::FileRecord destination = Record("C:\\CONFIGZ.1BK");
-  pc_.InjectFault({0x3C, 1, pc::dos::kTooManyOpenFiles});
-  ExpectDialog({kTooManyFiles}, kAnyKey);
-  uint32_t size = 0;
-  EXPECT_FALSE(dos::CopyFile(destination, source, size));
-  EXPECT_EQ(ReadHost(c_ / "CONFIGZ.1BK"), "copia anterior");
-  ExpectNothingHeld();
+// A copy that fails on its way leaves no part of itself: the destination goes, the source stays
+// as it was, and nothing stays held. A create that fails has not touched an old destination.
+TEST_F(FileLoading, ACopyThatFailsLeavesNoPartialDestination) {
+  struct Case {
+    const char* what;
+    pc::sim::CallFault fault;
+    const char* message;
+    bool old_destination_kept;
+  };
+  const Case cases[] = {
+      {"the source's second piece unread",
+       pc::sim::OnFile(0x3F, "CONFIGZ.1", pc::dos::kGeneralFailure, 2), kReadError, false},
+      {"the destination's second piece unwritten",
+       pc::sim::OnFile(0x40, "CONFIGZ.1BK", pc::dos::kGeneralFailure, 2), kWriteError, false},
+      {"the destination not created",
+       pc::sim::OnFile(0x3C, "CONFIGZ.1BK", pc::dos::kTooManyOpenFiles), kTooManyFiles, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot(testing_support::TestMachine());
+    c_ = pc_.HostFolder('C');
+    const std::string contents = Pattern(100'000);  // two pieces of 0xFF00 and the rest
+    WriteHost(c_ / "CONFIGZ.1", contents);
+    WriteHost(c_ / "CONFIGZ.1BK", "copia anterior");
+    dos::FileRecord source = Record("C:\\CONFIGZ.1");
+    dos::FileRecord destination = Record("C:\\CONFIGZ.1BK");
+    pc_.InjectFault(c.fault);
+    ExpectDialog({c.message}, kAnyKey);
+    uint32_t size = 0;
+    EXPECT_FALSE(dos::CopyFile(destination, source, size));
+    EXPECT_EQ(dos::ResultStatus, 1);
+    EXPECT_EQ(pc_.StepsLeft(), 0u) << "the failure's message was not shown";
+    if (c.old_destination_kept)
+      EXPECT_EQ(ReadHost(c_ / "CONFIGZ.1BK"), "copia anterior");
+    else
+      EXPECT_FALSE(fs::exists(c_ / "CONFIGZ.1BK"));
+    EXPECT_EQ(ReadHost(c_ / "CONFIGZ.1"), contents);
+    ExpectNothingHeld();
+  }
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWriting) {
 
 TEST_F(FileOperations, AFileThatOpensExistsWhateverItsCloseReports) {
   WriteHost(c_ / "PENA" / "JORNADA.1X2", "jornada");
-  pc_.InjectFault({0x3E, pc_.DosCalls(0x3E) + 1, pc::dos::kInvalidHandle});
+  pc_.InjectFault(pc::sim::OnFile(0x3E, "JORNADA.1X2", pc::dos::kInvalidHandle));
   EXPECT_TRUE(dos::FileExists(reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2")));
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
@@ -276,7 +276,7 @@ TEST_F(FileOperations, CreateAnswersEachDosErrorWithItsOwnDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.injected) pc_.InjectFault({0x3C, pc_.DosCalls(0x3C) + 1, c.injected});
+    if (c.injected) pc_.InjectFault(pc::sim::OnFile(0x3C, c.path, c.injected));
     ExpectDialog(c.texts, c.key);
     dos::FileRecord file = Record(c.path);
     EXPECT_FALSE(dos::CreateFile(file));
@@ -340,7 +340,7 @@ TEST_F(FileOperations, A100000ByteReadIsMadeOfChunksOf65520And34480) {
   dos::CloseFile(file);
   // The second read failing shows where the first one ended.
   FillPc(kBuffer, count, 0xAA);
-  pc_.InjectFault({0x3F, 4, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x3F, "GRANDE.BIN", pc::dos::kGeneralFailure, 2));
   ExpectDialog({kReadError, kPressToContinue}, kAnyKey);
   ASSERT_TRUE(dos::OpenFile(file));
   EXPECT_FALSE(dos::ReadFile(file, kBuffer, count));
@@ -374,7 +374,7 @@ TEST_F(FileOperations, WritesGoInChunksAndAWriteErrorIsShown) {
   EXPECT_TRUE(dos::WriteFile(file, kBuffer, count));
   EXPECT_EQ(pc_.DosCalls(0x40), 2);
   EXPECT_EQ(file.position, 70'000u);
-  pc_.InjectFault({0x40, 3, pc::dos::kGeneralFailure});
+  pc_.InjectFault(pc::sim::OnFile(0x40, "SALIDA.BIN", pc::dos::kGeneralFailure));
   ExpectDialog({kWriteError, kPressToContinue}, kAnyKey);
   EXPECT_FALSE(dos::WriteFile(file, kBuffer, count));
   dos::CloseFile(file);
@@ -416,7 +416,7 @@ TEST_F(FileOperations, GetFileSizeFailsWhenThePositionCannotBePutBack) {
   dos::FileRecord file = Record("C:\\TAMANO.BIN");
   ASSERT_TRUE(dos::OpenFile(file));
   uint32_t size = 0;
-  pc_.InjectFault({0x42, pc_.DosCalls(0x42) + 3, pc::dos::kInvalidHandle});  // the seek back
+  pc_.InjectFault(pc::sim::OnFile(0x42, "TAMANO.BIN", pc::dos::kInvalidHandle, 3));  // back
   EXPECT_FALSE(dos::GetFileSize(file, size));
   dos::CloseFile(file);
 }

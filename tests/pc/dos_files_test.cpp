@@ -150,7 +150,7 @@ TEST_F(DosFiles, AFailedCloseStillGivesTheHandleBack) {
   WriteHost(c_ / "PENA" / "CERRAR.TXT", "x");
   const DosReply opened = OpenHandle("C:\\PENA\\CERRAR.TXT", kReadOnly);
   ASSERT_TRUE(opened.ok());
-  pc_.InjectFault({0x3E, pc_.DosCalls(0x3E) + 1, kInvalidHandle});
+  pc_.InjectFault(pc::sim::OnFile(0x3E, "CERRAR.TXT", kInvalidHandle));
   const DosReply closed = CloseHandle(opened.ax);
   EXPECT_TRUE(closed.carry);
   EXPECT_EQ(closed.ax, kInvalidHandle);

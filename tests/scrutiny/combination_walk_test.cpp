@@ -220,7 +220,7 @@ TEST_F(CombinationWalk, AMissingParIsAPathErrorWithoutAnyPrompt) {
 TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(10, 6), 1));
   // The open moves to the start (one seek); the size is the next seek.
-  pc_.InjectFault({0x42, pc_.DosCalls(0x42) + 2, pc::dos::kInvalidHandle});
+  pc_.InjectFault(pc::sim::OnFile(0x42, "COMB_1X2.PAR", pc::dos::kInvalidHandle, 2));
   EXPECT_FALSE(scrutiny::TestCombination(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
   ExpectNothingHeld();

@@ -19,7 +19,7 @@ class HostFrontEnd final : public FrontEnd {
   // Returns after an interrupt that came after the previous halt returned. An orderly end that
   // was asked for runs here (see pc/termination.h), before and after the wait.
   void Halt() override;
-  std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
+  std::optional<uint16_t> BeforeDosCall(const DosCall&) override { return std::nullopt; }
   void Delay(uint32_t milliseconds) override;
   void Beep() override;
   // The terminal goes to the child while it runs (pc/host/child_process.h).

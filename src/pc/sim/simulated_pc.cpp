@@ -72,7 +72,40 @@ std::vector<dos::DriveSetup> TemporaryDrives(const std::string& root) {
   return drives;
 }
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperCase(x) == UpperCase(y);
+         });
+}
+
+// Whether a call on `path` (as the program named it) is one the fault names.
+bool CallMatches(const CallFault& f, std::string_view path) {
+  if (path.empty()) return false;
+  if (f.drive != 0) {
+    const char drive = path.size() >= 2 && path[1] == ':'
+                           ? UpperCase(path[0])
+                           : static_cast<char>('A' + dos::CurrentDriveNumber());
+    if (drive != UpperCase(f.drive)) return false;
+  }
+  if (f.file.empty()) return true;
+  const bool whole_path = f.file.find_first_of(":\\") != std::string::npos;
+  const size_t last = path.find_last_of(":\\");
+  return SameText(whole_path || last == std::string_view::npos ? path : path.substr(last + 1),
+                  f.file);
+}
+
 }  // namespace
+
+CallFault OnFile(uint8_t function, std::string file, uint16_t error, int nth) {
+  return {function, std::move(file), 0, error, nth};
+}
+
+CallFault OnDrive(uint8_t function, char drive, uint16_t error, int nth) {
+  return {function, {}, drive, error, nth};
+}
 
 uint16_t KeyWordOf(uint16_t key_code) {
   if ((key_code & 0xFF00) == 0xFF00) return WordOf(static_cast<uint8_t>(key_code), 0);
@@ -111,6 +144,7 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   // to run: what an earlier run never reached must not strike in the next one.
   steps_.clear();
   faults_.clear();
+  call_faults_.clear();
   std::fill(dos_calls_.begin(), dos_calls_.end(), 0);
   children_.clear();
   MachineConfig machine = config;
@@ -215,7 +249,8 @@ void SimulatedPc::Halt() {
   EndHereIfRequested();
 }
 
-std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
+std::optional<uint16_t> SimulatedPc::BeforeDosCall(const DosCall& call) {
+  const uint8_t function = call.function;
   const int n = ++dos_calls_[function];
   if (observer_) observer_(function);
   while (!steps_.empty() && steps_.front().at_dos_call) {
@@ -223,9 +258,15 @@ std::optional<uint16_t> SimulatedPc::BeforeDosCall(uint8_t function) {
     steps_.pop_front();
     RunStep(step);
   }
+  std::optional<uint16_t> injected;
+  for (ArmedFault& armed : call_faults_) {
+    const CallFault& f = armed.fault;
+    if (f.function != function || !CallMatches(f, call.file)) continue;
+    if (++armed.matched == f.nth && !injected) injected = f.error;
+  }
   for (const DosFault& f : faults_)
-    if (f.function == function && f.nth == n) return f.error;
-  return std::nullopt;
+    if (f.function == function && f.nth == n && !injected) injected = f.error;
+  return injected;
 }
 
 ExecReply SimulatedPc::RunChild(const ChildRequest& request) {

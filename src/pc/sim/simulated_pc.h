@@ -44,12 +44,27 @@ struct ScriptExhausted : std::runtime_error {
 // Thrown at the halt where a Stop step is reached.
 struct StoppedByScript {};
 
-// An injected DOS failure: the n-th call (from 1) of the function fails with the error.
+// An injected DOS failure: the n-th call (from 1) of the function since the PC was powered on
+// fails with the error. For the tests where the count is the point (a sweep over every call).
 struct DosFault {
   uint8_t function = 0;
   int nth = 1;
   uint16_t error = 0;
 };
+
+// An injected DOS failure told by what the call works on: the n-th call (from 1, counted from
+// the injection on) of the function on the file or on the drive fails with the error.
+struct CallFault {
+  uint8_t function = 0;
+  // A whole DOS path, or a name alone standing for the last part of any path; any letter case.
+  // Empty: any file.
+  std::string file;
+  char drive = 0;  // the drive's letter ('A'; a path without one is on the current drive); 0 any
+  uint16_t error = 0;
+  int nth = 1;
+};
+CallFault OnFile(uint8_t function, std::string file, uint16_t error, int nth = 1);
+CallFault OnDrive(uint8_t function, char drive, uint16_t error, int nth = 1);
 
 // What a test can do to the diskette in a drive.
 enum class Diskette {
@@ -87,6 +102,7 @@ class SimulatedPc final : public FrontEnd {
   size_t StepsLeft() const { return steps_.size(); }
 
   void InjectFault(DosFault fault) { faults_.push_back(fault); }
+  void InjectFault(CallFault fault) { call_faults_.push_back({std::move(fault), 0}); }
   int DosCalls(uint8_t function) const;  // calls of a function so far
   void OnDosCall(std::function<void(uint8_t)> observer) { observer_ = std::move(observer); }
 
@@ -104,7 +120,7 @@ class SimulatedPc final : public FrontEnd {
 
   // FrontEnd
   void Halt() override;
-  std::optional<uint16_t> BeforeDosCall(uint8_t function) override;
+  std::optional<uint16_t> BeforeDosCall(const DosCall& call) override;
   void Delay(uint32_t milliseconds) override { delayed_ += milliseconds; }
   void Beep() override { ++beeps_; }
   ExecReply RunChild(const ChildRequest& request) override;
@@ -117,7 +133,12 @@ class SimulatedPc final : public FrontEnd {
   std::deque<Step> steps_;
   std::vector<std::function<void()>> actions_;
   std::string temporary_root_;
+  struct ArmedFault {
+    CallFault fault;
+    int matched = 0;  // the calls on its file or drive so far
+  };
   std::vector<DosFault> faults_;
+  std::vector<ArmedFault> call_faults_;
   std::vector<int> dos_calls_ = std::vector<int>(256, 0);
   std::function<void(uint8_t)> observer_;
   std::vector<ChildRequest> children_;
