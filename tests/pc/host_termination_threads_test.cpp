@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "dos/keyboard_wait.h"
@@ -131,8 +132,10 @@ TEST_F(HostCpu, TheProgramStillEndsItsOwnWayWhenNothingIsAsked) {
 
 TEST_F(HostCpu, OnceNobodyIsAtTheTerminalThePacingDelaysAreSkipped) {
   AskForTheEnd();
-  cpu_.Delay(3'600'000);  // an hour of closing effect would hold the test until its time-out
-  SUCCEED();
+  const auto start = std::chrono::steady_clock::now();
+  cpu_.Delay(3'600'000);  // an hour of closing effect
+  // Skipped, it returns at once; the bound only leaves room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(HostCpu, AKeyThatArrivedBeforeTheHaltIsNotSleptOver) {
