@@ -58,8 +58,10 @@ void Shutdown() {
   screen::SetOrigin(0, 0);
   screen::ClearRect(0, 0, screen::kColumns, screen::kRows, kBlackOnBlack, 0);
   const auto attribute = static_cast<uint8_t>(pc::video::ReadCharacterAndAttribute(0) >> 8);
+  // Row 50 on purpose: the program clears past the 25 rows it has; the BIOS keeps to the screen.
   pc::video::ScrollUp(0, attribute, 0, 0, 50, 79);
   pc::video::SetCursorPosition(0, 0, 0);
+  // Deliberate: the shape found at start comes back, its place does not; DOS goes on at home.
   screen::SetCursorShape(cursor_at_start.shape);
   engine::RemoveTickHook();
   pc::dos::Terminate(0);

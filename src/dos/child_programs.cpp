@@ -16,6 +16,7 @@
 namespace dos {
 namespace {
 
+// Spelt "insuficioente" on purpose: the message reads as the program has always shown it.
 constexpr auto kNoMemory =
     " ERROR: Memoria convencional insuficioente. No se puede ejecutar programa "_cp850;
 constexpr auto kTooManyFiles = " ERROR: Demasiados archivos abiertos "_cp850;

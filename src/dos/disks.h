@@ -7,7 +7,8 @@
 
 namespace dos {
 
-// The two values of the critical-error record.
+// The two values of the critical-error record: deliberately the program's two-valued flag words
+// (yes 0x200E, no 0x200F), the same as the not-found prompt's.
 inline constexpr uint16_t kLastErrorWriteProtect = 0x200E;
 inline constexpr uint16_t kLastErrorOther = 0x200F;
 

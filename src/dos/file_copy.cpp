@@ -10,6 +10,7 @@
 namespace dos {
 namespace {
 
+// "vacio" without its accent on purpose: the question reads as the program has always shown it.
 constexpr auto kInsertEmpty = " En caso de Disquete, introduzca uno vacio "_cp850;
 constexpr auto kContinue = "¿ Continuar ?"_cp850;
 constexpr uint8_t kQuestionRow = 6;

@@ -15,6 +15,7 @@ namespace dos {
 namespace {
 
 constexpr auto kNotFound = " Fichero no encontrado : "_cp850;
+// The not-found prompt asks in capitals, the other retries do not: both kept as the program asks.
 constexpr auto kRetryCapitals = "¿ REINTENTAR ?"_cp850;
 constexpr auto kRetry = "¿ Reintentar ?"_cp850;
 constexpr auto kNoDirectory = " ERROR :  Imposible crear fichero, ¿ Existe el directorio ? "_cp850;
@@ -24,6 +25,8 @@ constexpr auto kCreateFailed = " ERROR : Fallo en la creación de fichero "_cp85
 constexpr auto kReadError = "ERROR :  Error de lectura de fichero"_cp850;
 constexpr auto kWriteError = "ERROR :  Error de escritura en disco"_cp850;
 constexpr auto kPressToContinue = "Para continuar PULSE una tecla"_cp850;
+// Deliberate: a short write is told on the console by the routine's own tag, as DOS prints a
+// "$"-ended string, not by a message box.
 constexpr auto kShortWrite = "ErrSwWrFil$"_cp850;
 constexpr auto kCut = "..."_cp850;
 

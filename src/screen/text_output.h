@@ -22,7 +22,8 @@ inline constexpr uint16_t kJustifyCentre = 0x4400;
 void PrintNumber(uint32_t value, uint8_t column, uint8_t row, AttributePair attributes,
                  uint8_t page, uint8_t width, uint16_t flags);
 
-// Justification codes of PrintNumberField; any other code right-justifies.
+// Justification codes of PrintNumberField; any other code right-justifies. Deliberate: the codes
+// are words the program uses elsewhere (0xFF4B is Left's key code), kept as its callers pass them.
 inline constexpr uint16_t kFieldCentred = 0x201E;
 inline constexpr uint16_t kFieldUnjustified = 0xFF4B;
 inline constexpr uint8_t kGroupingDot = '.';

@@ -89,6 +89,7 @@ void HideCursor() { pc::video::SetCursorShape(kCursorHidden); }
 void SetCursorShape(uint16_t shape) { pc::video::SetCursorShape(shape); }
 
 SavedCursor ReadCursor() {
+  // Deliberate: the program has always asked the BIOS twice in a row and used the second answer.
   pc::video::ReadCursor(0);
   const pc::video::CursorState c = pc::video::ReadCursor(0);
   return {c.shape, c.column, c.row};
@@ -105,6 +106,7 @@ void ScreenShutdown() {
   ClearRect(0, 0, kColumns, kRows, {0x07, 0x0F}, 0);
   const auto attribute = static_cast<uint8_t>(pc::video::ReadCharacterAndAttribute(0) >> 8);
   pc::video::ScrollUp(0, attribute, 0, 0, kRows - 1, kColumns - 1);
+  // Deliberate: the cursor is put home twice, as the program has always done before it ends.
   pc::video::SetCursorPosition(0, 0, 0);
   pc::video::SetCursorPosition(0, 0, 0);
   SetCursorShape(kDosCursorShape);

@@ -32,6 +32,7 @@ constexpr screen::AttributePair kDial{0x4A, 0x0F};
 constexpr auto kTesting = "¡ TESTEANDO !"_cp850;
 constexpr auto kCounting = "¡ ESCRUTANDO !"_cp850;
 constexpr auto kPercent = "%"_cp850;
+// "COMBINACION" without its accent on purpose, unlike the controller's message that follows it.
 constexpr auto kTestFailed = " ¡ ERROR EN LA COMBINACION A ESCRUTAR ! "_cp850;
 constexpr auto kPressAKey = "Pulse una tecla"_cp850;
 
