@@ -336,7 +336,8 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   if (from.drive != to.drive) return DosReply::Error(kNotSameDevice);
   if (const uint16_t e = MediumTrouble(from.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);
-  struct stat source {}, target {};
+  struct stat source {};
+  struct stat target {};
   if (!StatPath(from.path, source)) return DosReply::Error(ErrorOfErrno(errno));
   if (StatPath(to.path, target)) {
     const bool same = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
