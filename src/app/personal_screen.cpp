@@ -45,7 +45,8 @@ bool PictureIsBlank(pc::FarPtr block) {
   return true;
 }
 
-// Rows 1 to 23 of the screen show the picture's rows 0 to 22, 78 cells from column 1.
+// Rows 1 to 23 of the screen show the picture's rows 0 to 22, 78 cells from column 1: its rows
+// 23 and 24 and its columns 78 and 79 are never shown: deliberate, as the program always did.
 void DrawPicture(pc::FarPtr block) {
   screen::ClearPage(0);
   std::array<uint8_t, 156> row{};

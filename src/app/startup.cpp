@@ -42,6 +42,7 @@ ExitEffectStep ExitEffectGeometry(uint8_t width) {
 }
 
 void Start() {
+  // Deliberate: blinking attributes are switched on and left so; Shutdown does not undo it.
   screen::SetBlinkMode(true);
   pc::PokeByte(pc::kSingleDriveByte, 0);
   screen::DetectDisplay();

@@ -26,6 +26,7 @@ void ScanRange(const uint8_t* bytes, uint32_t from, uint32_t to, ColumnScan& sca
     scan.column_sum += column;
     if (column == 0) ++scan.all_ones;
     if (screen::IsExcluded(column)) {
+      // Deliberate: an excluded column's signs are not looked at; code 3 in one is no fault.
       ++scan.excluded;
     } else if (HoldsInvalidCode(column)) {
       scan.first_invalid = i;

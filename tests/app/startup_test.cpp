@@ -63,6 +63,7 @@ TEST_F(StartupTest, ShutdownLeavesTheMachineAsItWasFound) {
   EXPECT_EQ(cursor.column, 0);
   EXPECT_EQ(cursor.row, 0);
   EXPECT_EQ(cursor.shape, 0x0D0E);
+  EXPECT_TRUE(pc::video::BlinkEnabled()) << "the blinking of the start stays on";
   EXPECT_EQ(pc::ReadVector(pc::kTimerVector), previous_);
   // After the end the previous handler runs on every tick again, and the hook does not.
   engine::SetTickCallback(CountingCallback);
