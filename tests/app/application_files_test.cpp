@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/matchday_record.h"
+#include "dos/files.h"
 #include "engine/events.h"
 #include "pc/dos_errors.h"
 #include "pc/sim/simulated_pc.h"
@@ -151,6 +152,11 @@ TEST_F(ApplicationFilesTest, ARecordThatCannotBeReplacedIsAskedAbout) {
                     EXPECT_EQ(ScreenShows("Jornada: 23"), obstacle.is_the_record) << ScreenPicture();
                     EXPECT_EQ(ScreenShows("Temporada: 1995/96"), obstacle.is_the_record);
                     EXPECT_EQ(ScreenShows("Villarrubia"), obstacle.is_the_record);
+                    // The read-only open served the record's read alone: opens are for reading
+                    // and writing again, and none of the three opens so.
+                    dos::FileRecord again;
+                    dos::SetFileName(again, reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2"));
+                    EXPECT_FALSE(dos::OpenFile(again));
                   }),
                   Key('1'), Key(engine::KEY_ESC), pc_.Do([&] {
                     // The question of a denied create, six rows below the standard place.
