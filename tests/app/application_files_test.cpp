@@ -2,7 +2,6 @@
 // and written back at the end; and DOS failing while they are read, where the user is told why
 // the program cannot go on and a matchday record that could not be read is not written over.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -93,7 +92,8 @@ TEST_F(ApplicationFilesTest, TheRecordIsTheFirst620BytesOfTheFile) {
                 }),
                 Key('1'), Key(engine::KEY_ESC)});
     EXPECT_EQ(RunProgram(), 0);
-    app::MatchdayRecord expected = c.kept ? testing_support::SampleMatchday() : app::MatchdayRecord{};
+    app::MatchdayRecord expected =
+        c.kept ? testing_support::SampleMatchday() : app::MatchdayRecord{};
     expected.winning[0] = app::kSignOne;
     const auto saved = app::EncodeMatchday(expected);
     EXPECT_EQ(testing_support::ReadBytes(FileInFolder("JORNADA.1X2")),
@@ -131,8 +131,8 @@ const Obstacle kObstacles[] = {
        fs::remove(p);
        ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
      },
-     [](const fs::path& p) { fs::remove(p); },
-     [](const fs::path& p) { return fs::is_fifo(p); }, false},
+     [](const fs::path& p) { fs::remove(p); }, [](const fs::path& p) { return fs::is_fifo(p); },
+     false},
 };
 
 // The new record is written beside the old one, and the rename that would put it in its place
@@ -148,26 +148,29 @@ TEST_F(ApplicationFilesTest, ARecordThatCannotBeReplacedIsAskedAbout) {
       const fs::path record = FileInFolder("JORNADA.1X2");
       const fs::path beside = FileInFolder("JORNADA.$$$");
       obstacle.put(record);
-      pc_.Script({pc_.Do([&] {
-                    EXPECT_EQ(ScreenShows("Jornada: 23"), obstacle.is_the_record) << ScreenPicture();
-                    EXPECT_EQ(ScreenShows("Temporada: 1995/96"), obstacle.is_the_record);
-                    EXPECT_EQ(ScreenShows("Villarrubia"), obstacle.is_the_record);
-                    // The read-only open served the record's read alone: opens are for reading
-                    // and writing again, and none of the three opens so.
-                    dos::FileRecord again;
-                    dos::SetFileName(again, reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2"));
-                    EXPECT_FALSE(dos::OpenFile(again));
-                  }),
-                  Key('1'), Key(engine::KEY_ESC), pc_.Do([&] {
-                    // The question of a denied create, six rows below the standard place.
-                    EXPECT_NE(testing_support::CellText(0, 16, 80).find("ERROR :  Acceso a fichero denegado"),
-                              std::string::npos)
-                        << ScreenPicture();
-                    EXPECT_NE(testing_support::CellText(0, 17, 80).find("¿ Reintentar ?"), std::string::npos);
-                    EXPECT_TRUE(fs::exists(beside)) << "the new record is written beside the old";
-                    if (yes) obstacle.clear(record);
-                  }),
-                  Key(yes ? 'S' : 'N')});
+      pc_.Script(
+          {pc_.Do([&] {
+             EXPECT_EQ(ScreenShows("Jornada: 23"), obstacle.is_the_record) << ScreenPicture();
+             EXPECT_EQ(ScreenShows("Temporada: 1995/96"), obstacle.is_the_record);
+             EXPECT_EQ(ScreenShows("Villarrubia"), obstacle.is_the_record);
+             // The read-only open served the record's read alone: opens are for reading
+             // and writing again, and none of the three opens so.
+             dos::FileRecord again;
+             dos::SetFileName(again, reinterpret_cast<const uint8_t*>("C:\\PENA\\JORNADA.1X2"));
+             EXPECT_FALSE(dos::OpenFile(again));
+           }),
+           Key('1'), Key(engine::KEY_ESC), pc_.Do([&] {
+             // The question of a denied create, six rows below the standard place.
+             EXPECT_NE(
+                 testing_support::CellText(0, 16, 80).find("ERROR :  Acceso a fichero denegado"),
+                 std::string::npos)
+                 << ScreenPicture();
+             EXPECT_NE(testing_support::CellText(0, 17, 80).find("¿ Reintentar ?"),
+                       std::string::npos);
+             EXPECT_TRUE(fs::exists(beside)) << "the new record is written beside the old";
+             if (yes) obstacle.clear(record);
+           }),
+           Key(yes ? 'S' : 'N')});
       EXPECT_EQ(RunProgram(), 0);
       EXPECT_EQ(pc_.StepsLeft(), 0u);
       EXPECT_FALSE(fs::exists(beside)) << "the new record's file stayed behind";
@@ -177,12 +180,14 @@ TEST_F(ApplicationFilesTest, ARecordThatCannotBeReplacedIsAskedAbout) {
       typed.winning[0] = app::kSignOne;
       if (yes) {
         const auto saved = app::EncodeMatchday(typed);
-        EXPECT_EQ(testing_support::ReadBytes(record), std::vector<uint8_t>(saved.begin(), saved.end()));
+        EXPECT_EQ(testing_support::ReadBytes(record),
+                  std::vector<uint8_t>(saved.begin(), saved.end()));
       } else {
         EXPECT_TRUE(obstacle.still_there(record));
         if (obstacle.is_the_record) {
           const auto kept = app::EncodeMatchday(old_record);
-          EXPECT_EQ(testing_support::ReadBytes(record), std::vector<uint8_t>(kept.begin(), kept.end()));
+          EXPECT_EQ(testing_support::ReadBytes(record),
+                    std::vector<uint8_t>(kept.begin(), kept.end()));
         }
       }
       if (fs::is_directory(record)) fs::remove_all(record);

@@ -65,7 +65,8 @@ TEST_F(ProgramFailureTest, AMissingOrReadOnlyMismatchTableIsToldAndNothingIsSave
     WriteSampleCombination();
     if (c.there) {
       WriteMismatchTable();
-      std::filesystem::permissions(FileInFolder("COMBIMAT.1X2"), std::filesystem::perms::owner_read);
+      std::filesystem::permissions(FileInFolder("COMBIMAT.1X2"),
+                                   std::filesystem::perms::owner_read);
     }
     ExpectMessageThenKey(c.message);
     EXPECT_EQ(RunProgram(), 0);

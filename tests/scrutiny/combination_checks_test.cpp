@@ -88,8 +88,8 @@ TEST(ParHeaderTest, TheTypeIsJudgedFirstAndTheChecksumLast) {
 TEST(ParHeaderTest, TheSharedDefectsOfTheHeaderAreFoundOnItsBytes) {
   for (const auto& defect : testing_support::CombinationDefects()) {
     const std::vector<uint8_t> par = testing_support::DefectiveCombination(defect).par;
-    const bool header_rule =
-        defect.fault >= CombinationFault::kParTooShort && defect.fault <= CombinationFault::kParChecksum;
+    const bool header_rule = defect.fault >= CombinationFault::kParTooShort &&
+                             defect.fault <= CombinationFault::kParChecksum;
     EXPECT_EQ(TestParHeader(par, static_cast<uint32_t>(par.size())).fault,
               header_rule ? defect.fault : CombinationFault::kNone)
         << defect.name;
