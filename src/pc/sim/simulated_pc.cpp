@@ -122,6 +122,7 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   steps_.clear();
   faults_.clear();
   std::fill(dos_calls_.begin(), dos_calls_.end(), 0);
+  syncs_ = 0;
   children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {

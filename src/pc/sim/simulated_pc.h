@@ -100,6 +100,7 @@ class SimulatedPc final : public FrontEnd {
   int Beeps() const { return beeps_; }
   uint32_t DelayedMilliseconds() const { return delayed_; }
   int Halts() const { return halts_; }
+  int SyncsSkipped() const { return syncs_; }  // files and folders DOS would have synced
 
   // FrontEnd
   void Halt() override;
@@ -107,6 +108,10 @@ class SimulatedPc final : public FrontEnd {
   void Delay(uint32_t milliseconds) override { delayed_ += milliseconds; }
   void Beep() override { ++beeps_; }
   ExecReply RunChild(const ChildRequest& request) override;
+  bool SyncToDisk(int) override {
+    ++syncs_;
+    return true;
+  }
 
  private:
   void RunStep(const Step& step);
@@ -124,6 +129,7 @@ class SimulatedPc final : public FrontEnd {
   int beeps_ = 0;
   uint32_t delayed_ = 0;
   int halts_ = 0;
+  int syncs_ = 0;
 };
 
 // Runs a program entry (the whole program, or a part of it) on the simulated PC until it
