@@ -1,0 +1,82 @@
+#include "pc/installation.h"
+
+#include <system_error>
+
+#include "pc/cp850.h"
+#include "pc/path_translation.h"
+
+namespace pc::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The absolute path without "." and ".." and without a trailing '/', so that one folder is
+// always spelt one way; links are left as the host has them.
+std::string Tidy(const fs::path& folder) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(folder, ec);
+  if (ec) absolute = folder;
+  std::string tidy = absolute.lexically_normal().string();
+  while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+  return tidy;
+}
+
+bool SameDosName(std::string_view cp850_name, std::string_view upper) {
+  if (cp850_name.size() != upper.size()) return false;
+  for (size_t i = 0; i < upper.size(); ++i)
+    if (UpperCaseCp850(static_cast<uint8_t>(cp850_name[i])) != static_cast<uint8_t>(upper[i]))
+      return false;
+  return true;
+}
+
+// The installation's SWZ folder, whatever the case of its name; "" when it has none.
+std::string SwzFolderOf(const std::string& installation) {
+  std::error_code ec;
+  std::string found;
+  for (fs::directory_iterator it(installation, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto name = cp850::FromUtf8(it->path().filename().string());
+    std::error_code type_ec;
+    if (!name || !SameDosName(*name, kSwzFolderName) || !it->is_directory(type_ec)) continue;
+    const std::string host = it->path().string();
+    if (found.empty() || host < found) found = host;  // of names alike but for case, the first
+  }
+  return found;
+}
+
+bool IsUnder(const std::string& folder, const std::string& path) {
+  if (folder == "/") return true;
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
+}
+
+bool FitsDos(const std::string& current_directory) {
+  return current_directory.size() <= kLongestCurrentDirectory + 1;  // with its leading '\'
+}
+
+}  // namespace
+
+InstalledDrives DrivesOfInstallation(const fs::path& installation, const fs::path& working_folder) {
+  const std::string home = Tidy(installation);
+  const std::string working = Tidy(working_folder);
+  DriveSetup c{kDriveC, DriveKind::kFixed, {}, {}, {{std::string(kInstallationFolderName), home}}};
+  if (const std::string swz = SwzFolderOf(home); !swz.empty())
+    c.root_folders.push_back({std::string(kSwzFolderName), swz});
+  DriveSetup d{kDriveD, DriveKind::kFixed, "/", {}};
+  const std::string installed_directory = "\\" + std::string(kInstallationFolderName);
+
+  InstalledDrives result;
+  std::string below;
+  if (IsUnder(home, working)) {
+    const bool held = DosFormUnderRoot(home, working, below) && FitsDos(installed_directory + below);
+    c.current_directory = held ? installed_directory + below : installed_directory;
+  } else if (DosFormUnderRoot("/", working, below) && FitsDos(below)) {
+    d.current_directory = below;
+    result.current_drive = kDriveD;
+  } else {
+    c.current_directory = installed_directory;
+  }
+  result.drives = {c, d};
+  return result;
+}
+
+}  // namespace pc::dos
