@@ -1,5 +1,6 @@
 #include "pc/installation.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "pc/cp850.h"
@@ -21,24 +22,29 @@ std::string Tidy(const fs::path& folder) {
   return tidy;
 }
 
-bool SameDosName(std::string_view cp850_name, std::string_view upper) {
-  if (cp850_name.size() != upper.size()) return false;
-  for (size_t i = 0; i < upper.size(); ++i)
-    if (UpperCaseCp850(static_cast<uint8_t>(cp850_name[i])) != static_cast<uint8_t>(upper[i]))
-      return false;
-  return true;
+std::string UpperDosName(std::string_view cp850_name) {
+  std::string upper;
+  for (const char c : cp850_name) upper.push_back(static_cast<char>(UpperCaseCp850(static_cast<uint8_t>(c))));
+  return upper;
 }
 
-// The installation's SWZ folder, whatever the case of its name; "" when it has none.
-std::string SwzFolderOf(const std::string& installation) {
+// The installation's palette folders, shown in C:'s root under their own names: SWZ, and SWZ
+// followed by a no-break space (0xFF in CP850), the folder the palette program lies in. Of names
+// alike but for case, the first.
+std::vector<RootFolder> SwzFoldersOf(const std::string& installation) {
+  std::vector<RootFolder> found;
   std::error_code ec;
-  std::string found;
   for (fs::directory_iterator it(installation, ec), end; !ec && it != end; it.increment(ec)) {
     const auto name = cp850::FromUtf8(it->path().filename().string());
     std::error_code type_ec;
-    if (!name || !SameDosName(*name, kSwzFolderName) || !it->is_directory(type_ec)) continue;
+    if (!name || !it->is_directory(type_ec)) continue;
+    const std::string upper = UpperDosName(*name);
+    if (upper != kSwzFolderName && upper != std::string(kSwzFolderName) + '\xFF') continue;
     const std::string host = it->path().string();
-    if (found.empty() || host < found) found = host;  // of names alike but for case, the first
+    auto same = std::find_if(found.begin(), found.end(),
+                             [&](const RootFolder& f) { return f.name == upper; });
+    if (same == found.end()) found.push_back({upper, host});
+    else if (host < same->host_folder) same->host_folder = host;
   }
   return found;
 }
@@ -59,8 +65,7 @@ InstalledDrives DrivesOfInstallation(const fs::path& installation, const fs::pat
   const std::string home = Tidy(installation);
   const std::string working = Tidy(working_folder);
   DriveSetup c{kDriveC, DriveKind::kFixed, {}, {}, {{std::string(kInstallationFolderName), home}}};
-  if (const std::string swz = SwzFolderOf(home); !swz.empty())
-    c.root_folders.push_back({std::string(kSwzFolderName), swz});
+  for (RootFolder& swz : SwzFoldersOf(home)) c.root_folders.push_back(std::move(swz));
   DriveSetup d{kDriveD, DriveKind::kFixed, "/", {}};
   const std::string installed_directory = "\\" + std::string(kInstallationFolderName);
 

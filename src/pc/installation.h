@@ -1,8 +1,9 @@
 #pragma once
 // What the PC's DOS shows of a host: drive C: holds one folder, C:\ESCRUTIN\, which is the
-// program's installation folder wherever it lies on the host (and C:\SWZ\, where the
-// installation has a SWZ folder), and drive D: is the host's '/'. So the program's own path is
-// always C:\ESCRUTIN\ESCRUTIN.EXE, however long the host path is, whatever it is spelt with.
+// program's installation folder wherever it lies on the host (and the installation's SWZ
+// folder, where it has one, so that the palette program is found in C:'s root), and drive D: is
+// the host's '/'. So the program's own path is always C:\ESCRUTIN\ESCRUTIN.EXE, however long
+// the host path is, whatever it is spelt with.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -148,9 +148,11 @@ TEST_F(Installation, CsRootHoldsTheInstallationAndItsSwzFolderAndNothingElse) {
   const fs::path home = scratch_.path / "peña";
   WriteHost(home / "Jornada.1x2", "jornada");
   WriteHost(home / "swz" / "PALETA.EXE", "paleta");
+  WriteHost(home / "SWZ\u00A0" / "PALETA.EXE", "paleta de la peña");
   WriteHost(scratch_.path / "FUERA.TXT", "fuera");
   BootInstalled(home, home);
   EXPECT_EQ(Read("C:\\SWZ\\PALETA.EXE"), "paleta");
+  EXPECT_EQ(Read("C:\\SWZ\xFF\\PALETA.EXE"), "paleta de la peña");  // SWZ and a no-break space
   EXPECT_EQ(Read("C:\\ESCRUTIN\\..\\ESCRUTIN\\JORNADA.1X2"), "jornada");
   // clang-format off
   struct Case { const char* what; std::function<DosReply()> call; uint16_t error; };
@@ -175,11 +177,14 @@ TEST_F(Installation, CsRootHoldsTheInstallationAndItsSwzFolderAndNothingElse) {
   }
   EXPECT_EQ(ReadHost(scratch_.path / "FUERA.TXT"), "fuera");
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch_.path), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 3);
   EXPECT_EQ(ReadHost(home / "Jornada.1x2"), "jornada");
   // Without a SWZ folder there is none on C:.
   fs::remove_all(home / "swz");
+  fs::remove_all(home / "SWZ\u00A0");
   BootInstalled(home, home);
   EXPECT_EQ(OpenHandle("C:\\SWZ\\PALETA.EXE", kReadOnly).ax, kPathNotFound);
+  EXPECT_EQ(OpenHandle("C:\\SWZ\xFF\\PALETA.EXE", kReadOnly).ax, kPathNotFound);
 }
 
 TEST_F(Installation, CsSpaceIsTheInstallationsFileSystemsAndDIsTheHostsRoot) {
