@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "pc/dos_files.h"
-#include "pc/front_end.h"
 #include "pc/machine.h"
 #include "pc/sim/simulated_pc.h"
 
@@ -30,16 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kRecordBytes = 620;
 constexpr pc::FarPtr kRecord{0x3000, 0};
-
-// The host PC's syncs, as they go to the disk, without a terminal.
-class SyncingFrontEnd final : public pc::FrontEnd {
- public:
-  void Halt() override {}
-  std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
-  void Delay(uint32_t) override {}
-  void Beep() override {}
-  pc::ExecReply RunChild(const pc::ChildRequest&) override { return {pc::dos::kAccessDenied, 0}; }
-};
 
 bool SaveRecord() {
   const pc::dos::DosReply h = pc::dos::CreateHandle("C:\\JORNADA.$$$", 0);
@@ -77,18 +66,17 @@ int main(int argc, char** argv) {
     if (::mkdtemp(pattern.data()) == nullptr) return 1;
     folder = pattern;
   }
-  pc::sim::SimulatedPc skipping;
+  pc::sim::SimulatedPc machine;
   pc::MachineConfig config;
   config.program_path = "C:\\ESCRUTIN.EXE";
   config.drives = {{pc::dos::kDriveC, pc::dos::DriveKind::kFixed, folder.string(), ""}};
-  skipping.PowerOn(config);
-  SyncingFrontEnd syncing;
+  machine.PowerOn(config);
   bool ok = SaveRecord();  // the warm-up
   std::vector<double> with_syncs, without_syncs;
   for (int run = 0; run < runs; ++run) {
-    pc::InstallFrontEnd(&syncing);
+    machine.SyncForReal(true);
     with_syncs.push_back(Milliseconds(SaveRecord, ok));
-    pc::InstallFrontEnd(&skipping);
+    machine.SyncForReal(false);
     without_syncs.push_back(Milliseconds(SaveRecord, ok));
   }
   if (!ok) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "pc/critical_error.h"
-#include "pc/front_end.h"
 #include "pc/interrupts.h"
 #include "pc/memory.h"
 #include "support/fresh_program.h"
@@ -335,23 +334,9 @@ TEST_F(ReadOnlyFileSystem, OpensPassAndWritesRaiseTheWriteProtectError) {
   EXPECT_EQ(ReadHost(mount_point() / "FIJO.TXT"), "fijo");
 }
 
-// The host's own syncs, counted: each goes to the disk as it does in the program on the host.
-class SyncingFrontEnd final : public pc::FrontEnd {
- public:
-  void Halt() override {}
-  std::optional<uint16_t> BeforeDosCall(uint8_t) override { return std::nullopt; }
-  void Delay(uint32_t) override {}
-  void Beep() override {}
-  pc::ExecReply RunChild(const pc::ChildRequest&) override { return {kAccessDenied, 0}; }
-  bool SyncToDisk(int host_fd) override {
-    ++syncs;
-    return FrontEnd::SyncToDisk(host_fd);
-  }
-  int syncs = 0;
-};
-
 // A close syncs a file that was written (made, written or cut) and a rename syncs the folder of
-// its new name; nothing else syncs. The simulated PC counts the same syncs and skips them.
+// its new name; nothing else syncs. The syncs go to the disk as on the host; otherwise the
+// simulated PC counts the same syncs and skips them.
 TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
   WriteHost(c_ / "JORNADA.1X2", std::string(620, 'j'));
   auto close = [](DosReply h) { return h.ok() && CloseHandle(h.ax).ok(); };
@@ -377,18 +362,17 @@ TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
        }, 2},
       {"a delete", [&] { return DeletePath("C:\\VACIO.TXT").ok(); }, 0},
   };
+  pc_.SyncForReal(true);
   for (const Case& c : cases) {
-    SyncingFrontEnd host;
-    pc::InstallFrontEnd(&host);
-    const bool done = c.calls();
-    pc::InstallFrontEnd(&pc_);
-    EXPECT_TRUE(done) << c.what;
-    EXPECT_EQ(host.syncs, c.syncs) << c.what;
+    const int before = pc_.Syncs();
+    EXPECT_TRUE(c.calls()) << c.what;
+    EXPECT_EQ(pc_.Syncs() - before, c.syncs) << c.what;
   }
   EXPECT_EQ(ReadHost(c_ / "JORNADA.1X2").size(), 620u);
-  const int skipped = pc_.SyncsSkipped();
+  pc_.SyncForReal(false);
+  const int skipped = pc_.Syncs();
   EXPECT_TRUE(cases[3].calls());
-  EXPECT_EQ(pc_.SyncsSkipped() - skipped, 2);
+  EXPECT_EQ(pc_.Syncs() - skipped, 2);
 }
 
 // A create never writes through a link at its name: it replaces the link, as DOS replaces a
