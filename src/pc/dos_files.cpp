@@ -190,6 +190,19 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
+// The host open for the DOS access mode. On a write-protected medium, and where the user may
+// read the file but not write it, the file opens for reading and its writes fail.
+int OpenForAccess(const std::string& path, uint8_t drive, uint8_t mode, bool& on_protected) {
+  const bool writes = mode != kReadOnly;
+  on_protected = writes && IsWriteProtected(drive);
+  int fd = OpenHost(path, on_protected ? O_RDONLY : OpenFlags(mode));
+  if (fd < 0 && writes && IsWriteRefused(errno)) {
+    fd = OpenHost(path, O_RDONLY);
+    on_protected = true;
+  }
+  return fd;
+}
+
 // An open that the host already did: checked as DOS checks an existing file.
 DosReply TakeOpenedFile(int fd, uint8_t drive, uint8_t mode, bool on_protected) {
   const auto handle = FreeHandle();
@@ -216,14 +229,9 @@ DosReply OpenBySearch(std::string_view path, uint8_t mode) {
   struct stat st {};
   if (!StatPath(host.path, st)) return DosReply::Error(ErrorOfErrno(errno));
   if (!S_ISREG(st.st_mode)) return DosReply::Error(kAccessDenied);
-  const bool writes = mode != kReadOnly;
-  if (writes && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
-  bool on_protected = writes && IsWriteProtected(host.drive);
-  int fd = OpenHost(host.path, on_protected ? O_RDONLY : OpenFlags(mode));
-  if (fd < 0 && writes && IsWriteRefused(errno)) {
-    fd = OpenHost(host.path, O_RDONLY);
-    on_protected = true;
-  }
+  if (mode != kReadOnly && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
+  bool on_protected = false;
+  const int fd = OpenForAccess(host.path, host.drive, mode, on_protected);
   if (fd < 0) return DosReply::Error(ErrorOfErrno(errno));
   return TakeOpenedFile(fd, host.drive, mode, on_protected);
 }
@@ -289,8 +297,8 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   // not serve takes the search, which gives DOS's answer for it.
   const HostPath spelt = SpeltHostPath(path);
   if (!spelt.error) {
-    const bool on_protected = mode != kReadOnly && IsWriteProtected(spelt.drive);
-    const int fd = OpenHost(spelt.path, on_protected ? O_RDONLY : OpenFlags(mode));
+    bool on_protected = false;
+    const int fd = OpenForAccess(spelt.path, spelt.drive, mode, on_protected);
     if (fd >= 0) return TakeOpenedFile(fd, spelt.drive, mode, on_protected);
   }
   return OpenBySearch(path, mode);
