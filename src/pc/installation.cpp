@@ -24,7 +24,8 @@ std::string Tidy(const fs::path& folder) {
 
 std::string UpperDosName(std::string_view cp850_name) {
   std::string upper;
-  for (const char c : cp850_name) upper.push_back(static_cast<char>(UpperCaseCp850(static_cast<uint8_t>(c))));
+  for (const char c : cp850_name)
+    upper.push_back(static_cast<char>(UpperCaseCp850(static_cast<uint8_t>(c))));
   return upper;
 }
 
@@ -43,16 +44,19 @@ std::vector<RootFolder> SwzFoldersOf(const std::string& installation) {
     const std::string host = it->path().string();
     auto same = std::find_if(found.begin(), found.end(),
                              [&](const RootFolder& f) { return f.name == upper; });
-    if (same == found.end()) found.push_back({upper, host});
-    else if (host < same->host_folder) same->host_folder = host;
+    if (same == found.end())
+      found.push_back({upper, host});
+    else if (host < same->host_folder)
+      same->host_folder = host;
   }
   return found;
 }
 
 bool IsUnder(const std::string& folder, const std::string& path) {
   if (folder == "/") return true;
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+          path[folder.size()] == '/');
 }
 
 bool FitsDos(const std::string& current_directory) {
@@ -72,7 +76,8 @@ InstalledDrives DrivesOfInstallation(const fs::path& installation, const fs::pat
   InstalledDrives result;
   std::string below;
   if (IsUnder(home, working)) {
-    const bool held = DosFormUnderRoot(home, working, below) && FitsDos(installed_directory + below);
+    const bool held =
+        DosFormUnderRoot(home, working, below) && FitsDos(installed_directory + below);
     c.current_directory = held ? installed_directory + below : installed_directory;
   } else if (DosFormUnderRoot("/", working, below) && FitsDos(below)) {
     d.current_directory = below;

@@ -95,8 +95,8 @@ TEST_F(InstalledProgram, InAFolderTheUserCannotWriteTheSaveIsRefusedAsOnAProtect
   const std::string before = ReadHost(home / "JORNADA.1X2");
   const std::string refused = *pc::cp850::FromUtf8("Acceso a fichero denegado");
   bool shown = false;
-  pc_.Script({Key(KEY_ESC), pc_.Do([&] { shown = testing_support::ScreenHolds(refused);}),
-              Key('N')});
+  pc_.Script(
+      {Key(KEY_ESC), pc_.Do([&] { shown = testing_support::ScreenHolds(refused); }), Key('N')});
   const auto held = testing_support::AsAnotherUser([&] {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(shown) << ScreenPicture();

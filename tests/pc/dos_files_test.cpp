@@ -345,6 +345,7 @@ TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
     std::function<bool()> calls;
     int syncs;
   };
+  // clang-format off
   const Case cases[] = {
       {"a file read", [&] {
          const DosReply h = OpenHandle("C:\\JORNADA.1X2", kReadWrite);
@@ -362,6 +363,7 @@ TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
        }, 2},
       {"a delete", [&] { return DeletePath("C:\\VACIO.TXT").ok(); }, 0},
   };
+  // clang-format on
   pc_.SyncForReal(true);
   for (const Case& c : cases) {
     const int before = pc_.Syncs();

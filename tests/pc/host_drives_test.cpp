@@ -48,8 +48,9 @@ TEST_F(OnTheHostsDrives, TheInstallationIsCAndTheWorkingFolderTheCurrentDirector
   // D: reaches the same file from the host's root, whatever the case of the names.
   std::string from_root;  // spelt exactly: its temporary name may differ from others only in case
   ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", home.string(), from_root));
-  EXPECT_EQ(pc::dos::ToHostPath("D:" + from_root + *pc::cp850::FromUtf8("\\PEÑA\\JORNADA.1X2")).path,
-            (home / "Peña" / "Jornada.1x2").string());
+  EXPECT_EQ(
+      pc::dos::ToHostPath("D:" + from_root + *pc::cp850::FromUtf8("\\PEÑA\\JORNADA.1X2")).path,
+      (home / "Peña" / "Jornada.1x2").string());
 }
 
 }  // namespace

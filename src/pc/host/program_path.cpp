@@ -16,7 +16,8 @@ std::filesystem::path ExecutableFolder() {
 }
 
 ProgramPath ThisProgram() {
-  if (ExecutableFolder().empty()) return {"", "cannot read the program's own path from /proc/self/exe"};
+  if (ExecutableFolder().empty())
+    return {"", "cannot read the program's own path from /proc/self/exe"};
   return {std::string(dos::kInstalledProgramPath), ""};
 }
 
