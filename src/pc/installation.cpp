@@ -11,13 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The absolute path without "." and ".." and without a trailing '/', so that one folder is
-// always spelt one way; links are left as the host has them.
+// The absolute path with its links resolved, without "." and ".." and without a trailing '/',
+// so that one folder is always spelt one way (as the host's working folder is).
 std::string Tidy(const fs::path& folder) {
   std::error_code ec;
-  fs::path absolute = fs::absolute(folder, ec);
-  if (ec) absolute = folder;
-  std::string tidy = absolute.lexically_normal().string();
+  fs::path resolved = fs::weakly_canonical(folder, ec);
+  if (ec) resolved = fs::absolute(folder, ec);
+  if (ec) resolved = folder;
+  std::string tidy = resolved.lexically_normal().string();
   while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
   return tidy;
 }

@@ -139,6 +139,13 @@ TEST_F(Installation, TheCurrentDirectoryIsTheWorkingFolderWhereDosCanHoldIt) {
     EXPECT_EQ(installed.drives[1].host_root, "/");
     EXPECT_EQ(installed.drives[1].kind, DriveKind::kFixed);
   }
+  // An installation named through a link holds the working folder spelt as the host spells it.
+  fs::create_directories(scratch_.path / "peña" / "Sub");
+  fs::create_directory_symlink(scratch_.path / "peña", scratch_.path / "enlace");
+  const InstalledDrives linked =
+      DrivesOfInstallation(scratch_.path / "enlace", scratch_.path / "peña" / "Sub");
+  EXPECT_EQ(linked.current_drive, kDriveC);
+  EXPECT_EQ(linked.drives[0].current_directory, "\\ESCRUTIN\\Sub");
   // The longest that fits below the installation: 54 characters after C:\ESCRUTIN.
   EXPECT_EQ(DrivesOfInstallation(home, home / std::string(54, 's')).drives[0].current_directory,
             "\\ESCRUTIN\\" + std::string(54, 's'));
