@@ -17,6 +17,7 @@
 #include "pc/host/host_front_end.h"
 #include "pc/host/host_settings.h"
 #include "pc/host/keyboard_input.h"
+#include "pc/host/program_path.h"
 #include "pc/host/signals.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
@@ -59,7 +60,7 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
 
 // The host's drives unless the caller gave others, and the adapter the terminal can show.
 MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
-  if (config.drives.empty()) config.drives = HostDrives();
+  if (config.drives.empty()) config = OnHostDrives(config, ExecutableFolder());
   if (monochrome)
     config.equipment = static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) |
                                              kEquipmentMonochrome);
