@@ -15,7 +15,7 @@ constexpr char kEsc = 0x1B;
 // A sequence longer than any key's is garbage: dropped rather than waited on for ever.
 constexpr size_t kLongestSequence = 32;
 // The same for a device control string: the terminal's answers are far shorter.
-constexpr size_t kLongestString = 128;
+constexpr size_t kLongestString = 64;
 
 DecodedKey Accept(size_t length, uint16_t word) { return {Verdict::kKey, length, word}; }
 DecodedKey Reject(size_t length) { return {Verdict::kReject, length, 0}; }
