@@ -53,9 +53,8 @@ TEST_F(EmulatorOutcome, TheDumpIsTheExpectedScreen) {
 TEST_F(EmulatorOutcome, TheRecordHoldsTheTypedSigns) {
   const std::vector<uint8_t> bytes = Bytes(record_path);
   ASSERT_EQ(bytes.size(), app::kMatchdayRecordBytes) << record_path;
-  const app::MatchdayRecord record =
-      app::DecodeMatchday(std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(),
-                                                                              bytes.size()));
+  const app::MatchdayRecord record = app::DecodeMatchday(
+      std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
   ASSERT_EQ(typed_signs.size(), 15u);
   for (size_t m = 0; m < typed_signs.size(); ++m)
     EXPECT_EQ(record.winning[m], SignByte(typed_signs[m])) << "match " << m + 1;

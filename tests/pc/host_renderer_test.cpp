@@ -112,22 +112,28 @@ struct TerminalModel {
     return j + 1;
   }
 
+  // 38;5;n or 38;2;r;g;b (48 for the background) at params[i]; the index of its last parameter.
+  static size_t ApplyExtendedColour(const std::vector<int>& params, size_t i, int& colour) {
+    if (i + 2 < params.size() && params[i + 1] == 5) {
+      colour = Indexed(params[i + 2]);
+      return i + 2;
+    }
+    if (i + 4 < params.size() && params[i + 1] == 2) {
+      colour = Direct(params[i + 2], params[i + 3], params[i + 4]);
+      return i + 4;
+    }
+    ADD_FAILURE() << "SGR " << params[i] << " cut short";
+    return params.size();
+  }
+
   void ApplySgr(const std::vector<int>& params) {
     for (size_t i = 0; i < params.size(); ++i) {
       const int p = params[i];
       if (p == 38 || p == 48) {
-        int& colour = p == 38 ? sgr.foreground : sgr.background;
-        if (i + 2 < params.size() && params[i + 1] == 5) {
-          colour = Indexed(params[i + 2]);
-          i += 2;
-        } else if (i + 4 < params.size() && params[i + 1] == 2) {
-          colour = Direct(params[i + 2], params[i + 3], params[i + 4]);
-          i += 4;
-        } else {
-          ADD_FAILURE() << "SGR " << p << " cut short";
-        }
+        i = ApplyExtendedColour(params, i, p == 38 ? sgr.foreground : sgr.background);
+        continue;
       }
-      else if (p == 0) sgr = Sgr{};
+      if (p == 0) sgr = Sgr{};
       else if (p == 1) sgr.bold = true;
       else if (p == 4) sgr.underline = true;
       else if (p == 7) sgr.reverse = true;

@@ -114,9 +114,11 @@ TEST_F(OnTheTerminal, TheScreenShowsThePcColoursAndBlinksItself) {
   }
   // Bit 7 with the blink switch on: the glyph comes and goes on its blue, never SGR 5.
   for (const char* glyph : {" ", "B", " "}) {
-    EXPECT_TRUE(WaitForCell(6, 2, [&](const CapturedCell& c) {
-      return c.glyph == glyph && c.background == 44 && !c.blink;
-    })) << glyph << "\n" << tmux_.ScreenWithAttributes();
+    EXPECT_TRUE(WaitForCell(
+        6, 2,
+        [&](const CapturedCell& c) { return c.glyph == glyph && c.background == 44 && !c.blink; }))
+        << glyph << "\n"
+        << tmux_.ScreenWithAttributes();
   }
   tmux_.SendKeys({"b"});  // blinking off: bit 7 is a bright background, and the glyph stays
   EXPECT_TRUE(WaitForCell(6, 2, [](const CapturedCell& c) {

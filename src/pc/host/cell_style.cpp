@@ -47,7 +47,8 @@ constexpr Rgb FixedEntryOf256(int index) {
   }
   const int cube = index - 16;
   return {kCubeLevels[static_cast<size_t>(cube / 36)],
-          kCubeLevels[static_cast<size_t>(cube / 6 % 6)], kCubeLevels[static_cast<size_t>(cube % 6)]};
+          kCubeLevels[static_cast<size_t>(cube / 6 % 6)],
+          kCubeLevels[static_cast<size_t>(cube % 6)]};
 }
 
 constexpr int SquaredDistance(Rgb a, Rgb b) {
