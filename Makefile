@@ -8,7 +8,8 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build/escrutinio demo format test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz fuzz-build setup clean
+.PHONY: all build/escrutinio demo format test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz \
+  fuzz-build setup clean test-emulators
 
 all: build/escrutinio
 
@@ -65,6 +66,22 @@ fuzz: fuzz-build
 # In the test run every target runs briefly, so that a regression shows.
 test-fuzz: fuzz-build
 	./scripts/run-fuzz build-fuzz 10
+
+# The demo in every terminal emulator the tests know, one at a time, and the matrix of what
+# worked; the emulators that `make test` does not need are installed first (as root).
+EMULATOR_PACKAGES = rxvt-unicode xfce4-terminal gnome-terminal dbus-x11 konsole kitty alacritty
+
+test-emulators: setup
+	@if [ "$$(id -u)" -eq 0 ]; then \
+	  for attempt in 1 2 3 4 5; do \
+	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+	      $(EMULATOR_PACKAGES) >/dev/null && break; \
+	    echo "apt-get is busy or failed; trying again"; sleep 10; \
+	  done; \
+	fi
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files comb1x2 emulator_outcome_check
+	./tests/emulators/run-matrix build build/tests/emulator_outcome_check
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

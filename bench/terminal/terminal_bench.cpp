@@ -1,7 +1,8 @@
 // Measures the host PC on a terminal:
-// - the bytes the renderer sends for a full redraw and for a one-cell change;
-// - the real program idling on a pseudo-terminal for 10 s: CPU time of all its threads, and the
-//   bytes it writes meanwhile;
+// - the bytes the renderer sends for a full redraw and for a one-cell change, at each colour depth;
+// - the real program idling on a pseudo-terminal for 10 s, first on the demo's title screen with
+//   its blinking "Pulse una tecla...", then on the main screen where nothing blinks: CPU time of
+//   all its threads, and the bytes and frames it writes meanwhile;
 // - how soon after a key the program's answer (the next frame) arrives.
 // With `make demo` done once, the program runs in build/demo on the demo combination; else it runs
 // from the build folder, finds no files and waits in its message box, which is idle too.
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/host/renderer.h"
@@ -57,14 +59,22 @@ PcScreen BusyScreen() {
 }
 
 void MeasureFrames(const char* name, PcScreen screen) {
-  pc::host::Shadow shadow;
-  const pc::host::TerminalFeatures features;
-  const size_t full = pc::host::RenderFrame(screen, {80, 25}, features, shadow).size();
-  Set(screen, 40, 12, 0xCE, 0x4F);
-  const size_t one = pc::host::RenderFrame(screen, {80, 25}, features, shadow).size();
-  const size_t none = pc::host::RenderFrame(screen, {80, 25}, features, shadow).size();
-  std::printf("%-12s full redraw %6zu bytes, one-cell change %3zu bytes, no change %zu bytes\n",
-              name, full, one, none);
+  using pc::host::ColourDepth;
+  for (const auto& [depth, depth_name] : {std::pair{ColourDepth::kSixteen, "16 colours"},
+                                          {ColourDepth::k256, "256 colours"},
+                                          {ColourDepth::kDirect, "direct colour"}}) {
+    PcScreen changed = screen;
+    pc::host::Shadow shadow;
+    pc::host::TerminalFeatures features;
+    features.colours = depth;
+    const size_t full = pc::host::RenderFrame(changed, {80, 25}, features, shadow).size();
+    Set(changed, 40, 12, 0xCE, 0x4F);
+    const size_t one = pc::host::RenderFrame(changed, {80, 25}, features, shadow).size();
+    const size_t none = pc::host::RenderFrame(changed, {80, 25}, features, shadow).size();
+    std::printf(
+        "%-12s %-13s full redraw %6zu bytes, one-cell change %3zu bytes, no change %zu bytes\n",
+        name, depth_name, full, one, none);
+  }
 }
 
 // CPU time of every thread of the process, in nanoseconds.
@@ -80,8 +90,9 @@ long long CpuNanoseconds(pid_t pid) {
   return total;
 }
 
-// Reads what the program writes until the deadline; the byte count.
-size_t Drain(int fd, Clock::time_point until, std::string* seen = nullptr) {
+// Reads what the program writes until the deadline; the byte count (and the number of reads,
+// about one a frame).
+size_t Drain(int fd, Clock::time_point until, std::string* seen = nullptr, int* reads = nullptr) {
   size_t bytes = 0;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -92,6 +103,7 @@ size_t Drain(int fd, Clock::time_point until, std::string* seen = nullptr) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) return bytes;
     bytes += static_cast<size_t>(n);
+    if (reads) ++*reads;
     if (seen) seen->append(buffer, static_cast<size_t>(n));
   }
 }
@@ -118,6 +130,18 @@ std::string ProgramToRun() {
   return (demo / "escrutinio").string();
 }
 
+void MeasureIdle(pid_t pid, int master, const char* what) {
+  const long long cpu_before = CpuNanoseconds(pid);
+  const auto idle_start = Clock::now();
+  int reads = 0;
+  const size_t idle_bytes = Drain(master, idle_start + std::chrono::seconds(10), nullptr, &reads);
+  const double seconds = std::chrono::duration<double>(Clock::now() - idle_start).count();
+  const long long cpu = CpuNanoseconds(pid) - cpu_before;
+  std::printf("idle %.1f s on the %s: CPU %.3f %% of one core (%.2f ms), %zu bytes in %d reads\n",
+              seconds, what, 100.0 * static_cast<double>(cpu) / 1e9 / seconds,
+              static_cast<double>(cpu) / 1e6, idle_bytes, reads);
+}
+
 int MeasureTheRunningProgram() {
   winsize size{};
   size.ws_col = 80;
@@ -138,15 +162,14 @@ int MeasureTheRunningProgram() {
   }
   std::printf("program: %s\n", program.c_str());
   const size_t start_bytes = Drain(master, Clock::now() + std::chrono::seconds(1));
-  const long long cpu_before = CpuNanoseconds(pid);
-  const auto idle_start = Clock::now();
-  const size_t idle_bytes = Drain(master, idle_start + std::chrono::seconds(10));
-  const double seconds = std::chrono::duration<double>(Clock::now() - idle_start).count();
-  const long long cpu = CpuNanoseconds(pid) - cpu_before;
   std::printf("start-up: %zu bytes to the terminal\n", start_bytes);
-  std::printf("idle %.1f s: CPU %.3f %% of one core (%.2f ms), %zu bytes written\n", seconds,
-              100.0 * static_cast<double>(cpu) / 1e9 / seconds, static_cast<double>(cpu) / 1e6,
-              idle_bytes);
+  MeasureIdle(pid, master, "first screen (the demo's title: blinking)");
+  // A key leaves the title screen for the main screen, where nothing blinks (without the demo's
+  // files the key ends the program's message box, and the program with it).
+  if (write(master, "\r", 1) == 1) {
+    Drain(master, Clock::now() + std::chrono::seconds(1));
+    if (waitpid(pid, nullptr, WNOHANG) == 0) MeasureIdle(pid, master, "main screen (no blink)");
+  }
 
   // Keys that change the screen (a sign typed into the grid, or the message box's key): the
   // time until the frame that shows it starts to arrive.

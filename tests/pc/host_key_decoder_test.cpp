@@ -276,6 +276,10 @@ constexpr PartialRow kPartials[] = {
   {"first byte of ñ",          "\xc3",        Verdict::kReject, 1, 0},
   {"two bytes of €",           "\xe2\x82",    Verdict::kReject, 2, 0},
   {"X10 mouse report cut",     "\x1b[M !",    Verdict::kReject, 5, 0},
+  {"ESC P alone: Alt+P",       "\x1bP",       Verdict::kKey,    2, 0x1900},
+  {"string without its end",   "\x1bP1$r2 q", Verdict::kReject, 8, 0},
+  {"string ends in half an ST", "\x1bP1$r\x1b", Verdict::kReject, 6, 0},
+  {"DA1 answer cut short",     "\x1b[?62;2",  Verdict::kReject, 7, 0},
 };
 // clang-format on
 
@@ -326,6 +330,54 @@ TEST(KeyDecoder, WhatIsNoKeyIsDroppedWhole) {
   }
 }
 
+// The terminal's answers to the questions of the start are never keys, whenever they come.
+TEST(KeyDecoder, TheTerminalsAnswersAreRepliesNotKeys) {
+  using pc::host::Reply;
+  struct Row {
+    const char* what;
+    std::string_view bytes;
+    Reply reply;
+    int cursor_style;
+    size_t length;
+  };
+  // clang-format off
+  constexpr Row kRows[] = {
+    {"xterm: blinking block",           "\x1bP1$r1 q\x1b\\",       Reply::kCursorStyle, 1, 10},
+    {"xterm: steady bar",               "\x1bP1$r6 q\x1b\\",       Reply::kCursorStyle, 6, 10},
+    {"the default style",               "\x1bP1$r0 q\x1b\\",       Reply::kCursorStyle, 0, 10},
+    {"no number: the default",          "\x1bP1$r q\x1b\\",        Reply::kCursorStyle, 0, 9},
+    {"old xterm's 0 for a valid one",   "\x1bP0$r2 q\x1b\\",       Reply::kCursorStyle, 2, 10},
+    {"then a key in the same read",     "\x1bP1$r4 q\x1b\\x",      Reply::kCursorStyle, 4, 10},
+    {"refused request",                 "\x1bP0$r\x1b\\",          Reply::kOtherString, -1, 7},
+    {"a style out of range",            "\x1bP1$r9 q\x1b\\",       Reply::kOtherString, -1, 10},
+    {"another setting",                 "\x1bP1$r0;1m\x1b\\",      Reply::kOtherString, -1, 11},
+    {"an empty string",                 "\x1bP\x1b\\",             Reply::kOtherString, -1, 4},
+    {"xterm's DA1",                     "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", Reply::kDeviceAttributes, -1, 35},
+    {"VTE's DA1",                       "\x1b[?65;1;9c",            Reply::kDeviceAttributes, -1, 10},
+    {"rxvt's DA1, then an arrow",       "\x1b[?1;2c\x1b[A",         Reply::kDeviceAttributes, -1, 7},
+  };
+  // clang-format on
+  for (const Row& row : kRows) {
+    for (const bool more_may_come : {true, false}) {
+      const DecodedKey d = DecodeKey(row.bytes, more_may_come);
+      EXPECT_EQ(d.verdict, Verdict::kReply) << row.what << ": " << Shown(row.bytes);
+      EXPECT_EQ(d.reply, row.reply) << row.what << ": " << Shown(row.bytes);
+      EXPECT_EQ(d.cursor_style, row.cursor_style) << row.what << ": " << Shown(row.bytes);
+      EXPECT_EQ(d.length, row.length) << row.what << ": " << Shown(row.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, AStringBrokenOffOrEndlessIsDroppedAndWhatFollowsIsDecoded) {
+  const DecodedKey broken = DecodeKey("\x1bP1$r\x1b[A", true);
+  EXPECT_EQ(broken.verdict, Verdict::kReject);
+  EXPECT_EQ(broken.length, 5u) << "the ESC starts the arrow";
+  const std::string flood = "\x1bP" + std::string(200, 'q');
+  const DecodedKey endless = DecodeKey(flood, true);
+  EXPECT_EQ(endless.verdict, Verdict::kReject);
+  EXPECT_EQ(endless.length, flood.size());
+}
+
 TEST(KeyDecoder, AKeyFollowedByOthersTakesOnlyItsOwnBytes) {
   struct Row {
     std::string_view bytes;
@@ -373,7 +425,7 @@ namespace {
 // Whatever bytes come, the decoder either waits for more (only while more may come) or takes
 // at least one byte and no more than it was given: the keyboard thread can never stall on them.
 TEST(KeyDecoder, AnyBytesAreDecidedAndConsumed) {
-  constexpr char kAlphabet[] = {0x1B, '[', 'O', '1', '2', ';', '~', 'A', 'P', '$',
+  constexpr char kAlphabet[] = {0x1B, '[', 'O', '1', '2', ';', '~', 'A', 'P', '$', '\\', '?', 'c',
                                 static_cast<char>(0xC3), static_cast<char>(0xB1),
                                 static_cast<char>(0xE2), static_cast<char>(0x80),
                                 static_cast<char>(0xFF), 0x00, 'a', '\r'};

@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
 #include "pc/cp850.h"
+#include "pc/host/key_decoder.h"
 #include "pc/host/renderer.h"
+#include "pc/host/terminal_replies.h"
 #include "pc/utf8.h"
 
 namespace {
 
+using pc::host::ColourDepth;
 using pc::host::PcScreen;
 using pc::host::RenderFrame;
 using pc::host::Shadow;
 using pc::host::TerminalFeatures;
 using pc::host::TerminalSize;
+
+// A colour as SGR gives it: 30-37, 90-97 (foreground) and 40-47, 100-107 (background) for the
+// 16 numbers, 39 and 49 for the defaults, Indexed(n) for 38;5;n, Direct(r, g, b) for 38;2;r;g;b.
+constexpr int Indexed(int n) { return 1000 + n; }
+constexpr int Direct(int r, int g, int b) { return (1 << 24) | (r << 16) | (g << 8) | b; }
 
 // The attributes a terminal keeps for a cell, in SGR terms.
 struct Sgr {
@@ -23,7 +33,6 @@ struct Sgr {
   int background = 49;
   bool bold = false;
   bool underline = false;
-  bool blink = false;
   bool reverse = false;
   friend bool operator==(const Sgr&, const Sgr&) = default;
 };
@@ -93,7 +102,7 @@ struct TerminalModel {
       row = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
       column = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
     } else if (final_byte == 'm') {
-      for (const int p : params) ApplySgr(p);
+      ApplySgr(params);
     } else if (final_byte == 'J' && params[0] == 2) {
       for (ModelCell& c : cells) c = ModelCell{U' ', Sgr{39, sgr.background}, false};
       ++erases;
@@ -103,15 +112,35 @@ struct TerminalModel {
     return j + 1;
   }
 
-  void ApplySgr(int p) {
-    if (p == 0) sgr = Sgr{};
-    else if (p == 1) sgr.bold = true;
-    else if (p == 4) sgr.underline = true;
-    else if (p == 5) sgr.blink = true;
-    else if (p == 7) sgr.reverse = true;
-    else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) sgr.foreground = p;
-    else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) sgr.background = p;
-    else ADD_FAILURE() << "unexpected SGR " << p;
+  // 38;5;n or 38;2;r;g;b (48 for the background) at params[i]; the index of its last parameter.
+  static size_t ApplyExtendedColour(const std::vector<int>& params, size_t i, int& colour) {
+    if (i + 2 < params.size() && params[i + 1] == 5) {
+      colour = Indexed(params[i + 2]);
+      return i + 2;
+    }
+    if (i + 4 < params.size() && params[i + 1] == 2) {
+      colour = Direct(params[i + 2], params[i + 3], params[i + 4]);
+      return i + 4;
+    }
+    ADD_FAILURE() << "SGR " << params[i] << " cut short";
+    return params.size();
+  }
+
+  void ApplySgr(const std::vector<int>& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int p = params[i];
+      if (p == 38 || p == 48) {
+        i = ApplyExtendedColour(params, i, p == 38 ? sgr.foreground : sgr.background);
+        continue;
+      }
+      if (p == 0) sgr = Sgr{};
+      else if (p == 1) sgr.bold = true;
+      else if (p == 4) sgr.underline = true;
+      else if (p == 7) sgr.reverse = true;
+      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) sgr.foreground = p;
+      else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) sgr.background = p;
+      else ADD_FAILURE() << "unexpected SGR " << p << " (the renderer blinks cells itself)";
+    }
   }
 
   void Put(char32_t glyph) {
@@ -147,7 +176,7 @@ struct TerminalModel {
   int row = 0;
   Sgr sgr;
   bool cursor_visible = true;
-  int cursor_form = 0;   // DECSCUSR
+  int cursor_form = -1;  // DECSCUSR; -1 while none came
   int linux_cursor = 0;  // the Linux console's CSI ? n c
   int erases = 0;
 };
@@ -214,27 +243,26 @@ TEST(Renderer, ShowsTheGlyphsOfTheProgramsScreens) {
   EXPECT_EQ(display.terminal.Text(0, 3, 12), "↑↓║╬ñÓ ⌂►╔═A");
 }
 
-TEST(Renderer, ColoursFollowThePcPaletteWithRedAndBlueSwapped) {
+TEST(Renderer, SixteenColoursFollowThePcPaletteWithRedAndBlueSwapped) {
   struct Row {
     uint8_t attribute;
     bool blink_switch;
     int foreground;
     int background;
-    bool blink;
   };
   constexpr Row kRows[] = {
-      {0x1E, true, 93, 44, false},   // yellow on blue: the main screen
-      {0x4E, true, 93, 41, false},   // yellow on red: message boxes
-      {0x4F, true, 97, 41, false},   // white on red
-      {0x1A, true, 92, 44, false},   // bright green on blue
-      {0x07, true, 37, 40, false},
-      {0x00, true, 30, 40, false},   // black on black stays black, not the default colours
-      {0x70, true, 30, 47, false},
-      {0x6C, true, 91, 43, false},   // light red on brown
-      {0x35, true, 35, 46, false},   // magenta on cyan
-      {0x9E, true, 93, 44, true},    // bit 7 blinks while the switch is on
-      {0x9E, false, 93, 104, false}, // and brightens the background while it is off
-      {0xCF, false, 97, 101, false},
+      {0x1E, true, 93, 44},    // yellow on blue: the main screen
+      {0x4E, true, 93, 41},    // yellow on red: message boxes
+      {0x4F, true, 97, 41},    // white on red
+      {0x1A, true, 92, 44},    // bright green on blue
+      {0x07, true, 37, 40},
+      {0x00, true, 30, 40},    // black on black stays black, not the default colours
+      {0x70, true, 30, 47},
+      {0x6C, true, 91, 43},    // light red on brown
+      {0x35, true, 35, 46},    // magenta on cyan
+      {0x9E, true, 93, 44},    // bit 7 blinks while the switch is on
+      {0x9E, false, 93, 104},  // and brightens the background while it is off
+      {0xCF, false, 97, 101},
   };
   for (const Row& row : kRows) {
     PcScreen screen = Filled('x', row.attribute);
@@ -244,8 +272,84 @@ TEST(Renderer, ColoursFollowThePcPaletteWithRedAndBlueSwapped) {
     const Sgr& sgr = display.terminal.At(40, 12).sgr;
     EXPECT_EQ(sgr.foreground, row.foreground) << std::hex << "attribute 0x" << int{row.attribute};
     EXPECT_EQ(sgr.background, row.background) << std::hex << "attribute 0x" << int{row.attribute};
-    EXPECT_EQ(sgr.blink, row.blink) << std::hex << "attribute 0x" << int{row.attribute};
     EXPECT_FALSE(sgr.bold || sgr.underline || sgr.reverse);
+  }
+}
+
+// Direct colour paints the VGA's own values; the 256-colour palette its nearest fixed entries.
+TEST(Renderer, EveryPcColourAtEachColourDepth) {
+  struct Row {
+    uint8_t colour;
+    int direct;
+    int indexed;
+    int sixteen_foreground;
+  };
+  constexpr Row kRows[] = {
+      {0x0, Direct(0x00, 0x00, 0x00), Indexed(16), 30},
+      {0x1, Direct(0x00, 0x00, 0xAA), Indexed(19), 34},
+      {0x2, Direct(0x00, 0xAA, 0x00), Indexed(34), 32},
+      {0x3, Direct(0x00, 0xAA, 0xAA), Indexed(37), 36},
+      {0x4, Direct(0xAA, 0x00, 0x00), Indexed(124), 31},
+      {0x5, Direct(0xAA, 0x00, 0xAA), Indexed(127), 35},
+      {0x6, Direct(0xAA, 0x55, 0x00), Indexed(130), 33},  // brown, not dark yellow
+      {0x7, Direct(0xAA, 0xAA, 0xAA), Indexed(248), 37},  // a grey of the ramp is nearer
+      {0x8, Direct(0x55, 0x55, 0x55), Indexed(240), 90},
+      {0x9, Direct(0x55, 0x55, 0xFF), Indexed(63), 94},
+      {0xA, Direct(0x55, 0xFF, 0x55), Indexed(83), 92},
+      {0xB, Direct(0x55, 0xFF, 0xFF), Indexed(87), 96},
+      {0xC, Direct(0xFF, 0x55, 0x55), Indexed(203), 91},
+      {0xD, Direct(0xFF, 0x55, 0xFF), Indexed(207), 95},
+      {0xE, Direct(0xFF, 0xFF, 0x55), Indexed(227), 93},
+      {0xF, Direct(0xFF, 0xFF, 0xFF), Indexed(231), 97},
+  };
+  for (const Row& row : kRows) {
+    // The colour as foreground on white, and as a (bright) background with the blink switch off.
+    PcScreen screen = Filled('x', static_cast<uint8_t>(0x70 | row.colour));
+    SetCell(screen, 3, 3, 'y', static_cast<uint8_t>(row.colour << 4 | 0x0F));
+    screen.blink = false;
+    for (const auto& [depth, want_foreground, want_background] :
+         {std::tuple{ColourDepth::kDirect, row.direct, row.direct},
+          {ColourDepth::k256, row.indexed, row.indexed},
+          {ColourDepth::kSixteen, row.sixteen_foreground, row.sixteen_foreground + 10}}) {
+      Display display;
+      display.features.colours = depth;
+      display.Show(screen);
+      const std::string what = "colour " + std::to_string(row.colour) + " at depth " +
+                               std::to_string(static_cast<int>(depth));
+      EXPECT_EQ(display.terminal.At(40, 12).sgr.foreground, want_foreground) << what;
+      EXPECT_EQ(display.terminal.At(3, 3).sgr.background, want_background) << what;
+    }
+  }
+}
+
+// A frame sends a colour only where it changes: one SGR for a screen of one colour, and only
+// the foreground where only the foreground changes.
+TEST(Renderer, ColoursAreSentOnlyWhereTheyChange) {
+  for (const ColourDepth depth : {ColourDepth::kDirect, ColourDepth::k256, ColourDepth::kSixteen}) {
+    const std::string what = "depth " + std::to_string(static_cast<int>(depth));
+    PcScreen screen = Filled(' ', 0x1E);
+    Display display;
+    display.features.colours = depth;
+    const std::string full = display.Show(screen);
+    EXPECT_EQ(std::count(full.begin(), full.end(), 'm'), 2) << what << ": the surround's, the cells'";
+    SetCell(screen, 10, 5, 'a', 0x1F);  // white on the same blue
+    SetCell(screen, 11, 5, 'b', 0x1F);
+    SetCell(screen, 12, 5, 'c', 0x4F);  // then a red background
+    const std::string change = display.Show(screen);
+    EXPECT_EQ(display.terminal.Text(10, 5, 3), "abc") << what;
+    EXPECT_NE(display.terminal.At(12, 5).sgr.background, display.terminal.At(11, 5).sgr.background)
+        << what;
+    EXPECT_EQ(display.terminal.At(12, 5).sgr.foreground, display.terminal.At(11, 5).sgr.foreground)
+        << what;
+    EXPECT_EQ(display.terminal.At(11, 5).sgr.background, display.terminal.At(0, 0).sgr.background)
+        << what;
+    const size_t first_sgr = change.find('m');
+    ASSERT_NE(first_sgr, std::string::npos) << what;
+    const std::string first = change.substr(0, first_sgr);
+    EXPECT_EQ(first.find("[0"), std::string::npos) << what << ": no reset for a colour";
+    EXPECT_EQ(first.find("48;"), std::string::npos) << what << ": the background stays";
+    EXPECT_EQ(first.find(";44"), std::string::npos) << what << ": the background stays";
+    EXPECT_EQ(std::count(change.begin(), change.end(), 'm'), 2) << what << ": " << change.size();
   }
 }
 
@@ -254,7 +358,7 @@ TEST(Renderer, MonochromeAttributesLookAsOnAMonochromeAdapter) {
     uint8_t attribute;
     bool bold;
     bool underline;
-    bool blink;
+    bool blinks;  // blanked in the dark phase
     bool reverse;
     bool visible;
   };
@@ -280,9 +384,13 @@ TEST(Renderer, MonochromeAttributesLookAsOnAMonochromeAdapter) {
     EXPECT_EQ(cell.sgr.background, 49) << what;
     EXPECT_EQ(cell.sgr.bold, row.bold) << what;
     EXPECT_EQ(cell.sgr.underline, row.underline) << what;
-    EXPECT_EQ(cell.sgr.blink, row.blink) << what;
     EXPECT_EQ(cell.sgr.reverse, row.reverse) << what;
     EXPECT_EQ(cell.glyph, row.visible ? U'M' : U' ') << what;
+    screen.blink_shown = false;
+    display.Show(screen);
+    EXPECT_EQ(cell.glyph, row.visible && !row.blinks ? U'M' : U' ') << what << ", dark phase";
+    EXPECT_EQ(cell.sgr.reverse, row.reverse) << what << ", dark phase";
+    EXPECT_EQ(cell.sgr.underline, row.underline && !row.blinks) << what << ", dark phase";
   }
 }
 
@@ -325,18 +433,72 @@ TEST(Renderer, CellsCloseTogetherComeOutRightWhetherJumpedOrRewritten) {
   EXPECT_EQ(display.terminal.Text(0, 6, 2), "n.");
 }
 
-TEST(Renderer, TheBlinkSwitchRedrawsTheBlinkingCells) {
+// The cells whose bit 7 blinks show their glyph in one phase and their background in the next;
+// only they are drawn again, and a screen where nothing blinks sends nothing at a phase.
+TEST(Renderer, BlinkingCellsAreDrawnAndBlankedPhaseByPhase) {
   PcScreen screen = Filled(' ', 0x1E);
-  SetCell(screen, 5, 5, 'B', 0x9E);
+  const std::string prompt = "Pulse una tecla...";
+  for (size_t i = 0; i < prompt.size(); ++i)
+    SetCell(screen, 30 + static_cast<int>(i), 20, static_cast<uint8_t>(prompt[i]), 0x9E);
+  SetCell(screen, 2, 2, 'k', 0x1E);
+  for (const ColourDepth depth : {ColourDepth::kDirect, ColourDepth::kSixteen}) {
+    Display display;
+    display.features.colours = depth;
+    display.Show(screen);
+    EXPECT_EQ(display.terminal.Text(30, 20, 18), prompt);
+    EXPECT_EQ(display.shadow.blinking, 18);
+    const Sgr lit = display.terminal.At(30, 20).sgr;
+
+    screen.blink_shown = false;
+    display.terminal.ForgetWrites();
+    const std::string dark = display.Show(screen);
+    EXPECT_EQ(display.terminal.Written(), 18) << "the prompt's cells and no others";
+    EXPECT_EQ(display.terminal.Text(30, 20, 18), std::string(18, ' '));
+    EXPECT_EQ(display.terminal.At(30, 20).sgr.background, lit.background) << "their background";
+    EXPECT_EQ(display.terminal.Text(2, 2, 1), "k");
+    EXPECT_EQ(display.Show(screen), "") << "the same phase again sends nothing";
+
+    screen.blink_shown = true;
+    display.terminal.ForgetWrites();
+    display.Show(screen);
+    EXPECT_EQ(display.terminal.Written(), 18);
+    EXPECT_EQ(display.terminal.Text(30, 20, 18), prompt);
+    EXPECT_EQ(display.terminal.At(30, 20).sgr, lit);
+  }
+}
+
+TEST(Renderer, WithoutBlinkingCellsAPhaseSendsNothing) {
+  PcScreen screen = Filled('q', 0x1E);
+  screen.blink = true;
   Display display;
   display.Show(screen);
-  EXPECT_TRUE(display.terminal.At(5, 5).sgr.blink);
+  EXPECT_EQ(display.shadow.blinking, 0);
+  screen.blink_shown = false;
+  EXPECT_EQ(display.Show(screen), "");
+  // With the switch off bit 7 brightens the background instead, and nothing blinks either.
+  SetCell(screen, 5, 5, 'B', 0x9E);
   screen.blink = false;
-  display.terminal.ForgetWrites();
   display.Show(screen);
-  EXPECT_EQ(display.terminal.Written(), 1);
-  EXPECT_FALSE(display.terminal.At(5, 5).sgr.blink);
+  EXPECT_EQ(display.shadow.blinking, 0);
+  EXPECT_EQ(display.terminal.Text(5, 5, 1), "B");
   EXPECT_EQ(display.terminal.At(5, 5).sgr.background, 104);
+  screen.blink_shown = true;
+  EXPECT_EQ(display.Show(screen), "");
+}
+
+TEST(Renderer, BlinkPhasesFollowTheClockAtTheVgaRate) {
+  using std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start{};
+  EXPECT_TRUE(pc::host::BlinkShownAt(start));
+  EXPECT_TRUE(pc::host::BlinkShownAt(start + milliseconds(228)));
+  EXPECT_FALSE(pc::host::BlinkShownAt(start + milliseconds(229)));
+  EXPECT_TRUE(pc::host::BlinkShownAt(start + milliseconds(457)));
+  const Clock::time_point mid = start + milliseconds(300);
+  const Clock::time_point next = pc::host::NextBlinkPhase(mid);
+  EXPECT_GT(next, mid);
+  EXPECT_TRUE(pc::host::BlinkShownAt(next));
+  EXPECT_LE(next - mid, pc::host::kBlinkPhase);
 }
 
 TEST(Renderer, ALargerTerminalShowsTheScreenCentredOnBlack) {
@@ -423,7 +585,7 @@ TEST(Renderer, TheLinuxConsoleGetsTheCursorShapeInItsOwnWords) {
   display.features.cursor_shapes = pc::host::CursorShapes::kLinuxConsole;
   display.Show(screen);
   EXPECT_EQ(display.terminal.linux_cursor, 6);
-  EXPECT_EQ(display.terminal.cursor_form, 0) << "no DECSCUSR";
+  EXPECT_EQ(display.terminal.cursor_form, -1) << "no DECSCUSR";
   screen.cursor_shape = 0x0607;
   display.Show(screen);
   EXPECT_EQ(display.terminal.linux_cursor, 2);
@@ -460,5 +622,67 @@ TEST(Renderer, AFreshShadowRedrawsEverything) {
   EXPECT_EQ(display.terminal.Written(), 80 * 25);
   EXPECT_EQ(display.terminal.Text(0, 24, 80), std::string(80, 'r'));
 }
+
+namespace cursor_style {
+
+namespace replies = pc::host::terminal_replies;
+
+// A run on a terminal that may answer the questions of the start: the frames before and after the
+// answers, then the bytes that give the terminal back its cursor.
+struct RunOnATerminal {
+  RunOnATerminal() { replies::Reset(); }
+  void Answer(std::string_view bytes) {
+    const pc::host::DecodedKey d = pc::host::DecodeKey(bytes, false);
+    ASSERT_EQ(d.verdict, pc::host::Verdict::kReply);
+    replies::Take(d);
+  }
+  void Frame(uint16_t cursor_shape) {
+    PcScreen screen = Filled(' ', 0x1E);
+    screen.cursor_shape = cursor_shape;
+    screen.cursor_column = 4;
+    screen.cursor_row = 4;
+    sent += RenderFrame(screen, display.size, replies::ForFrame(display.features), display.shadow);
+  }
+  void End() {
+    char back[replies::kLongestGiveBack];
+    sent.append(back, replies::CursorStyleGiveBack(back));
+    display.terminal.Feed(sent);
+  }
+  Display display;
+  std::string sent;
+};
+
+TEST(RendererCursorStyle, TheStyleTheTerminalToldIsGivenBackAtTheEnd) {
+  RunOnATerminal run;
+  run.Frame(0x0607);
+  EXPECT_EQ(run.sent.find(" q"), std::string::npos) << "no shape before the terminal has told its own";
+  run.Answer("\x1bP1$r2 q\x1b\\");  // steady block
+  run.Answer("\x1b[?62;22c");
+  run.Frame(0x0607);
+  run.Frame(0x0007);
+  EXPECT_NE(run.sent.find("\x1b[3 q"), std::string::npos) << "the program's underline";
+  EXPECT_NE(run.sent.find("\x1b[1 q"), std::string::npos) << "the program's block";
+  run.End();
+  EXPECT_EQ(run.display.terminal.cursor_form, 2);
+}
+
+TEST(RendererCursorStyle, WithoutAStyleBeforeTheDeviceAttributesTheShapeIsNeverSent) {
+  for (const std::string_view refusal : {"", "\x1bP0$r\x1b\\"}) {
+    RunOnATerminal run;
+    if (!refusal.empty()) run.Answer(refusal);
+    run.Answer("\x1b[?1;2c");
+    run.Answer("\x1bP1$r4 q\x1b\\");  // too late: after the sentinel
+    run.Frame(0x0607);
+    run.Frame(0x0007);
+    run.Frame(0x2000);
+    run.Frame(0x0607);
+    run.End();
+    EXPECT_EQ(run.sent.find(" q"), std::string::npos);
+    EXPECT_EQ(run.display.terminal.cursor_form, -1) << "the terminal's own shape untouched";
+    EXPECT_TRUE(run.display.terminal.cursor_visible) << "shown and hidden only";
+  }
+}
+
+}  // namespace cursor_style
 
 }  // namespace

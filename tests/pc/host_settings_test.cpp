@@ -69,4 +69,31 @@ TEST(HostSettings, CursorShapesAndMetaOnlyWhereTheTerminalKnowsThem) {
   }
 }
 
+TEST(HostSettings, ColourDepthFromColortermAndTerm) {
+  using pc::host::ColourDepth;
+  struct Row {
+    const char* term;
+    const char* colorterm;
+    ColourDepth colours;
+  };
+  constexpr Row kRows[] = {
+      {"xterm-256color", "truecolor", ColourDepth::kDirect},
+      {"xterm", "24bit", ColourDepth::kDirect},
+      {"tmux-256color", "truecolor", ColourDepth::kDirect},
+      {"xterm-256color", nullptr, ColourDepth::k256},
+      {"screen-256color", "", ColourDepth::k256},
+      {"xterm-256color", "yes", ColourDepth::k256},  // an unknown value says nothing
+      {"xterm", nullptr, ColourDepth::kSixteen},
+      {"screen", nullptr, ColourDepth::kSixteen},
+      {"linux", nullptr, ColourDepth::kSixteen},
+      {"xterm-256colour", nullptr, ColourDepth::kSixteen},
+      {"rxvt-unicode", "TrueColor", ColourDepth::kSixteen},
+  };
+  for (const Row& row : kRows) {
+    EXPECT_EQ(SettingsFrom(row.term, nullptr, nullptr, row.colorterm).features.colours,
+              row.colours)
+        << "TERM=" << row.term << " COLORTERM=" << (row.colorterm ? row.colorterm : "(unset)");
+  }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 namespace {
 
 using terminal_testing::CapturedCell;
+using terminal_testing::Direct;
+using terminal_testing::Indexed;
 using terminal_testing::ParseCapture;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
@@ -88,7 +90,7 @@ TEST_F(OnTheTerminal, TheScreenShowsTheProgramsGlyphs) {
   EXPECT_EQ(CellAt(0, 0).glyph, "g") << "nothing scrolled";
 }
 
-TEST_F(OnTheTerminal, TheScreenShowsThePcColoursAndBlink) {
+TEST_F(OnTheTerminal, TheScreenShowsThePcColoursAndBlinksItself) {
   StartPicture();
   struct Row {
     int column;
@@ -96,26 +98,59 @@ TEST_F(OnTheTerminal, TheScreenShowsThePcColoursAndBlink) {
     const char* glyph;
     int foreground;
     int background;
-    bool blink;
   };
   constexpr Row kRows[] = {
-      {0, 0, "g", 93, 44, false},   // yellow on blue
-      {8, 1, "R", 97, 41, false},   // white on red
-      {9, 1, "G", 92, 44, false},   // bright green on blue
-      {10, 1, "V", 30, 47, false},  // black on light grey
-      {6, 2, "B", 93, 44, true},    // bit 7 with the blink switch on
+      {0, 0, "g", 93, 44},   // yellow on blue
+      {8, 1, "R", 97, 41},   // white on red
+      {9, 1, "G", 92, 44},   // bright green on blue
+      {10, 1, "V", 30, 47},  // black on light grey
   };
   for (const Row& row : kRows) {
     const CapturedCell cell = CellAt(row.column, row.row);
     EXPECT_EQ(cell.glyph, row.glyph) << row.column << "," << row.row;
     EXPECT_EQ(cell.foreground, row.foreground) << row.glyph;
     EXPECT_EQ(cell.background, row.background) << row.glyph;
-    EXPECT_EQ(cell.blink, row.blink) << row.glyph;
+    EXPECT_FALSE(cell.blink) << row.glyph;
   }
-  tmux_.SendKeys({"b"});  // blinking off: bit 7 is a bright background
+  // Bit 7 with the blink switch on: the glyph comes and goes on its blue, never SGR 5.
+  for (const char* glyph : {" ", "B", " "}) {
+    EXPECT_TRUE(WaitForCell(
+        6, 2,
+        [&](const CapturedCell& c) { return c.glyph == glyph && c.background == 44 && !c.blink; }))
+        << glyph << "\n"
+        << tmux_.ScreenWithAttributes();
+  }
+  tmux_.SendKeys({"b"});  // blinking off: bit 7 is a bright background, and the glyph stays
   EXPECT_TRUE(WaitForCell(6, 2, [](const CapturedCell& c) {
-    return !c.blink && c.background == 104;
+    return c.glyph == "B" && c.background == 104;
   })) << tmux_.ScreenWithAttributes();
+}
+
+TEST_F(OnTheTerminal, DirectColourAndThe256ColourPaletteShowTheVgaColours) {
+  struct Row {
+    const char* environment;
+    int yellow;  // the foreground of "g", yellow on blue
+    int blue;
+    int white;  // "R", white on red
+    int red;
+  };
+  const Row kRows[] = {
+      {"TERM=tmux-256color COLORTERM=truecolor ", Direct(0xFF, 0xFF, 0x55), Direct(0, 0, 0xAA),
+       Direct(0xFF, 0xFF, 0xFF), Direct(0xAA, 0, 0)},
+      {"TERM=tmux-256color ", Indexed(227), Indexed(19), Indexed(231), Indexed(124)},
+  };
+  for (const Row& row : kRows) {
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.Start(ScriptFor(ESCRUTINIO_PICTURE, row.environment)));
+    ASSERT_TRUE(tmux.WaitForText("glyphs:")) << tmux.Screen();
+    const auto rows = ParseCapture(tmux.ScreenWithAttributes());
+    ASSERT_GT(rows.size(), 1u);
+    ASSERT_GT(rows[1].size(), 8u);
+    EXPECT_EQ(rows[0][0].foreground, row.yellow) << row.environment;
+    EXPECT_EQ(rows[0][0].background, row.blue) << row.environment;
+    EXPECT_EQ(rows[1][8].foreground, row.white) << row.environment;
+    EXPECT_EQ(rows[1][8].background, row.red) << row.environment;
+  }
 }
 
 TEST_F(OnTheTerminal, WithoutColourThePcHasTheMonochromeAdapter) {
@@ -160,7 +195,8 @@ TEST_F(OnTheTerminal, WhatTheTimerTickDrawsIsSeenWhileTheProgramIsBusy) {
   tmux_.SendKeys({"s"});
   std::string dials_seen;
   const bool finished = tmux_.WaitFor([&](const std::string&) {
-    const std::string glyph = CellAt(20, 2).glyph;
+    const CapturedCell cell = CellAt(20, 2);
+    const std::string& glyph = cell.glyph;
     if (glyph.size() == 1 && std::string("|/-\\").find(glyph) != std::string::npos &&
         dials_seen.find(glyph) == std::string::npos)
       dials_seen += glyph;

@@ -1,6 +1,6 @@
 #pragma once
 // The cells of a `capture-pane -e -p -N` picture: each glyph with the SGR attributes tmux gives
-// it, so that tests can check colours and blink where they are.
+// it, so that tests can check colours where they are (and that nothing asks the terminal to blink).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +8,10 @@
 #include "pc/utf8.h"
 
 namespace terminal_testing {
+
+// Colours beyond the 16 numbers (30-37, 90-97; 40-47, 100-107): a 256-colour index, or a value.
+constexpr int Indexed(int n) { return 1000 + n; }
+constexpr int Direct(int r, int g, int b) { return (1 << 24) | (r << 16) | (g << 8) | b; }
 
 struct CapturedCell {
   std::string glyph;
@@ -46,8 +50,11 @@ struct CapturedAttributes {
         // tmux may give a palette index for a colour: 0-7 and 8-15 are the 16 colours.
         const int index = params[i + 2];
         const int base = p == 38 ? (index < 8 ? 30 : 82) : (index < 8 ? 40 : 92);
-        (p == 38 ? foreground : background) = base + index;
+        (p == 38 ? foreground : background) = index < 16 ? base + index : Indexed(index);
         i += 2;
+      } else if ((p == 38 || p == 48) && i + 4 < params.size() && params[i + 1] == 2) {
+        (p == 38 ? foreground : background) = Direct(params[i + 2], params[i + 3], params[i + 4]);
+        i += 4;
       }
     }
   }

@@ -86,10 +86,13 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Starts the window on a shell script; `environment` lines are put before it ("export ...").
+  // Starts the window on a shell script. The terminal's name and colour depth are pinned to a
+  // 16-colour tmux, whatever the tests were started from; a script may set others.
   bool Start(const std::string& script) {
     const std::filesystem::path file = dir_ / "script.sh";
-    std::ofstream(file) << "cd '" << dir_.string() << "'\n" << script;
+    std::ofstream(file) << "cd '" << dir_.string() << "'\n"
+                        << "export TERM=screen\nunset COLORTERM\n"
+                        << script;
     return Tmux(true, {"new-session", "-d", "-x", "80", "-y", "25", "sh", file.string(), ";", "set",
                  "-g", "escape-time", "10", ";", "set", "-g", "remain-on-exit", "on"})
                .status == 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "pc/host/terminal.h"
+#include "pc/host/terminal_replies.h"
 #include "pc/memory.h"
 #include "pc/termination.h"
 #include "pc/video_bios.h"
@@ -52,7 +53,8 @@ bool DrawFrame(Drawing& d, const Requests& r) {
   }
   // After a hang-up nobody looks: nothing more is drawn.
   if (NobodyAtTheTerminal() || !terminal::Taken()) return false;
-  std::string bytes = RenderFrame(CaptureScreen(d.monochrome), d.size, d.features, d.shadow);
+  std::string bytes = RenderFrame(CaptureScreen(d.monochrome), d.size,
+                                  terminal_replies::ForFrame(d.features), d.shadow);
   if (r.bell) bytes += '\a';
   if (bytes.empty()) return false;
   terminal::Write(bytes);
@@ -64,8 +66,15 @@ void Run(Drawing d) {
     Requests taken;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      asked.wait(lock, [] { return requests.frame || requests.redraw || requests.bell ||
-                                   requests.stop; });
+      const auto any_request = [] {
+        return requests.frame || requests.redraw || requests.bell || requests.stop;
+      };
+      // While cells blink, each blink phase is a frame of its own.
+      if (d.shadow.blinking > 0) {
+        asked.wait_until(lock, NextBlinkPhase(Clock::now()), any_request);
+      } else {
+        asked.wait(lock, any_request);
+      }
       if (requests.stop) return;
       // Frames come at most once an interval: requests meanwhile are drawn together.
       const Clock::time_point due = d.last_frame + kFrameInterval;
@@ -116,6 +125,7 @@ PcScreen CaptureScreen(bool monochrome) {
   s.cursor_column = cursor.column;
   s.cursor_row = cursor.row;
   s.blink = video::BlinkEnabled();
+  s.blink_shown = BlinkShownAt(Clock::now());
   s.monochrome = monochrome;
   return s;
 }

@@ -27,9 +27,16 @@ std::chrono::milliseconds EscapeDelayOf(const char* value) {
   return std::chrono::milliseconds(ms);
 }
 
+ColourDepth ColourDepthOf(std::string_view term, std::string_view colorterm) {
+  if (colorterm == "truecolor" || colorterm == "24bit") return ColourDepth::kDirect;
+  if (EndsWith(term, "-256color")) return ColourDepth::k256;
+  return ColourDepth::kSixteen;
+}
+
 }  // namespace
 
-HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay) {
+HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay,
+                          const char* colorterm) {
   const std::string_view t = term ? term : "";
   HostSettings s;
   s.monochrome = (no_color != nullptr && *no_color != '\0') || TerminalShowsNoColour(t);
@@ -39,12 +46,14 @@ HostSettings SettingsFrom(const char* term, const char* no_color, const char* es
   } else if (t.empty() || t == "dumb" || t.starts_with("vt") || t.starts_with("con")) {
     s.features.cursor_shapes = CursorShapes::kNone;
   }
+  s.features.colours = ColourDepthOf(t, colorterm ? colorterm : "");
   s.meta_sends_escape = t.starts_with("xterm");
   return s;
 }
 
 HostSettings SettingsOfEnvironment() {
-  return SettingsFrom(std::getenv("TERM"), std::getenv("NO_COLOR"), std::getenv("ESCDELAY"));
+  return SettingsFrom(std::getenv("TERM"), std::getenv("NO_COLOR"), std::getenv("ESCDELAY"),
+                      std::getenv("COLORTERM"));
 }
 
 }  // namespace pc::host

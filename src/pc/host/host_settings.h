@@ -1,5 +1,6 @@
 #pragma once
-// The conventions of the host's world that the host PC follows: ESCDELAY, NO_COLOR and TERM.
+// The conventions of the host's world that the host PC follows: ESCDELAY, NO_COLOR, TERM and
+// COLORTERM.
 // The program itself reads no environment; only its PC does.
 #include <chrono>
 
@@ -22,8 +23,11 @@ struct HostSettings {
 //   "vt102", "vt220", or ends in "-m" or "-mono";
 // - ESCDELAY in milliseconds (0 to 10000), else 25;
 // - the Linux console's own cursor shapes there, none on the VT terminals, DECSCUSR elsewhere;
-//   1036 on xterm's kin.
-HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay);
+//   1036 on xterm's kin;
+// - direct colour where COLORTERM is "truecolor" or "24bit", the 256-colour palette where TERM
+//   ends in "-256color", else the 16 colour numbers.
+HostSettings SettingsFrom(const char* term, const char* no_color, const char* escdelay,
+                          const char* colorterm = nullptr);
 
 HostSettings SettingsOfEnvironment();
 

@@ -14,10 +14,15 @@ namespace {
 constexpr char kEsc = 0x1B;
 // A sequence longer than any key's is garbage: dropped rather than waited on for ever.
 constexpr size_t kLongestSequence = 32;
+// The same for a device control string: the terminal's answers are far shorter.
+constexpr size_t kLongestString = 64;
 
 DecodedKey Accept(size_t length, uint16_t word) { return {Verdict::kKey, length, word}; }
 DecodedKey Reject(size_t length) { return {Verdict::kReject, length, 0}; }
 DecodedKey NeedMore() { return {Verdict::kNeedMore, 0, 0}; }
+DecodedKey Answer(size_t length, Reply reply, int cursor_style = -1) {
+  return {Verdict::kReply, length, 0, reply, cursor_style};
+}
 
 // xterm's modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 Modifiers ModifiersOfParameter(int parameter) {
@@ -170,13 +175,16 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
     if (start + 4 > bytes.size()) return more_may_come ? NeedMore() : Reject(bytes.size());
     return Reject(start + 4);
   }
+  // A private sequence is the terminal's answer (DA1 lists many attributes), not a key.
+  const size_t longest = bytes[start] == '?' ? kLongestString : kLongestSequence;
   size_t i = start;
   while (i < bytes.size() && IsParameterByte(bytes[i])) ++i;
   const size_t parameters_end = i;
   while (i < bytes.size() && IsIntermediateByte(bytes[i])) ++i;
-  if (i >= kLongestSequence) return Reject(i);
+  if (i >= longest) return Reject(i);
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   if (!IsFinalByte(bytes[i])) return Reject(i);  // broken off: drop what came before
+  if (bytes[start] == '?' && bytes[i] == 'c') return Answer(i + 1, Reply::kDeviceAttributes);
   const bool has_intermediates = i != parameters_end;
   const std::optional<uint16_t> word =
       has_intermediates ? std::nullopt
@@ -233,11 +241,43 @@ uint16_t WordAfterEscape(char c) {
   return AltWordOfPrintable(c);
 }
 
+// The body of a DECRQSS answer about DECSCUSR: "1$r2 q" (xterm numbered valid answers 0 before
+// patch 362, so the first number is not looked at). The style's number, or -1.
+// Ref: xterm ctlseqs, DECRQSS and DECSCUSR.
+int CursorStyleOf(std::string_view body) {
+  size_t i = 0;
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
+  if (body.substr(i, 2) != "$r") return -1;
+  i += 2;
+  int style = 0;
+  const size_t digits = i;
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9' && i - digits < 2)
+    style = style * 10 + (body[i++] - '0');
+  if (body.substr(i) != " q" || style > 6) return -1;
+  return style;
+}
+
+// "ESC P", a device control string up to its string terminator ESC \. Without more bytes after
+// the ESC wait, ESC P is Alt+P.
+DecodedKey DecodeDeviceControlString(std::string_view bytes, bool more_may_come) {
+  if (bytes.size() == 2) return more_may_come ? NeedMore() : Accept(2, WordAfterEscape('P'));
+  const size_t end = bytes.find(kEsc, 2);
+  if (end == std::string_view::npos || end + 1 == bytes.size()) {
+    if (bytes.size() > kLongestString) return Reject(bytes.size());
+    return more_may_come ? NeedMore() : Reject(bytes.size());
+  }
+  if (bytes[end + 1] != '\\') return Reject(end);  // broken off: the ESC starts what follows
+  const int style = CursorStyleOf(bytes.substr(2, end - 2));
+  if (style < 0) return Answer(end + 2, Reply::kOtherString);
+  return Answer(end + 2, Reply::kCursorStyle, style);
+}
+
 DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
   if (bytes.size() == 1) return more_may_come ? NeedMore() : Accept(1, kEscapeWord);
   const auto next = static_cast<uint8_t>(bytes[1]);
   if (next == '[') return DecodeCsi(bytes, 2, more_may_come, false);
   if (next == 'O') return DecodeSs3(bytes, 2, more_may_come, false);
+  if (next == 'P') return DecodeDeviceControlString(bytes, more_may_come);
   if (next == 0x1B) {
     // ESC ESC is ESC at once, unless it prefixes a sequence (rxvt's and the Linux console's Alt).
     if (bytes.size() >= 3 && bytes[2] == '[') return DecodeCsi(bytes, 3, more_may_come, true);

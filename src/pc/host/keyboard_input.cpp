@@ -11,6 +11,7 @@
 #include "pc/host/key_decoder.h"
 #include "pc/host/signals.h"
 #include "pc/host/terminal.h"
+#include "pc/host/terminal_replies.h"
 #include "pc/keyboard.h"
 #include "pc/termination.h"
 
@@ -41,6 +42,7 @@ void DecodePending(Reader& r, bool wait_over) {
     const DecodedKey d = DecodeKey(r.pending, !wait_over);
     if (d.verdict == Verdict::kNeedMore) return;
     if (d.verdict == Verdict::kKey) Press(r, d.word);
+    if (d.verdict == Verdict::kReply) terminal_replies::Take(d);
     r.pending.erase(0, d.length);
   }
 }

@@ -27,6 +27,12 @@ void AppendMove(std::string& out, int column, int row) {
   out += 'H';
 }
 
+bool CellBlinks(const PcScreen& screen, int index) {
+  return Blinks(screen.cells[static_cast<size_t>(index) * 2 + 1], screen.blink, screen.monochrome);
+}
+
+// A blinking cell in its dark phase shows its background only: a blank, and no underline,
+// which belongs to the glyph.
 ShownCell CellOf(const PcScreen& screen, int index) {
   const uint8_t character = screen.cells[static_cast<size_t>(index) * 2];
   const uint8_t attribute = screen.cells[static_cast<size_t>(index) * 2 + 1];
@@ -34,6 +40,10 @@ ShownCell CellOf(const PcScreen& screen, int index) {
   cell.style = StyleOf(attribute, screen.blink, screen.monochrome);
   const char32_t glyph = cp850::ToUnicode(character);
   cell.glyph = (glyph == 0 || cell.style.invisible) ? U' ' : glyph;
+  if (!screen.blink_shown && CellBlinks(screen, index)) {
+    cell.glyph = U' ';
+    cell.style.underline = false;
+  }
   cell.known = true;
   return cell;
 }
@@ -46,9 +56,10 @@ void HideCursorWhileDrawing(std::string& out, Shadow& shadow) {
 
 // Writes one cell at the terminal's cursor and moves the shadow's cursor on; with autowrap off
 // the terminal's cursor stays in its last column, which the shadow does not try to follow.
-void PutCell(std::string& out, const ShownCell& cell, TerminalSize size, Shadow& shadow) {
+void PutCell(std::string& out, const ShownCell& cell, TerminalSize size,
+             const TerminalFeatures& features, Shadow& shadow) {
   if (shadow.attributes != cell.style) {
-    AppendSgr(out, cell.style);
+    AppendSgr(out, shadow.attributes, cell.style, features.colours);
     shadow.attributes = cell.style;
   }
   cp850::AppendUtf8(out, cell.glyph);
@@ -58,7 +69,8 @@ void PutCell(std::string& out, const ShownCell& cell, TerminalSize size, Shadow&
 
 // Brings the terminal's cursor to a cell: over a short run of cells it already shows in the
 // present attributes by writing them again, else by a cursor move.
-void GoTo(std::string& out, int column, int row, TerminalSize size, Shadow& shadow) {
+void GoTo(std::string& out, int column, int row, TerminalSize size,
+          const TerminalFeatures& features, Shadow& shadow) {
   const int left = LeftMargin(size);
   const int top = TopMargin(size);
   const int target = left + column;
@@ -71,7 +83,8 @@ void GoTo(std::string& out, int column, int row, TerminalSize size, Shadow& shad
     }
     if (rewritable) {
       for (int c = shadow.column - left; c < column; ++c)
-        PutCell(out, shadow.cells[static_cast<size_t>(row * kScreenColumns + c)], size, shadow);
+        PutCell(out, shadow.cells[static_cast<size_t>(row * kScreenColumns + c)], size, features,
+                shadow);
       return;
     }
   }
@@ -81,11 +94,14 @@ void GoTo(std::string& out, int column, int row, TerminalSize size, Shadow& shad
 }
 
 void ClearForPicture(std::string& out, const PcScreen& screen, TerminalSize size,
-                     Shadow& shadow) {
+                     const TerminalFeatures& features, Shadow& shadow) {
   // The surround is black: erased in a black background (or the plain one of a monochrome
   // screen), which the terminals erase with.
-  out += screen.monochrome ? "\x1b[0m\x1b[2J" : "\x1b[0;40m\x1b[2J";
+  const CellStyle surround = SurroundStyle(screen.monochrome);
+  AppendSgr(out, std::nullopt, surround, features.colours);
+  out += "\x1b[2J";
   Shadow cleared;
+  cleared.attributes = surround;
   cleared.picture_shown = true;
   cleared.size = size;
   cleared.cursor_visible = shadow.cursor_visible;  // erasing leaves the cursor as it was
@@ -93,16 +109,19 @@ void ClearForPicture(std::string& out, const PcScreen& screen, TerminalSize size
   shadow = cleared;
 }
 
-void DrawCells(std::string& out, const PcScreen& screen, TerminalSize size, Shadow& shadow) {
+void DrawCells(std::string& out, const PcScreen& screen, TerminalSize size,
+               const TerminalFeatures& features, Shadow& shadow) {
+  shadow.blinking = 0;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const int index = row * kScreenColumns + column;
+      if (CellBlinks(screen, index)) ++shadow.blinking;
       const ShownCell wanted = CellOf(screen, index);
       ShownCell& shown = shadow.cells[static_cast<size_t>(index)];
       if (shown == wanted) continue;
       HideCursorWhileDrawing(out, shadow);
-      GoTo(out, column, row, size, shadow);
-      PutCell(out, wanted, size, shadow);
+      GoTo(out, column, row, size, features, shadow);
+      PutCell(out, wanted, size, features, shadow);
       shown = wanted;
     }
   }
@@ -134,8 +153,9 @@ void DrawCursor(std::string& out, const PcScreen& screen, TerminalSize size,
     shadow.cursor_visible = 0;
     return;
   }
+  // Without a way to tell the shape, the terminal's own shape is left as it is.
   const int form = CursorForm(screen.cursor_shape);
-  if (shadow.cursor_form != form) {
+  if (features.cursor_shapes != CursorShapes::kNone && shadow.cursor_form != form) {
     AppendCursorForm(out, features.cursor_shapes, form);
     shadow.cursor_form = form;
   }
@@ -194,6 +214,16 @@ std::string TooSmallMessage(TerminalSize size, Shadow& shadow) {
 
 }  // namespace
 
+bool BlinkShownAt(std::chrono::steady_clock::time_point when) {
+  return (when.time_since_epoch() / kBlinkPhase) % 2 == 0;
+}
+
+std::chrono::steady_clock::time_point NextBlinkPhase(std::chrono::steady_clock::time_point when) {
+  const auto phases = when.time_since_epoch() / kBlinkPhase + 1;
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(phases * kBlinkPhase));
+}
+
 int LeftMargin(TerminalSize size) { return (size.columns - kScreenColumns) / 2; }
 int TopMargin(TerminalSize size) { return (size.rows - kScreenRows) / 2; }
 
@@ -204,8 +234,9 @@ std::string RenderFrame(const PcScreen& screen, TerminalSize size,
     return TooSmallMessage(size, shadow);
   }
   std::string out;
-  if (!shadow.picture_shown || shadow.size != size) ClearForPicture(out, screen, size, shadow);
-  DrawCells(out, screen, size, shadow);
+  if (!shadow.picture_shown || shadow.size != size)
+    ClearForPicture(out, screen, size, features, shadow);
+  DrawCells(out, screen, size, features, shadow);
   DrawCursor(out, screen, size, features, shadow);
   return out;
 }

@@ -3,6 +3,7 @@
 // function of the PC's screen, the terminal's size and a shadow copy of the terminal, so that
 // tests can read back what a terminal would show from the bytes.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct PcScreen {
   uint8_t cursor_row = 0;
   bool blink = true;
   bool monochrome = false;
+  // The phase of the blinking cells: their glyphs shown, or the cells drawn in their background.
+  bool blink_shown = true;
 };
 
 struct TerminalSize {
@@ -33,14 +36,21 @@ struct TerminalSize {
 
 // How the terminal is told the cursor's shape.
 enum class CursorShapes : uint8_t {
-  kNone,          // not at all: the VT terminals would print the sequence
+  kNone,          // not at all: the terminal's own shape stays untouched
   kDecscusr,      // xterm's DECSCUSR (CSI n SP q), which most terminals follow
   kLinuxConsole,  // the Linux console's own (CSI ? n c); it would print DECSCUSR's final byte
 };
 
 struct TerminalFeatures {
   CursorShapes cursor_shapes = CursorShapes::kDecscusr;
+  ColourDepth colours = ColourDepth::kSixteen;
 };
+
+// The VGA blinks text every 16 frames of its 70 Hz refresh: about 228 ms a phase, glyph shown,
+// then blanked. The phases follow the clock, so that every frame agrees on the phase.
+inline constexpr std::chrono::microseconds kBlinkPhase{228'300};
+bool BlinkShownAt(std::chrono::steady_clock::time_point when);
+std::chrono::steady_clock::time_point NextBlinkPhase(std::chrono::steady_clock::time_point when);
 
 // What one terminal cell shows.
 struct ShownCell {
@@ -60,7 +70,8 @@ struct Shadow {
   int column = -1;                      // the terminal's cursor, 0-based; -1 when unknown
   int row = -1;
   int cursor_visible = -1;  // -1 unknown, 0 hidden, 1 shown
-  int cursor_form = -1;     // the DECSCUSR shape last sent
+  int cursor_form = -1;     // the shape last sent; -1 when none was
+  int blinking = 0;         // cells of the picture that blink: while any do, phases are drawn
 };
 
 // The bytes of the next frame: only the cells that differ from the shadow (everything after a

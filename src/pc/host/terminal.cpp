@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/host/terminal_replies.h"
+
 namespace pc::host::terminal {
 namespace {
 
@@ -45,8 +47,8 @@ void PrepareSequences(const HostSettings& s) {
   if (s.meta_sends_escape) take("\x1b[?1036s\x1b[?1036h");
   take("\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J");
 
+  // DECSCUSR's shape is given back as the terminal told it (terminal_replies), or never changed.
   back("\x1b[0m");
-  if (s.features.cursor_shapes == CursorShapes::kDecscusr) back("\x1b[0 q");
   if (s.features.cursor_shapes == CursorShapes::kLinuxConsole) back("\x1b[?0c");
   back("\x1b[?25h\x1b[?7h");
   if (s.meta_sends_escape) back("\x1b[?1036r");
@@ -102,12 +104,18 @@ bool Take(const HostSettings& settings, const char** why) {
   PrepareSequences(settings);
   finished.store(false);
   Enter();
+  terminal_replies::Reset();
+  // Asked once, not again after a stop or a child: the answers are read with the keys.
+  if (settings.features.cursor_shapes == CursorShapes::kDecscusr)
+    WriteAll(terminal_replies::kQuestions, sizeof terminal_replies::kQuestions - 1);
   taken.store(true);
   return true;
 }
 
 void GiveBack() {
   if (!taken.exchange(false)) return;
+  char cursor_style[terminal_replies::kLongestGiveBack];
+  WriteAll(cursor_style, terminal_replies::CursorStyleGiveBack(cursor_style));
   WriteAll(session.give_back, session.give_back_length);
   tcsetattr(session.fd, TCSANOW, &session.found);
   tcflush(session.fd, TCIFLUSH);  // keys typed for the program are not the shell's
