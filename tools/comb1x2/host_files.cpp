@@ -69,6 +69,7 @@ std::string SystemErrorText(int error) {
     case EACCES:
     case EPERM: return "permiso denegado";
     case EISDIR: return "es un directorio";
+    case ENOTDIR: return "no es un directorio";
     case ENOSPC: return "no queda espacio en el disco";
     case EROFS: return "el disco es de solo lectura";
     case EIO: return "error de entrada/salida";
