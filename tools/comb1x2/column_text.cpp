@@ -1,5 +1,6 @@
 #include "comb1x2/column_text.h"
 
+#include <array>
 #include <cstring>
 
 #include "comb1x2/fault_text.h"
@@ -9,6 +10,16 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr char kNotAColumn[] = "no es una columna de 15 signos 1, X, 2";
+
+// The sign code of each byte, with bit 2 set for a byte that is not a sign.
+constexpr std::array<uint8_t, 256> kSignCodes = [] {
+  std::array<uint8_t, 256> codes{};
+  for (size_t c = 0; c < codes.size(); ++c) {
+    const screen::SignCode code = screen::SignCodeOfCharacter(static_cast<uint8_t>(c));
+    codes[c] = code == screen::kSignInvalid ? 4 : static_cast<uint8_t>(code);
+  }
+  return codes;
+}();
 
 // How many bytes the UTF-8 character that starts with this byte has; 0 for a byte no character
 // starts with.
@@ -54,8 +65,33 @@ struct LineSplitter {
     partial.append(piece.substr(0, std::min(piece.size(), kLongestLine + 1 - partial.size())));
   }
 
+  // The common line, 15 signs and its end with an optional '-' in front, read straight from the
+  // block: the bytes it took, or 0 to leave the line to the general path (which also refuses it).
+  size_t TakePlainColumn(std::string_view block) {
+    const size_t first = block.front() == '-' ? 1 : 0;
+    if (block.size() < first + screen::kMatches + 1 || block[first + screen::kMatches] != '\n') return 0;
+    if (read.columns.size() == limit) return 0;
+    screen::PackedColumn column = 0;
+    uint8_t codes = 0;
+    for (int m = 0; m < screen::kMatches; ++m) {
+      const uint8_t code = kSignCodes[static_cast<uint8_t>(block[first + m])];
+      codes |= code;
+      column |= static_cast<screen::PackedColumn>(code & 3) << (2 * m);
+    }
+    if ((codes & 4) != 0) return 0;
+    ++number;
+    read.columns.push_back(first == 1 ? column | screen::kExclusionMark : column);
+    return first + screen::kMatches + 1;
+  }
+
   void TakeBlock(std::string_view block) {
     while (!block.empty() && !stopped) {
+      if (partial.empty() && !partial_too_long) {
+        if (const size_t taken = TakePlainColumn(block); taken != 0) {
+          block.remove_prefix(taken);
+          continue;
+        }
+      }
       const void* end = std::memchr(block.data(), '\n', block.size());
       const size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - block.data()) : block.size();
       if (end && partial.empty() && !partial_too_long) {
