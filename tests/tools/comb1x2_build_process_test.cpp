@@ -23,6 +23,7 @@
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/tool.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 
 extern char** environ;
 
@@ -163,11 +164,9 @@ bool EndedBy(int status, int signal) {
 }
 
 std::string InProcess(const Arguments& arguments, int* status = nullptr) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int result = RunTool(arguments, {in, out, err});
-  if (status) *status = result;
-  return out.str() + err.str();
+  const testing_support::ToolRun run = testing_support::Tool(arguments);
+  if (status) *status = run.status;
+  return run.out + run.err;
 }
 
 bool HasStaging(const fs::path& folder) {

@@ -13,25 +13,15 @@
 #include "comb1x2/tool.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 
 namespace comb1x2 {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScratchFolder;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(const Arguments& arguments, const std::string& input = "", bool terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunTool(arguments, {in, out, err, terminal});
-  return {status, out.str(), err.str()};
-}
+using testing_support::Tool;
+using testing_support::ToolRun;
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
