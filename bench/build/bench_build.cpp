@@ -53,7 +53,9 @@ std::string ColumnsText() {
 
 // The text read in place, as std::cin reads a file.
 struct MemoryText : std::streambuf {
-  explicit MemoryText(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+  explicit MemoryText(std::string& text) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
 };
 
 double Seconds(const std::function<void()>& step) {
@@ -84,8 +86,10 @@ std::vector<comb1x2::NewFile> NamedFiles(const comb1x2::CombinationFiles& files)
 void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& files) {
   fs::create_directory(folder);
   for (const comb1x2::NewFile& file : files) {
-    const int fd = ::open((folder / file.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) != static_cast<ssize_t>(file.bytes.size()))
+    const int fd =
+        ::open((folder / file.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, file.bytes.data(), file.bytes.size()) !=
+                      static_cast<ssize_t>(file.bytes.size()))
       Fail("cannot write " + file.name);
     ::close(fd);
   }
@@ -136,19 +140,22 @@ int main(int argc, char** argv) {
     const auto named = NamedFiles(files);
 
     comb1x2::FolderLock lock;
-    if (comb1x2::LockFolder(folder, comb1x2::LockMode::kExclusive, comb1x2::LockWait::kWait, lock) !=
-        comb1x2::LockOutcome::kLocked)
+    if (comb1x2::LockFolder(folder, comb1x2::LockMode::kExclusive, comb1x2::LockWait::kWait,
+                            lock) != comb1x2::LockOutcome::kLocked)
       Fail("cannot lock the folder");
     comb1x2::Staging staging;
     std::string reason;
     write.seconds.push_back(Seconds([&] {
-      if (!comb1x2::WriteStaging(folder, named, [] { return false; }, staging, reason)) Fail(reason);
+      if (!comb1x2::WriteStaging(
+              folder, named, [] { return false; }, staging, reason))
+        Fail(reason);
     }));
     sync.seconds.push_back(Seconds([&] {
       if (!comb1x2::SyncStaging(staging, named, reason)) Fail(reason);
     }));
     commit.seconds.push_back(Seconds([&] {
-      if (!comb1x2::CommitStaging(lock, folder.string(), named, comb1x2::kParFileName, staging, reason))
+      if (!comb1x2::CommitStaging(lock, folder.string(), named, comb1x2::kParFileName, staging,
+                                  reason))
         Fail(reason);
     }));
     lock = comb1x2::FolderLock();
@@ -160,7 +167,8 @@ int main(int argc, char** argv) {
       MemoryText buffer(text);
       std::istream in(&buffer);
       std::ostringstream out, err;
-      if (comb1x2::RunTool({"build", folder.string(), "--force"}, {in, out, err}) != comb1x2::kExitDone)
+      if (comb1x2::RunTool({"build", folder.string(), "--force"}, {in, out, err}) !=
+          comb1x2::kExitDone)
         Fail(err.str());
     }));
   }
@@ -169,7 +177,8 @@ int main(int argc, char** argv) {
   for (const Step* step : {&parse, &encode, &write, &sync, &commit, &whole, &plain})
     std::printf("  %-34s %8.1f ms\n", step->name, 1000 * Median(step->seconds));
   const double working = Median(parse.seconds) + Median(encode.seconds) + Median(write.seconds);
-  std::printf("  parse + encode + write: %.1f ms, %.1f M columns/s\n", 1000 * working, kColumns / working / 1e6);
+  std::printf("  parse + encode + write: %.1f ms, %.1f M columns/s\n", 1000 * working,
+              kColumns / working / 1e6);
   std::printf("  parse alone: %.1f M columns/s\n", kColumns / Median(parse.seconds) / 1e6);
   std::printf("  write / floor: %.2f\n", Median(write.seconds) / Median(plain.seconds));
   if (own_base) fs::remove_all(base);

@@ -13,6 +13,7 @@ struct ToolRun {
 };
 
 // `terminal`: the tool is told that a person types its input.
-ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input = "", bool terminal = false);
+ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input = "",
+             bool terminal = false);
 
 }  // namespace testing_support

@@ -3,13 +3,12 @@
 // and at moments drawn from a printed seed, and by another build or reader holding the folder.
 // After each, the folder holds the old combination, the new one, or no PAR file; never a mix.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -50,7 +49,8 @@ struct ColumnsText {
   // The next piece of the text; empty at its end.
   std::string_view Next() {
     chunk.clear();
-    for (; remaining != 0 && chunk.size() < (1u << 20); --remaining) chunk += pool[next++ % pool.size()];
+    for (; remaining != 0 && chunk.size() < (1u << 20); --remaining)
+      chunk += pool[next++ % pool.size()];
     return chunk;
   }
   std::vector<std::string> pool;
@@ -94,12 +94,15 @@ Child Start(const std::vector<std::string>& command, const fs::path& logs) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
-  if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+  if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    child.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   ::close(input[0]);
   child.input = input[1];
@@ -135,7 +138,8 @@ Ended Wait(Child& child) {
 
 bool HasEnded(const Child& child) {
   siginfo_t info{};
-  return ::waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child.pid;
+  return ::waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child.pid;
 }
 
 // Whether any of them ends within the time: a command that must wait gets a fair chance to
@@ -201,7 +205,8 @@ class InterruptedBuild : public ::testing::Test {
   static Producer OldText() { return TextOf(1, 999 * kColumnsPerFile + 16000); }
   static Producer NewText() { return TextOf(2, 1000 * kColumnsPerFile); }
 
-  static void BuildInto(const fs::path& folder, const Producer& text, const std::vector<std::string>& options) {
+  static void BuildInto(const fs::path& folder, const Producer& text,
+                        const std::vector<std::string>& options) {
     std::vector<std::string> command = {COMB1X2_BINARY, "build", folder.string()};
     command.insert(command.end(), options.begin(), options.end());
     Child child = Start(command, shared_->logs.path);
@@ -222,7 +227,8 @@ class InterruptedBuild : public ::testing::Test {
     int status;
     const std::string check = InProcess({"check", folder.string()}, &status);
     if (status != kExitDone)
-      return check.find("COMB_1X2.PAR: no existe") != std::string::npos ? FolderHolds::kNoPar : FolderHolds::kMix;
+      return check.find("COMB_1X2.PAR: no existe") != std::string::npos ? FolderHolds::kNoPar
+                                                                        : FolderHolds::kMix;
     const std::string stats = InProcess({"stats", folder.string()});
     if (stats == shared_->old_stats) return FolderHolds::kOld;
     if (stats == shared_->new_stats) return FolderHolds::kNew;
@@ -278,28 +284,34 @@ TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
   };
   for (const Case& c : cases) {
     const fs::path folder = WithTheOldCombination();
-    const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name + ":when=" + std::to_string(c.when);
-    Child child = Start({"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call, "-e", injection,
-                         COMB1X2_BINARY, "build", folder.string(), "--force"},
+    const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
+                                  ":when=" + std::to_string(c.when);
+    Child child = Start({"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
+                         "-e", injection, COMB1X2_BINARY, "build", folder.string(), "--force"},
                         shared_->logs.path);
     Feed(child, NewText());
     const Ended ended = Wait(child);
-    EXPECT_TRUE(EndedBy(ended.status, c.signal)) << c.name << ": status " << ended.status << " " << ended.err;
+    EXPECT_TRUE(EndedBy(ended.status, c.signal))
+        << c.name << ": status " << ended.status << " " << ended.err;
     EXPECT_EQ(Holds(folder), c.holds) << c.name;
     // What the build said is what it did.
     const bool written = c.holds == FolderHolds::kNew;
-    EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written) << c.name << ": " << ended.out;
+    EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written)
+        << c.name << ": " << ended.out;
     if (c.signal != SIGKILL) {
       EXPECT_FALSE(HasStaging(folder)) << c.name;
-      const bool said_interrupted = ended.err.find("interrumpida: la combinación de") != std::string::npos;
-      EXPECT_EQ(said_interrupted, c.holds == FolderHolds::kOld && c.call != std::string("read")) << c.name << ": " << ended.err;
+      const bool said_interrupted =
+          ended.err.find("interrumpida: la combinación de") != std::string::npos;
+      EXPECT_EQ(said_interrupted, c.holds == FolderHolds::kOld && c.call != std::string("read"))
+          << c.name << ": " << ended.err;
     }
   }
 }
 
 TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
   const char* replay = std::getenv("COMB1X2_KILL_SEED");
-  const uint32_t seed = replay ? static_cast<uint32_t>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  const uint32_t seed =
+      replay ? static_cast<uint32_t>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
   std::cout << "SIGKILL moments from seed " << seed << " (COMB1X2_KILL_SEED replays them)\n";
   RecordProperty("kill_seed", std::to_string(seed));
   std::mt19937 random(seed);
@@ -316,9 +328,11 @@ TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
     feeder.join();
     Wait(child);
     const FolderHolds holds = Holds(folder);
-    EXPECT_NE(holds, FolderHolds::kMix) << "seed " << seed << ", killed after " << after.count() << " µs";
+    EXPECT_NE(holds, FolderHolds::kMix)
+        << "seed " << seed << ", killed after " << after.count() << " µs";
     if (run == 5) {  // what the killed builds left, a build removes
-      Child again = Start({COMB1X2_BINARY, "build", folder.string(), "--force"}, shared_->logs.path);
+      Child again =
+          Start({COMB1X2_BINARY, "build", folder.string(), "--force"}, shared_->logs.path);
       Feed(again, NewText());
       const Ended ended = Wait(again);
       EXPECT_EQ(ended.status, 0) << ended.err;
@@ -337,21 +351,26 @@ TEST_F(InterruptedBuild, ABuildAndAReaderWaitForTheBuildThatHoldsTheFolder) {
     ScratchFolder scratch;
     const fs::path folder = scratch.path;
     FolderLock held;  // the test stands for a build that holds the folder
-    ASSERT_EQ(LockFolder(folder, LockMode::kExclusive, LockWait::kWait, held), LockOutcome::kLocked);
+    ASSERT_EQ(LockFolder(folder, LockMode::kExclusive, LockWait::kWait, held),
+              LockOutcome::kLocked);
     std::vector<std::string> build = {COMB1X2_BINARY, "build", folder.string()};
     if (c.force) build.push_back("--force");
-    const std::string waiting = "comb1x2: " + folder.string() + " está en uso por otra orden de comb1x2; se espera a que acabe\n";
+    const std::string waiting = "comb1x2: " + folder.string() +
+                                " está en uso por otra orden de comb1x2; se espera a que acabe\n";
     Child first = Start(build, shared_->logs.path), second = Start(build, shared_->logs.path);
     Feed(first, TextOf(3, 3 * kColumnsPerFile));
     Feed(second, TextOf(4, 2 * kColumnsPerFile));
     for (const Child* child : {&first, &second})
-      ASSERT_TRUE(Eventually([&] { return Contents(child->err) == waiting; })) << c.name << ": " << Contents(child->err);
+      ASSERT_TRUE(Eventually([&] { return Contents(child->err) == waiting; }))
+          << c.name << ": " << Contents(child->err);
 
-    Child no_wait = Start({COMB1X2_BINARY, "build", folder.string(), "--no-wait", "--force"}, shared_->logs.path);
+    Child no_wait = Start({COMB1X2_BINARY, "build", folder.string(), "--no-wait", "--force"},
+                          shared_->logs.path);
     Feed(no_wait, TextOf(5, 10));
     const Ended refused = Wait(no_wait);
     EXPECT_EQ(WEXITSTATUS(refused.status), 1) << c.name;
-    EXPECT_EQ(refused.err, "comb1x2: " + folder.string() + " está en uso por otra orden de comb1x2\n");
+    EXPECT_EQ(refused.err,
+              "comb1x2: " + folder.string() + " está en uso por otra orden de comb1x2\n");
     Child reader = Start({COMB1X2_BINARY, "check", folder.string()}, shared_->logs.path);
     EXPECT_FALSE(AnyEndsWithin({&reader, &first, &second}, std::chrono::milliseconds(300)))
         << c.name << ": one did not wait";
@@ -359,7 +378,8 @@ TEST_F(InterruptedBuild, ABuildAndAReaderWaitForTheBuildThatHoldsTheFolder) {
 
     held = FolderLock();
     const Ended a = Wait(first), b = Wait(second), read = Wait(reader);
-    const std::string three = "Combinación escrita: 3 ficheros", two = "Combinación escrita: 2 ficheros";
+    const std::string three = "Combinación escrita: 3 ficheros",
+                      two = "Combinación escrita: 2 ficheros";
     const bool a_wrote = a.out.starts_with(three), b_wrote = b.out.starts_with(two);
     const std::string holds = InProcess({"check", folder.string()});
     if (c.force) {
@@ -367,14 +387,17 @@ TEST_F(InterruptedBuild, ABuildAndAReaderWaitForTheBuildThatHoldsTheFolder) {
     } else {  // the one that came second found a combination there
       EXPECT_NE(a_wrote, b_wrote) << c.name;
       const std::string& refusal = a_wrote ? b.err : a.err;
-      EXPECT_TRUE(refusal.ends_with("ya tiene una combinación (--force la sustituye)\n")) << refusal;
+      EXPECT_TRUE(refusal.ends_with("ya tiene una combinación (--force la sustituye)\n"))
+          << refusal;
     }
     // The folder is the one that wrote last: it checks as 3 or 2 whole files.
-    EXPECT_TRUE(holds.starts_with("Combinación válida: 3 ficheros") || holds.starts_with("Combinación válida: 2 ficheros"))
+    EXPECT_TRUE(holds.starts_with("Combinación válida: 3 ficheros") ||
+                holds.starts_with("Combinación válida: 2 ficheros"))
         << holds;
     EXPECT_FALSE(HasStaging(folder));
     // The reader waited for the lock and read a whole folder or none.
-    EXPECT_TRUE(read.out.starts_with("Combinación válida") || read.err.find("COMB_1X2.PAR: no existe") != std::string::npos)
+    EXPECT_TRUE(read.out.starts_with("Combinación válida") ||
+                read.err.find("COMB_1X2.PAR: no existe") != std::string::npos)
         << read.out << read.err;
   }
 }
@@ -411,8 +434,8 @@ TEST_F(InterruptedBuild, AnEndlessLineIsRefusedWithItsNumberInLittleMemory) {
       return nuls;
     }();
     EXPECT_EQ(WEXITSTATUS(ended.status), 1) << c.name;
-    EXPECT_EQ(ended.err, std::string("comb1x2: columnas no válidas:\n  línea ") + c.line + " \"" + shown +
-                             "…\": tiene más de 1.024 bytes\n")
+    EXPECT_EQ(ended.err, std::string("comb1x2: columnas no válidas:\n  línea ") + c.line + " \"" +
+                             shown + "…\": tiene más de 1.024 bytes\n")
         << c.name;
     EXPECT_LT(ended.max_rss_kb, 100 * 1024) << c.name;
     EXPECT_TRUE(fs::is_empty(scratch.path)) << c.name;

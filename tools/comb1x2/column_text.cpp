@@ -43,7 +43,8 @@ struct LineSplitter {
 
   void Refuse(std::string_view line, const std::string& reason) {
     if (read.bad_line_count++ == 0) read.refusal = "línea " + Grouped(number) + ": " + reason;
-    if (read.bad_lines.size() < kShownBadLines) read.bad_lines.push_back({number, ShownLine(line), reason});
+    if (read.bad_lines.size() < kShownBadLines)
+      read.bad_lines.push_back({number, ShownLine(line), reason});
   }
 
   void TakeLine(std::string_view line, bool too_long) {
@@ -69,7 +70,8 @@ struct LineSplitter {
   // block: the bytes it took, or 0 to leave the line to the general path (which also refuses it).
   size_t TakePlainColumn(std::string_view block) {
     const size_t first = block.front() == '-' ? 1 : 0;
-    if (block.size() < first + screen::kMatches + 1 || block[first + screen::kMatches] != '\n') return 0;
+    if (block.size() < first + screen::kMatches + 1 || block[first + screen::kMatches] != '\n')
+      return 0;
     if (read.columns.size() == limit) return 0;
     screen::PackedColumn column = 0;
     uint8_t codes = 0;
@@ -93,7 +95,8 @@ struct LineSplitter {
         }
       }
       const void* end = std::memchr(block.data(), '\n', block.size());
-      const size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - block.data()) : block.size();
+      const size_t length =
+          end ? static_cast<size_t>(static_cast<const char*>(end) - block.data()) : block.size();
       if (end && partial.empty() && !partial_too_long) {
         TakeLine(block.substr(0, length), length > kLongestLine);
       } else {

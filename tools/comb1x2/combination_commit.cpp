@@ -30,7 +30,8 @@ bool IsColumnFileName(const std::string& upper) {
 
 bool WriteWhole(int folder, const std::string& name, std::span<const uint8_t> bytes,
                 std::string& reason) {
-  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd =
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     reason = "no se puede crear " + name + ": " + SystemErrorText(errno);
     return false;
@@ -139,7 +140,8 @@ bool WriteStaging(const fs::path& folder, const std::vector<NewFile>& files,
 
 bool SyncStaging(const Staging& staging, const std::vector<NewFile>& files, std::string& reason) {
   for (const NewFile& file : files) {
-    const int fd = ::openat(staging.descriptor, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(staging.descriptor, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const int error = errno;
     if (fd >= 0) ::close(fd);
@@ -173,8 +175,9 @@ bool CommitStaging(const FolderLock& folder, const std::string& folder_name,
   for (const NewFile& file : files)
     if (done && file.name != last) done = MoveIn(staging, dir, file.name, reason);
   done = done && RemoveAll(dir, LeftOver(old.column_files, files), reason) &&
-         RemoveAll(dir, LeftOver(old.table, files), reason) && SyncFolder(dir, folder_name, reason) &&
-         MoveIn(staging, dir, last, reason) && SyncFolder(dir, folder_name, reason);
+         RemoveAll(dir, LeftOver(old.table, files), reason) &&
+         SyncFolder(dir, folder_name, reason) && MoveIn(staging, dir, last, reason) &&
+         SyncFolder(dir, folder_name, reason);
   if (!done) reason += " (" + folder_name + " queda sin " + last + ")";
   RemoveStaging(staging);
   return done;

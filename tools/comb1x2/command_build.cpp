@@ -35,11 +35,12 @@ std::string RefusalOf(const std::vector<screen::PackedColumn>& columns) {
   if (excluded > kMostExcluded)
     return Grouped(excluded) + " columnas excluidas (como mucho " + Grouped(kMostExcluded) + ")";
   for (size_t first = 0; first < columns.size(); first += scrutiny::kColumnsPerFullFile) {
-    const auto end = columns.begin() + std::min(columns.size(), first + scrutiny::kColumnsPerFullFile);
+    const auto end =
+        columns.begin() + std::min(columns.size(), first + scrutiny::kColumnsPerFullFile);
     const auto all_ones = std::count(columns.begin() + first, end, 0u);
     if (all_ones > scrutiny::kMaxAllOnesPerFile)
-      return ColumnFileName(static_cast<uint32_t>(first / scrutiny::kColumnsPerFullFile)) + " tendría " +
-             Grouped(all_ones) + " columnas todo -UNOS- (como mucho 50)";
+      return ColumnFileName(static_cast<uint32_t>(first / scrutiny::kColumnsPerFullFile)) +
+             " tendría " + Grouped(all_ones) + " columnas todo -UNOS- (como mucho 50)";
   }
   return "";
 }
@@ -54,8 +55,10 @@ bool FolderTakesTheBuild(const ToolStreams& io, const BuildRequest& request) {
   const fs::file_status status = fs::status(request.folder, error);
   if (!fs::exists(status)) return true;  // the build creates it
   std::string refusal;
-  if (!fs::is_directory(status)) refusal = request.folder.string() + " no es un directorio";
-  else if (!request.force && HoldsCombination(CombinationNamesIn(request.folder))) refusal = AlreadyHeld(request);
+  if (!fs::is_directory(status))
+    refusal = request.folder.string() + " no es un directorio";
+  else if (!request.force && HoldsCombination(CombinationNamesIn(request.folder)))
+    refusal = AlreadyHeld(request);
   if (refusal.empty()) return true;
   Refused(io, refusal);
   return false;
@@ -64,23 +67,29 @@ bool FolderTakesTheBuild(const ToolStreams& io, const BuildRequest& request) {
 int RefuseBadLines(const ToolStreams& io, const ReadColumns& read) {
   io.err << "comb1x2: columnas no válidas:\n";
   for (const BadLine& line : read.bad_lines)
-    io.err << "  línea " << Grouped(line.number) << " \"" << line.shown << "\": " << line.reason << "\n";
+    io.err << "  línea " << Grouped(line.number) << " \"" << line.shown << "\": " << line.reason
+           << "\n";
   if (read.bad_line_count > read.bad_lines.size())
-    io.err << "  y " << Counted(read.bad_line_count - read.bad_lines.size(), "línea más no válida", "líneas más no válidas")
+    io.err << "  y "
+           << Counted(read.bad_line_count - read.bad_lines.size(), "línea más no válida",
+                      "líneas más no válidas")
            << "\n";
   return kExitRefused;
 }
 
 bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock& lock) {
   const std::string name = request.folder.string();
-  LockOutcome outcome = LockFolder(request.folder, LockMode::kExclusive, LockWait::kNoWait, lock);
   const std::string busy = name + " está en uso por otra orden de comb1x2";
+  LockOutcome outcome = LockFolder(request.folder, LockMode::kExclusive, LockWait::kNoWait, lock);
   if (outcome == LockOutcome::kBusy && request.wait == LockWait::kWait) {
     io.err << "comb1x2: " << busy << "; se espera a que acabe\n";
     outcome = LockFolder(request.folder, LockMode::kExclusive, LockWait::kWait, lock);
   }
+  const int error = errno;
   if (outcome == LockOutcome::kLocked) return true;
-  Refused(io, outcome == LockOutcome::kBusy ? busy : "no se puede abrir " + name + ": " + SystemErrorText(errno));
+  Refused(io, outcome == LockOutcome::kBusy
+                  ? busy
+                  : "no se puede abrir " + name + ": " + SystemErrorText(error));
   return false;
 }
 
@@ -95,7 +104,8 @@ std::vector<NewFile> FilesInOrder(const CombinationFiles& files) {
 }
 
 [[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request, int signal) {
-  io.err << "comb1x2: interrumpida: la combinación de " << request.folder.string() << " queda como estaba\n";
+  io.err << "comb1x2: interrumpida: la combinación de " << request.folder.string()
+         << " queda como estaba\n";
   io.out.flush();
   EndBySignal(signal);
 }
@@ -103,23 +113,28 @@ std::vector<NewFile> FilesInOrder(const CombinationFiles& files) {
 // Under the exclusive lock: the staged files written and synced, then put in place with the
 // ending signals held back. A signal that came during the commit ends the tool once the folder is
 // whole and `done` is said.
-int WriteCombination(const ToolStreams& io, const BuildRequest& request, const CombinationFiles& files,
-                     const std::string& done) {
+int WriteCombination(const ToolStreams& io, const BuildRequest& request,
+                     const CombinationFiles& files, const std::string& done) {
   std::error_code error;
   fs::create_directories(request.folder, error);
-  if (error) return Refused(io, "no se puede crear " + request.folder.string() + ": " + SystemErrorText(error.value()));
+  if (error)
+    return Refused(
+        io, "no se puede crear " + request.folder.string() + ": " + SystemErrorText(error.value()));
   FolderLock lock;
   if (!LockForBuild(io, request, lock)) return kExitRefused;
   RemoveDeadStaging(request.folder);
   // Another build may have written the folder while this one waited.
-  if (!request.force && HoldsCombination(CombinationNamesIn(request.folder))) return Refused(io, AlreadyHeld(request));
+  if (!request.force && HoldsCombination(CombinationNamesIn(request.folder)))
+    return Refused(io, AlreadyHeld(request));
 
   const InterruptWatch watch;
   const std::vector<NewFile> named = FilesInOrder(files);
   Staging staging;
   std::string reason;
-  const bool staged = WriteStaging(request.folder, named, [&] { return watch.Received() != 0; }, staging, reason) &&
-                      SyncStaging(staging, named, reason);
+  const bool staged =
+      WriteStaging(
+          request.folder, named, [&] { return watch.Received() != 0; }, staging, reason) &&
+      SyncStaging(staging, named, reason);
   if (!staged || watch.Received() != 0) {
     RemoveStaging(staging);
     if (watch.Received() != 0) EndInterrupted(io, request, watch.Received());
@@ -157,7 +172,8 @@ int RunBuild(const Arguments& arguments, const ToolStreams& io) {
   if (!FolderTakesTheBuild(io, request)) return kExitRefused;
 
   if (io.input_is_terminal)
-    io.err << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
+    io.err
+        << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
   const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
   if (read.bad_line_count != 0) return RefuseBadLines(io, read);
   if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
@@ -165,10 +181,11 @@ int RunBuild(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, "columnas no válidas: " + refusal);
 
   const CombinationFiles files = EncodeCombination(read.columns, request.type);
-  const std::string done = "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") +
-                           ", " + Counted(read.columns.size(), "columna", "columnas") + ", " +
-                           Counted(CountExcluded(read.columns), "excluida", "excluidas") + ", tipo " +
-                           std::to_string(request.type) + "\n";
+  const std::string done =
+      "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") + ", " +
+      Counted(read.columns.size(), "columna", "columnas") + ", " +
+      Counted(CountExcluded(read.columns), "excluida", "excluidas") + ", tipo " +
+      std::to_string(request.type) + "\n";
   return WriteCombination(io, request, files, done);
 }
 

@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const comb1x2::Arguments arguments(argv + 1, argv + argc);
-  const int status = comb1x2::RunTool(arguments, {std::cin, std::cout, std::cerr, ::isatty(0) == 1});
+  const bool typed = ::isatty(0) == 1;
+  const int status = comb1x2::RunTool(arguments, {std::cin, std::cout, std::cerr, typed});
   std::cout.flush();
   return std::cout.good() ? status : comb1x2::kExitRefused;
 }
