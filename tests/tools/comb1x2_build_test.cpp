@@ -224,7 +224,7 @@ TEST(Comb1x2Build, LinesBeyondTheBoundAreRefusedWithTheirNumber) {
        {2},
        3},
       {"3 MB of NULs without an end", column + column + std::string(3 << 20, '\0'), {3}, 2},
-      {"a long line at a block's end", std::string((1 << 20) - 8, '#') + "\n" + column, {1}, 1},
+      {"a comment of 1 MB", std::string((1 << 20) - 8, '#') + "\n" + column, {1}, 1},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "comb1x2/fault_text.h"
 
 namespace comb1x2 {
 namespace {
 
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kBlockBytes = size_t{64} << 10;  // a pipe's whole buffer
 constexpr char kNotAColumn[] = "no es una columna de 15 signos 1, X, 2";
 
 // The sign code of each byte, with bit 2 set for a byte that is not a sign.
@@ -166,12 +167,13 @@ std::string ShownLine(std::string_view line) {
 ReadColumns ReadColumnText(std::istream& in, size_t limit) {
   ReadColumns read;
   LineSplitter lines{read, limit, 0, {}, false, false};
-  std::vector<char> block(kBlockBytes);
+  // Not cleared first: only the bytes read are looked at, and a short text touches few pages.
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   while (!lines.stopped && in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    in.read(block.get(), static_cast<std::streamsize>(kBlockBytes));
     const size_t got = static_cast<size_t>(in.gcount());
     if (got == 0) break;
-    lines.TakeBlock(std::string_view(block.data(), got));
+    lines.TakeBlock(std::string_view(block.get(), got));
   }
   if (in.bad()) {
     read.refusal = "no se pueden leer las columnas";
