@@ -8,7 +8,8 @@
 //   bench_build [FOLDER] [--runs N]
 //
 // Prints the median of N runs of each step, columns a second for parsing + encoding + writing,
-// and the ratio of the writing to its floor.
+// the ratio of the writing to its floor, and the ratio of the parse to reading the same text line
+// by line with std::getline.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,6 +96,19 @@ void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& f
   }
 }
 
+// How the text was read before the block reader: std::getline and a parse of each line.
+void ReadLineByLine(std::string& text) {
+  MemoryText buffer(text);
+  std::istream in(&buffer);
+  std::vector<screen::PackedColumn> columns;
+  std::string line;
+  while (std::getline(in, line)) {
+    const comb1x2::ParsedLine parsed = comb1x2::ParseColumnLine(line);
+    if (parsed.kind == comb1x2::LineKind::kColumn) columns.push_back(parsed.column);
+  }
+  if (columns.size() != kColumns) Fail("the reference read otherwise");
+}
+
 struct Step {
   const char* name;
   std::vector<double> seconds;
@@ -126,7 +140,7 @@ int main(int argc, char** argv) {
   Step parse{"parse (text -> columns)", {}}, encode{"encode (columns -> files)", {}},
       write{"write (staging, no sync)", {}}, sync{"sync (files + staging folder)", {}},
       commit{"commit (renames + folder syncs)", {}}, whole{"comb1x2 build --force, whole", {}},
-      plain{"floor: open, write, close", {}};
+      plain{"floor: open, write, close", {}}, by_line{"reference: getline, line by line", {}};
   for (int run = 0; run < runs; ++run) {
     comb1x2::ReadColumns read;
     parse.seconds.push_back(Seconds([&] {
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
     lock = comb1x2::FolderLock();
 
     plain.seconds.push_back(Seconds([&] { WritePlainly(floor, named); }));
+    by_line.seconds.push_back(Seconds([&] { ReadLineByLine(text); }));
     fs::remove_all(floor);
 
     whole.seconds.push_back(Seconds([&] {
@@ -174,13 +189,14 @@ int main(int argc, char** argv) {
   }
 
   std::printf("Medians of %d runs, %zu columns into 1000 files:\n", runs, kColumns);
-  for (const Step* step : {&parse, &encode, &write, &sync, &commit, &whole, &plain})
+  for (const Step* step : {&parse, &encode, &write, &sync, &commit, &whole, &plain, &by_line})
     std::printf("  %-34s %8.1f ms\n", step->name, 1000 * Median(step->seconds));
   const double working = Median(parse.seconds) + Median(encode.seconds) + Median(write.seconds);
   std::printf("  parse + encode + write: %.1f ms, %.1f M columns/s\n", 1000 * working,
               kColumns / working / 1e6);
   std::printf("  parse alone: %.1f M columns/s\n", kColumns / Median(parse.seconds) / 1e6);
   std::printf("  write / floor: %.2f\n", Median(write.seconds) / Median(plain.seconds));
+  std::printf("  parse / line-by-line reference: %.2f\n", Median(parse.seconds) / Median(by_line.seconds));
   if (own_base) fs::remove_all(base);
   return 0;
 }
