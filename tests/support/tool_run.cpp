@@ -4,10 +4,10 @@
 
 namespace testing_support {
 
-ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input) {
+ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input, bool terminal) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = comb1x2::RunTool(arguments, {in, out, err});
+  const int status = comb1x2::RunTool(arguments, {in, out, err, terminal});
   return {status, out.str(), err.str()};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The combination tool run in the test's own process: its exit status and what it wrote.
+// The combination tool run in the test's own process, on a given input.
 #include <string>
 
 #include "comb1x2/tool.h"
@@ -12,7 +12,8 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the tool with the arguments, `input` as its standard input.
-ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input = "");
+// `terminal`: the tool is told that a person types its input.
+ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input = "",
+             bool terminal = false);
 
 }  // namespace testing_support

@@ -143,7 +143,7 @@ TEST(Comb1x2, ARefusedBuildLeavesTheCombinationThatWasThere) {
   const std::string dir = folder.path.string();
   ASSERT_EQ(Tool({"build", dir}, kSmall).status, kExitDone);
   const std::string before = Tool({"list", dir}).out;
-  EXPECT_EQ(Tool({"build", dir}, "1X2\n").status, kExitRefused);
+  EXPECT_EQ(Tool({"build", dir, "--force"}, "1X2\n").status, kExitRefused);
   EXPECT_EQ(Tool({"list", dir}).out, before);
   EXPECT_EQ(FilesIn(folder.path).size(), 3u);  // no staging folder left behind
 }
@@ -154,7 +154,7 @@ TEST(Comb1x2, ABuildReplacesALongerCombinationWhole) {
   std::string text;
   for (auto c : testing_support::SampleColumns(2 * 16320 + 1, 3)) text += ColumnLine(c) + "\n";
   ASSERT_EQ(Tool({"build", dir}, text).status, kExitDone);
-  ASSERT_EQ(Tool({"build", dir}, kSmall).status, kExitDone);
+  ASSERT_EQ(Tool({"build", dir, "--force"}, kSmall).status, kExitDone);
   EXPECT_EQ(FilesIn(folder.path), (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}));
   EXPECT_EQ(Tool({"check", dir}).status, kExitDone);
 }

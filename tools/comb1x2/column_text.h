@@ -13,6 +13,13 @@
 
 namespace comb1x2 {
 
+// No line of a columns text is longer (its end not counted); a longer one is refused as it
+// comes, without ever being held whole.
+inline constexpr size_t kLongestLine = 1024;
+// A refusal shows this many bad lines, each cut to this many characters.
+inline constexpr size_t kShownBadLines = 20;
+inline constexpr size_t kShownCharacters = 40;
+
 // 15 signs, nothing else; none when the text is not that.
 std::optional<screen::PackedColumn> ParseSigns(std::string_view text);
 
@@ -27,11 +34,24 @@ ParsedLine ParseColumnLine(std::string_view line);
 // The line of a column: its signs, with '-' in front when excluded.
 std::string ColumnLine(screen::PackedColumn column);
 
+// A line as a message shows it: cut to kShownCharacters characters (UTF-8), with control bytes
+// and bytes that are not UTF-8 written as \xNN and a backslash as "\\".
+std::string ShownLine(std::string_view line);
+
+struct BadLine {
+  uint64_t number = 0;  // from 1
+  std::string shown;    // as ShownLine gives it
+  std::string reason;
+};
+
 struct ReadColumns {
   std::vector<screen::PackedColumn> columns;
-  std::string refusal;  // empty when every line was read
+  std::vector<BadLine> bad_lines;  // the first kShownBadLines
+  uint64_t bad_line_count = 0;
+  std::string refusal;  // the first fault in one line; empty when every line was read and sound
 };
-// At most `limit` columns are kept: one more is refused.
+// Reads the whole text in blocks. At most `limit` columns are kept: one more stops the reading
+// with a refusal.
 ReadColumns ReadColumnText(std::istream& in, size_t limit);
 
 }  // namespace comb1x2

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "comb1x2/command_line.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/host_walk.h"
 
@@ -13,6 +14,7 @@ int RunCheck(const Arguments& arguments, const ToolStreams& io) {
   if (!split.error.empty()) return UsageError(io, "check", split.error);
   if (split.words.size() != 1) return UsageError(io, "check", "indique un directorio");
   if (!FolderExists(io, split.words[0])) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(split.words[0]);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

@@ -3,6 +3,7 @@
 
 #include "comb1x2/column_text.h"
 #include "comb1x2/command_line.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
 #include "screen/packed_column.h"
 
@@ -14,6 +15,7 @@ int RunList(const Arguments& arguments, const ToolStreams& io) {
   if (!split.error.empty()) return UsageError(io, "list", split.error);
   if (split.words.size() != 1) return UsageError(io, "list", "indique un directorio");
   if (!FolderExists(io, split.words[0])) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(split.words[0]);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "comb1x2/command_line.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/possible_results.h"
@@ -55,6 +56,7 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
     return UsageError(io, "possible", "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
   HostCombination combination;
   CombinationSummary summary;

@@ -5,6 +5,7 @@
 
 #include "comb1x2/column_text.h"
 #include "comb1x2/command_line.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/prize_report.h"
 #include "comb1x2/several_results.h"
@@ -80,6 +81,7 @@ int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
   if (const int status = ReadRequest(split, io, request); status != kExitDone) return status;
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
   HostCombination combination;
   CombinationSummary summary;

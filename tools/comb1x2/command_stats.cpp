@@ -5,6 +5,7 @@
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/combination_stats.h"
 #include "comb1x2/command_line.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/fingerprint.h"
 #include "comb1x2/host_files.h"
@@ -50,6 +51,7 @@ int RunStats(const Arguments& arguments, const ToolStreams& io) {
   if (split.words.size() != 1) return UsageError(io, "stats", "indique un directorio");
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
   HostCombination combination;
   CombinationSummary summary;

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "comb1x2/combination_commit.h"
+#include "comb1x2/folder_lock.h"
+
 namespace comb1x2 {
 namespace fs = std::filesystem;
 
@@ -17,30 +20,6 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
-}
-
-bool WriteAll(const fs::path& file, std::span<const uint8_t> bytes, std::string& reason) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    reason = "no se puede crear " + file.filename().string() + ": " + SystemErrorText(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      reason = "no se puede escribir " + file.filename().string() + ": " + SystemErrorText(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    reason = "no se puede escribir " + file.filename().string() + ": " + SystemErrorText(errno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -69,6 +48,7 @@ std::string SystemErrorText(int error) {
     case EACCES:
     case EPERM: return "permiso denegado";
     case EISDIR: return "es un directorio";
+    case ENOTDIR: return "no es un directorio";
     case ENOSPC: return "no queda espacio en el disco";
     case EROFS: return "el disco es de solo lectura";
     case EIO: return "error de entrada/salida";
@@ -127,27 +107,21 @@ bool ReadFilePrefix(const fs::path& file, uint64_t limit, std::vector<uint8_t>& 
 
 bool WriteFilesBeside(const fs::path& folder, const std::vector<NamedBytes>& files,
                       std::string& reason) {
-  std::string pattern = (folder / ".comb1x2-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
+  FolderLock lock;
+  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) != LockOutcome::kLocked) {
     reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
     return false;
   }
-  const fs::path staging = pattern;
-  bool written = true;
-  for (const NamedBytes& file : files)
-    if (!(written = WriteAll(staging / file.name, file.bytes, reason))) break;
-  for (const NamedBytes& file : files) {
-    if (!written) break;
-    std::error_code error;
-    fs::rename(staging / file.name, folder / file.name, error);
-    if (error) {
-      reason = "no se puede poner " + file.name + " en su sitio: " + SystemErrorText(error.value());
-      written = false;
-    }
+  std::vector<NewFile> named;
+  for (const NamedBytes& file : files) named.push_back({file.name, file.bytes});
+  Staging staging;
+  const bool staged = WriteStaging(folder, named, [] { return false; }, staging, reason) &&
+                      SyncStaging(staging, named, reason);
+  if (!staged) {
+    RemoveStaging(staging);
+    return false;
   }
-  std::error_code ignored;
-  fs::remove_all(staging, ignored);
-  return written;
+  return CommitStaging(lock, folder.string(), named, named.back().name, staging, reason);
 }
 
 }  // namespace comb1x2

@@ -39,9 +39,9 @@ struct NamedBytes {
   std::string name;
   std::span<const uint8_t> bytes;
 };
-// Writes every file into a fresh folder inside `folder`, then renames them into `folder` in the
-// order given (put the file that makes the set valid last) and removes the staging folder. If a
-// write fails, `folder` is left as it was.
+// Writes every file under the folder's lock into a fresh staging folder inside `folder`, syncs
+// them, then puts them in place in the order given, the last (the file that makes the set valid)
+// after the others, as a build commits its files. If a write fails, `folder` is left as it was.
 bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NamedBytes>& files,
                       std::string& reason);
 

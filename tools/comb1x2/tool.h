@@ -15,6 +15,7 @@ struct ToolStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool input_is_terminal = false;  // a person types the input: say what is expected of them
 };
 
 using Arguments = std::vector<std::string>;

@@ -24,11 +24,15 @@ constexpr const char* kToolUsage =
     "leer o escribir; 2 uso incorrecto.\n";
 
 constexpr const char* kBuildUsage =
-    "Uso: comb1x2 build DIR [--type 0|1] < columnas.txt\n"
+    "Uso: comb1x2 build DIR [--type 0|1] [--force] [--no-wait] < columnas.txt\n"
     "Lee una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
-    "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'.\n"
+    "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'. Ninguna línea\n"
+    "puede pasar de 1.024 bytes. Las líneas no válidas se dicen una a una (hasta 20).\n"
     "Escribe en DIR COMB_1X2.PAR, COMB_1X2.000 ... y COMBIMAT.1X2 (tipo 1, con sumas de\n"
-    "control, salvo --type 0). Si algo falla no deja nada a medio escribir.\n";
+    "control, salvo --type 0) y crea DIR si no existe. Si DIR ya tiene una combinación, solo\n"
+    "la sustituye con --force. La escribe entera o no la toca: si algo falla o se interrumpe\n"
+    "queda la combinación anterior o, a lo sumo, ninguna (sin COMB_1X2.PAR), nunca una mezcla.\n"
+    "Si otra orden de comb1x2 usa DIR, espera a que acabe; con --no-wait no espera y falla.\n";
 
 constexpr const char* kCheckUsage =
     "Uso: comb1x2 check DIR\n"

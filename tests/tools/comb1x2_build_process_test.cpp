@@ -1,0 +1,446 @@
+// comb1x2 build run as a process of its own and stopped from outside at every stage: by SIGINT,
+// SIGTERM and SIGHUP at a chosen system call (strace injects them), by SIGKILL at a chosen call
+// and at moments drawn from a printed seed, and by another build or reader holding the folder.
+// After each, the folder holds the old combination, the new one, or no PAR file; never a mix.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "comb1x2/folder_lock.h"
+#include "comb1x2/tool.h"
+#include "support/scratch_folder.h"
+#include "support/tool_run.h"
+
+extern char** environ;
+
+namespace comb1x2 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScratchFolder;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kColumnsPerFile = 16320;
+
+// A columns text of `count` lines drawn from a pool of 4,096 lines that the seed gives; every
+// 500th line of the pool is an excluded column.
+struct ColumnsText {
+  ColumnsText(uint32_t seed, size_t count) : remaining(count) {
+    std::mt19937 random(seed);
+    for (size_t j = 0; j < 4096; ++j) {
+      std::string line = j % 500 == 0 ? "-" : "";
+      for (int m = 0; m < 15; ++m) line += "1X2"[random() % 3];
+      pool.push_back(line + "\n");
+    }
+  }
+  // The next piece of the text; empty at its end.
+  std::string_view Next() {
+    chunk.clear();
+    for (; remaining != 0 && chunk.size() < (1u << 20); --remaining)
+      chunk += pool[next++ % pool.size()];
+    return chunk;
+  }
+  std::vector<std::string> pool;
+  size_t remaining;
+  size_t next = 0;
+  std::string chunk;
+};
+
+using Producer = std::function<std::string_view()>;
+
+Producer TextOf(uint32_t seed, size_t count) {
+  auto text = std::make_shared<ColumnsText>(seed, count);
+  return [text] { return text->Next(); };
+}
+
+struct Child {
+  pid_t pid = -1;
+  int input = -1;  // the write end of its standard input
+  fs::path out, err;
+};
+
+struct Ended {
+  int status = 0;  // as wait gives it
+  long max_rss_kb = 0;
+  std::string out, err;
+};
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Child Start(const std::vector<std::string>& command, const fs::path& logs) {
+  static int started = 0;
+  Child child;
+  const std::string tag = std::to_string(++started);
+  child.out = logs / (tag + ".out");
+  child.err = logs / (tag + ".err");
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return child;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  child.input = input[1];
+  return child;
+}
+
+// Writes what the producer gives until its end or until the child stops reading, then closes
+// the child's input.
+void Feed(Child& child, const Producer& produce) {
+  for (std::string_view piece = produce(); !piece.empty(); piece = produce()) {
+    while (!piece.empty()) {
+      const ssize_t n = ::write(child.input, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) goto done;  // EPIPE: the child has ended
+      piece.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+done:
+  ::close(child.input);
+  child.input = -1;
+}
+
+Ended Wait(Child& child) {
+  if (child.input >= 0) ::close(child.input);
+  Ended ended;
+  struct rusage usage {};
+  ::wait4(child.pid, &ended.status, 0, &usage);
+  ended.max_rss_kb = usage.ru_maxrss;
+  ended.out = Contents(child.out);
+  ended.err = Contents(child.err);
+  return ended;
+}
+
+bool HasEnded(const Child& child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child.pid;
+}
+
+// Whether any of them ends within the time: a command that must wait gets a fair chance to
+// show that it does not.
+bool AnyEndsWithin(const std::vector<const Child*>& children, std::chrono::milliseconds time) {
+  for (const auto until = Clock::now() + time; Clock::now() < until;) {
+    for (const Child* child : children)
+      if (HasEnded(*child)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Polls for at most 20 s: the generous bound of a wait that must end.
+bool Eventually(const std::function<bool()>& condition) {
+  for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+
+bool EndedBy(int status, int signal) {
+  return (WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+         (WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal);  // through strace
+}
+
+std::string InProcess(const Arguments& arguments, int* status = nullptr) {
+  const testing_support::ToolRun run = testing_support::Tool(arguments);
+  if (status) *status = run.status;
+  return run.out + run.err;
+}
+
+bool HasStaging(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(".comb1x2-")) return true;
+  return false;
+}
+
+enum class FolderHolds { kOld, kNew, kNoPar, kMix };
+
+std::ostream& operator<<(std::ostream& out, FolderHolds holds) {
+  const char* names[] = {"the old combination", "the new combination", "no PAR file", "a mix"};
+  return out << names[static_cast<int>(holds)];
+}
+
+// The old combination (type 0) and the new one (type 1), both of 1000 files; built once, each
+// into a folder of its own, with what `stats` says of each (its figures and its SHA-256).
+class InterruptedBuild : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::signal(SIGPIPE, SIG_IGN);
+    shared_ = new Shared;
+    BuildInto(shared_->old_folder, OldText(), {"--type", "0"});
+    const auto start = Clock::now();
+    BuildInto(shared_->new_folder, NewText(), {});
+    shared_->build_time = Clock::now() - start;
+    shared_->old_stats = InProcess({"stats", shared_->old_folder.string()});
+    shared_->new_stats = InProcess({"stats", shared_->new_folder.string()});
+  }
+  static void TearDownTestSuite() { delete shared_; }
+
+  static Producer OldText() { return TextOf(1, 999 * kColumnsPerFile + 16000); }
+  static Producer NewText() { return TextOf(2, 1000 * kColumnsPerFile); }
+
+  static void BuildInto(const fs::path& folder, const Producer& text,
+                        const std::vector<std::string>& options) {
+    std::vector<std::string> command = {COMB1X2_BINARY, "build", folder.string()};
+    command.insert(command.end(), options.begin(), options.end());
+    Child child = Start(command, shared_->logs.path);
+    Feed(child, text);
+    const Ended ended = Wait(child);
+    ASSERT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0) << ended.err;
+  }
+
+  // The work folder holding a fresh copy of the old combination.
+  fs::path WithTheOldCombination() {
+    const fs::path folder = work_.path / "combination";
+    fs::remove_all(folder);
+    fs::copy(shared_->old_folder, folder, fs::copy_options::recursive);
+    return folder;
+  }
+
+  static FolderHolds Holds(const fs::path& folder) {
+    int status;
+    const std::string check = InProcess({"check", folder.string()}, &status);
+    if (status != kExitDone)
+      return check.find("COMB_1X2.PAR: no existe") != std::string::npos ? FolderHolds::kNoPar
+                                                                        : FolderHolds::kMix;
+    const std::string stats = InProcess({"stats", folder.string()});
+    if (stats == shared_->old_stats) return FolderHolds::kOld;
+    if (stats == shared_->new_stats) return FolderHolds::kNew;
+    return FolderHolds::kMix;
+  }
+
+  static bool StraceRuns() {
+    Child child = Start({"strace", "-qq", "-o", "/dev/null", "true"}, shared_->logs.path);
+    if (child.pid < 0) return false;
+    const Ended ended = Wait(child);
+    return WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
+  }
+
+  struct Shared {
+    ScratchFolder templates, logs;
+    fs::path old_folder = templates.path / "old";
+    fs::path new_folder = templates.path / "new";
+    std::string old_stats, new_stats;
+    Clock::duration build_time{};
+  };
+  static Shared* shared_;
+  ScratchFolder work_;
+};
+
+InterruptedBuild::Shared* InterruptedBuild::shared_ = nullptr;
+
+TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
+  if (!StraceRuns()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+  struct Case {
+    const char* name;
+    const char* call;
+    const char* signal_name;
+    int signal;
+    int when;  // the call's number, from 1
+    FolderHolds holds;
+  };
+  // 1000 column files and the table are renamed, then the PAR file (rename 1002); 1002 files are
+  // written and synced under the staging folder before that.
+  const Case cases[] = {
+      {"SIGINT at rename 1", "renameat", "INT", SIGINT, 1, FolderHolds::kNew},
+      {"SIGINT at rename 10", "renameat", "INT", SIGINT, 10, FolderHolds::kNew},
+      {"SIGINT at rename 500", "renameat", "INT", SIGINT, 500, FolderHolds::kNew},
+      {"SIGINT at rename 999", "renameat", "INT", SIGINT, 999, FolderHolds::kNew},
+      {"SIGTERM at the PAR file's rename", "renameat", "TERM", SIGTERM, 1002, FolderHolds::kNew},
+      {"SIGINT while the input is read", "read", "INT", SIGINT, 50, FolderHolds::kOld},
+      {"SIGINT at the 500th file written", "write", "INT", SIGINT, 500, FolderHolds::kOld},
+      {"SIGHUP at the 10th sync", "fsync", "HUP", SIGHUP, 10, FolderHolds::kOld},
+      {"SIGKILL at the 500th sync", "fsync", "KILL", SIGKILL, 500, FolderHolds::kOld},
+      {"SIGKILL at the old PAR file's removal", "unlinkat", "KILL", SIGKILL, 1, FolderHolds::kOld},
+      {"SIGKILL at rename 1", "renameat", "KILL", SIGKILL, 1, FolderHolds::kNoPar},
+      {"SIGKILL at rename 500", "renameat", "KILL", SIGKILL, 500, FolderHolds::kNoPar},
+      {"SIGKILL at the PAR file's rename", "renameat", "KILL", SIGKILL, 1002, FolderHolds::kNoPar},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = WithTheOldCombination();
+    const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
+                                  ":when=" + std::to_string(c.when);
+    Child child = Start({"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
+                         "-e", injection, COMB1X2_BINARY, "build", folder.string(), "--force"},
+                        shared_->logs.path);
+    Feed(child, NewText());
+    const Ended ended = Wait(child);
+    EXPECT_TRUE(EndedBy(ended.status, c.signal))
+        << c.name << ": status " << ended.status << " " << ended.err;
+    EXPECT_EQ(Holds(folder), c.holds) << c.name;
+    // What the build said is what it did.
+    const bool written = c.holds == FolderHolds::kNew;
+    EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written)
+        << c.name << ": " << ended.out;
+    if (c.signal != SIGKILL) {
+      EXPECT_FALSE(HasStaging(folder)) << c.name;
+      const bool said_interrupted =
+          ended.err.find("interrumpida: la combinación de") != std::string::npos;
+      EXPECT_EQ(said_interrupted, c.holds == FolderHolds::kOld && c.call != std::string("read"))
+          << c.name << ": " << ended.err;
+    }
+  }
+}
+
+TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
+  const char* replay = std::getenv("COMB1X2_KILL_SEED");
+  const uint32_t seed =
+      replay ? static_cast<uint32_t>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  std::cout << "SIGKILL moments from seed " << seed << " (COMB1X2_KILL_SEED replays them)\n";
+  RecordProperty("kill_seed", std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(shared_->build_time);
+  std::uniform_int_distribution<int64_t> moment(0, span.count());
+  for (int run = 0; run < 6; ++run) {
+    const fs::path folder = WithTheOldCombination();
+    const auto after = std::chrono::microseconds(moment(random));
+    Child child = Start({COMB1X2_BINARY, "build", folder.string(), "--force"}, shared_->logs.path);
+    const auto start = Clock::now();
+    std::thread feeder([&] { Feed(child, NewText()); });
+    std::this_thread::sleep_until(start + after);
+    ::kill(child.pid, SIGKILL);
+    feeder.join();
+    Wait(child);
+    const FolderHolds holds = Holds(folder);
+    EXPECT_NE(holds, FolderHolds::kMix)
+        << "seed " << seed << ", killed after " << after.count() << " µs";
+    if (run == 5) {  // what the killed builds left, a build removes
+      Child again =
+          Start({COMB1X2_BINARY, "build", folder.string(), "--force"}, shared_->logs.path);
+      Feed(again, NewText());
+      const Ended ended = Wait(again);
+      EXPECT_EQ(ended.status, 0) << ended.err;
+      EXPECT_FALSE(HasStaging(folder));
+      EXPECT_EQ(Holds(folder), FolderHolds::kNew);
+    }
+  }
+}
+
+TEST_F(InterruptedBuild, ABuildAndAReaderWaitForTheBuildThatHoldsTheFolder) {
+  struct Case {
+    const char* name;
+    bool force;
+  };
+  for (const Case& c : {Case{"both with --force", true}, Case{"neither with --force", false}}) {
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path;
+    FolderLock held;  // the test stands for a build that holds the folder
+    ASSERT_EQ(LockFolder(folder, LockMode::kExclusive, LockWait::kWait, held),
+              LockOutcome::kLocked);
+    std::vector<std::string> build = {COMB1X2_BINARY, "build", folder.string()};
+    if (c.force) build.push_back("--force");
+    const std::string waiting = "comb1x2: " + folder.string() +
+                                " está en uso por otra orden de comb1x2; se espera a que acabe\n";
+    Child first = Start(build, shared_->logs.path), second = Start(build, shared_->logs.path);
+    Feed(first, TextOf(3, 3 * kColumnsPerFile));
+    Feed(second, TextOf(4, 2 * kColumnsPerFile));
+    for (const Child* child : {&first, &second})
+      ASSERT_TRUE(Eventually([&] { return Contents(child->err) == waiting; }))
+          << c.name << ": " << Contents(child->err);
+
+    Child no_wait = Start({COMB1X2_BINARY, "build", folder.string(), "--no-wait", "--force"},
+                          shared_->logs.path);
+    Feed(no_wait, TextOf(5, 10));
+    const Ended refused = Wait(no_wait);
+    EXPECT_EQ(WEXITSTATUS(refused.status), 1) << c.name;
+    EXPECT_EQ(refused.err,
+              "comb1x2: " + folder.string() + " está en uso por otra orden de comb1x2\n");
+    Child reader = Start({COMB1X2_BINARY, "check", folder.string()}, shared_->logs.path);
+    EXPECT_FALSE(AnyEndsWithin({&reader, &first, &second}, std::chrono::milliseconds(300)))
+        << c.name << ": one did not wait";
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    held = FolderLock();
+    const Ended a = Wait(first), b = Wait(second), read = Wait(reader);
+    const std::string three = "Combinación escrita: 3 ficheros",
+                      two = "Combinación escrita: 2 ficheros";
+    const bool a_wrote = a.out.starts_with(three), b_wrote = b.out.starts_with(two);
+    const std::string holds = InProcess({"check", folder.string()});
+    if (c.force) {
+      EXPECT_TRUE(a_wrote && b_wrote) << c.name << ": " << a.err << b.err;
+    } else {  // the one that came second found a combination there
+      EXPECT_NE(a_wrote, b_wrote) << c.name;
+      const std::string& refusal = a_wrote ? b.err : a.err;
+      EXPECT_TRUE(refusal.ends_with("ya tiene una combinación (--force la sustituye)\n"))
+          << refusal;
+    }
+    // The folder is the one that wrote last: it checks as 3 or 2 whole files.
+    EXPECT_TRUE(holds.starts_with("Combinación válida: 3 ficheros") ||
+                holds.starts_with("Combinación válida: 2 ficheros"))
+        << holds;
+    EXPECT_FALSE(HasStaging(folder));
+    // The reader waited for the lock and read a whole folder or none.
+    EXPECT_TRUE(read.out.starts_with("Combinación válida") ||
+                read.err.find("COMB_1X2.PAR: no existe") != std::string::npos)
+        << read.out << read.err;
+  }
+}
+
+TEST_F(InterruptedBuild, AnEndlessLineIsRefusedWithItsNumberInLittleMemory) {
+  struct Case {
+    const char* name;
+    std::string before;  // the lines before the endless one
+    char fill;
+    uint64_t gigabytes;
+    const char* line;  // its number as said
+  };
+  const std::string column = "1X21X21X21X21X2\n";
+  const Case cases[] = {
+      {"2 GB of one line", column + column + column, 'X', 2, "4"},
+      {"1 GB of NULs", column, '\0', 1, "2"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    Child child = Start({COMB1X2_BINARY, "build", scratch.path.string()}, shared_->logs.path);
+    const std::string block(1u << 20, c.fill);
+    uint64_t blocks = c.gigabytes << 10;
+    bool first = true;
+    Feed(child, [&]() -> std::string_view {
+      if (std::exchange(first, false)) return c.before;
+      if (blocks == 0) return {};
+      --blocks;
+      return block;
+    });
+    const Ended ended = Wait(child);
+    const std::string shown = c.fill == 'X' ? std::string(40, 'X') : [] {
+      std::string nuls;
+      for (int i = 0; i < 40; ++i) nuls += "\\x00";
+      return nuls;
+    }();
+    EXPECT_EQ(WEXITSTATUS(ended.status), 1) << c.name;
+    EXPECT_EQ(ended.err, std::string("comb1x2: columnas no válidas:\n  línea ") + c.line + " \"" +
+                             shown + "…\": tiene más de 1.024 bytes\n")
+        << c.name;
+    EXPECT_LT(ended.max_rss_kb, 100 * 1024) << c.name;
+    EXPECT_TRUE(fs::is_empty(scratch.path)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace comb1x2
