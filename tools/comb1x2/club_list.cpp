@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comb1x2/dos_text.h"
+#include "comb1x2/text_lines.h"
 #include "screen/packed_column.h"
 
 namespace comb1x2 {
@@ -11,50 +12,31 @@ namespace {
 
 constexpr size_t kNames = 2 * screen::kMatches;
 
-struct Line {
-  size_t number;  // from 1
-  std::string_view text;
-};
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::vector<Line> ContentLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t number = 0;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trimmed(text.substr(0, end));
-    ++number;
-    if (!line.empty() && line.front() != '#') lines.push_back({number, line});
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return lines;
-}
+using Line = NumberedLine;
 
 std::string AtLine(size_t number, const std::string& why) {
   return "línea " + std::to_string(number) + ": " + why;
 }
 
-// Puts one name into its field; a refusal names the line.
-bool PutName(ClubList& list, size_t index, std::string_view utf8, size_t line) {
-  const std::string name(Trimmed(utf8));
+// Puts one name, a part of the line, into its field; a refusal names the line and, for a
+// character, its column in the line.
+bool PutName(ClubList& list, size_t index, const Line& line, std::string_view part) {
+  const std::string_view trimmed = Trimmed(part);
+  const std::string name(trimmed);
   if (name.empty()) {
-    list.refusal = AtLine(line, index % 2 == 0 ? "falta el equipo de casa" : "falta el equipo de fuera");
+    list.refusal = AtLine(line.number, index % 2 == 0 ? "falta el equipo de casa" : "falta el equipo de fuera");
     return false;
   }
   const DosText text = ToDosText(name);
-  if (!text.refusal.empty()) {
-    list.refusal = AtLine(line, text.refusal);
+  if (text.bad_column != 0) {
+    const size_t before = CharacterCount(line.text.substr(0, static_cast<size_t>(trimmed.data() - line.text.data())));
+    list.refusal = "línea " + std::to_string(line.number) + ", columna " +
+                   std::to_string(line.indent + before + text.bad_column) + ": " + text.why;
     return false;
   }
   if (text.bytes.size() > app::kClubNameBytes) {
-    list.refusal = AtLine(line, "«" + name + "» tiene " + std::to_string(text.bytes.size()) +
-                                    " caracteres; caben " + std::to_string(app::kClubNameBytes));
+    list.refusal = AtLine(line.number, "«" + name + "» tiene " + std::to_string(text.bytes.size()) +
+                                           " caracteres; caben " + std::to_string(app::kClubNameBytes));
     return false;
   }
   std::copy(text.bytes.begin(), text.bytes.end(), list.names.begin() + index * app::kClubNameBytes);
@@ -73,8 +55,8 @@ bool PutPair(ClubList& list, size_t match, const Line& line) {
       return false;
     }
   }
-  return PutName(list, 2 * match, line.text.substr(0, split), line.number) &&
-         PutName(list, 2 * match + 1, line.text.substr(split + width), line.number);
+  return PutName(list, 2 * match, line, line.text.substr(0, split)) &&
+         PutName(list, 2 * match + 1, line, line.text.substr(split + width));
 }
 
 }  // namespace
@@ -89,20 +71,17 @@ ClubList ParseClubList(std::string_view text) {
   // A first line with a '/' gives the matches in pairs; otherwise every line is one name.
   const bool pairs = lines.front().text.find('/') != std::string_view::npos;
   const size_t expected = pairs ? screen::kMatches : kNames;
-  if (lines.size() > expected) {
-    list.refusal = AtLine(lines[expected].number,
-                          pairs ? "sobra: la jornada tiene 15 partidos"
-                                : "sobra: son 30 equipos, dos por partido");
-    return list;
-  }
-  if (lines.size() < expected) {
-    list.refusal = "faltan equipos: hay " + std::to_string(lines.size()) +
-                   (pairs ? " partidos de 15" : " nombres de 30");
-    return list;
-  }
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (!(pairs ? PutPair(list, i, lines[i]) : PutName(list, i, lines[i].text, lines[i].number)))
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == expected) {
+      list.refusal = AtLine(lines[i].number, pairs ? "sobra: la jornada tiene 15 partidos"
+                                                   : "sobra: son 30 equipos, dos por partido");
       return list;
+    }
+    if (!(pairs ? PutPair(list, i, lines[i]) : PutName(list, i, lines[i], lines[i].text))) return list;
+  }
+  if (lines.size() < expected)
+    list.refusal = (pairs ? "faltan partidos: hay " : "faltan equipos: hay ") +
+                   std::to_string(lines.size()) + (pairs ? " de 15" : " de 30");
   return list;
 }
 

@@ -1,5 +1,6 @@
 // comb1x2 matchday: writes the folder's JORNADA.1X2 (matchday, season, club names, the signs of
 // the winning column), or shows what it holds.
+#include <algorithm>
 #include <ostream>
 
 #include "comb1x2/club_list.h"
@@ -92,7 +93,8 @@ void Apply(const Changes& changes, app::MatchdayRecord& record) {
   if (changes.matchday) record.matchday = *changes.matchday;
   if (changes.season) record.season = *changes.season;
   if (changes.clubs) record.club_names = *changes.clubs;
-  if (changes.winning) record.winning = *changes.winning;
+  // The spare byte after the 15 signs stays as it was.
+  if (changes.winning) std::copy_n(changes.winning->begin(), screen::kMatches, record.winning.begin());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "comb1x2/dos_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,25 +16,25 @@ DosText ToDosText(std::string_view utf8) {
   size_t column = 1;
   for (size_t at = 0; at < utf8.size(); ++column) {
     const pc::utf8::Decoded d = pc::utf8::Decode(utf8.substr(at));
-    const std::string where = "columna " + std::to_string(column) + ": ";
-    if (d.length == 0) {
-      text.refusal = where + "no es texto UTF-8 válido";
+    const auto refuse = [&](const std::string& why) {
+      text.bad_column = column;
+      text.why = why;
       return text;
-    }
-    const std::string character(utf8.substr(at, d.length));
-    if (d.code_point < 0x20 || d.code_point == 0x7F) {
-      text.refusal = where + "carácter de control";
-      return text;
-    }
+    };
+    if (d.length == 0) return refuse("no es texto UTF-8 válido");
+    if (d.code_point < 0x20 || d.code_point == 0x7F) return refuse("carácter de control");
     const std::optional<uint8_t> byte = pc::cp850::FromUnicode(d.code_point);
-    if (!byte) {
-      text.refusal = where + "«" + character + "» no existe en la página de códigos 850";
-      return text;
-    }
+    if (!byte) return refuse("«" + std::string(utf8.substr(at, d.length)) + "» no existe en la página de códigos 850");
     text.bytes.push_back(static_cast<char>(*byte));
     at += d.length;
   }
   return text;
+}
+
+size_t CharacterCount(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 std::string FieldText(std::span<const uint8_t> field) {

@@ -11,12 +11,16 @@
 namespace comb1x2 {
 
 struct DosText {
-  std::string bytes;   // CP850, one byte a character
-  std::string refusal;  // empty when the text was taken: "columna 5: ..."
+  std::string bytes;      // CP850, one byte a character
+  size_t bad_column = 0;  // from 1, the character refused; 0 when the text was taken
+  std::string why;        // why it was refused
 };
 // Control characters are refused too: the program would cut a text at a NUL or draw the others as
 // symbols nobody typed.
 DosText ToDosText(std::string_view utf8);
+
+// The characters of a UTF-8 text (its bytes that start one).
+size_t CharacterCount(std::string_view utf8);
 
 // A CP850 field that ends at its first NUL or at its end, as UTF-8.
 std::string FieldText(std::span<const uint8_t> field);

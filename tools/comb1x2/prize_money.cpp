@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comb1x2/fault_text.h"
+#include "comb1x2/text_lines.h"
 
 namespace comb1x2 {
 namespace {
@@ -18,13 +19,6 @@ std::string Digits(CentsSum value) {
     value /= 10;
   } while (value != 0);
   return digits;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool AllDigits(std::string_view text) {
@@ -101,14 +95,11 @@ bool ParsePrizeList(std::string_view list, PrizeList& prizes, std::string& reaso
 
 bool ParsePrizeFile(std::string_view text, PrizeList& prizes, std::string& reason) {
   prizes = {};
-  for (size_t number = 1; !text.empty(); ++number) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trimmed(text.substr(0, end));
-    if (!line.empty() && line.front() != '#' && !ParseEntry(line, prizes, reason)) {
-      reason = "línea " + std::to_string(number) + ": " + reason;
+  for (const NumberedLine& line : ContentLines(text)) {
+    if (!ParseEntry(line.text, prizes, reason)) {
+      reason = "línea " + std::to_string(line.number) + ": " + reason;
       return false;
     }
-    text.remove_prefix(std::min(end + 1, text.size()));
   }
   return true;
 }

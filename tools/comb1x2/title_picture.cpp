@@ -23,10 +23,6 @@ std::vector<std::string_view> TextLines(std::string_view text) {
   return lines;
 }
 
-std::string AtLine(size_t number, const std::string& why) {
-  return "línea " + std::to_string(number) + ", " + why;
-}
-
 void PutRow(std::array<uint8_t, app::kPictureBytes>& picture, size_t row, size_t column,
             const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i)
@@ -55,8 +51,9 @@ TitlePicture DrawTitle(std::string_view utf8, const TitleLayout& layout) {
   std::vector<std::string> rows;
   for (size_t i = 0; i < lines.size(); ++i) {
     DosText text = ToDosText(lines[i]);
-    if (!text.refusal.empty()) {
-      title.refusal = AtLine(i + 1, text.refusal);
+    if (text.bad_column != 0) {
+      title.refusal = "línea " + std::to_string(i + 1) + ", columna " + std::to_string(text.bad_column) +
+                      ": " + text.why;
       return title;
     }
     if (text.bytes.size() > app::kShownPictureColumns) {
@@ -78,8 +75,8 @@ TitlePicture DrawTitle(std::string_view utf8, const TitleLayout& layout) {
 StatusText ToStatusText(std::string_view utf8) {
   StatusText status;
   const DosText text = ToDosText(utf8);
-  if (!text.refusal.empty()) {
-    status.refusal = "--status, " + text.refusal;
+  if (text.bad_column != 0) {
+    status.refusal = "--status, columna " + std::to_string(text.bad_column) + ": " + text.why;
     return status;
   }
   if (text.bytes.size() > kStatusCharacters) {
