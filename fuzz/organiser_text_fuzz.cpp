@@ -30,14 +30,15 @@ void CheckClubs(const std::string& text) {
   // Every name written back one a line is read again to the same fields.
   std::string again;
   for (size_t i = 0; i < 2 * screen::kMatches; ++i) {
-    const std::string name = comb1x2::FieldText(std::span<const uint8_t>(list.names).subspan(i * app::kClubNameBytes, app::kClubNameBytes));
+    const std::string name = comb1x2::FieldText(
+        std::span<const uint8_t>(list.names).subspan(i * app::kClubNameBytes, app::kClubNameBytes));
     if (name.empty()) Fail("an empty club name was taken");
     again += name + "\n";
   }
   const comb1x2::ClubList reread = comb1x2::ParseClubList(again);
   // A name that starts with '#' or holds a '/' in the first line reads differently: skip those.
-  if (reread.refusal.empty() && reread.names != list.names && again.find('/') == std::string::npos &&
-      again.find('#') == std::string::npos)
+  if (reread.refusal.empty() && reread.names != list.names &&
+      again.find('/') == std::string::npos && again.find('#') == std::string::npos)
     Fail("the names did not read back the same");
 }
 
@@ -53,13 +54,15 @@ void CheckTitle(const std::string& text) {
       }
   }
   const comb1x2::StatusText status = comb1x2::ToStatusText(text);
-  if (status.refusal.empty() && status.bytes[app::kStatusTextBytes - 2] != 0) Fail("a status text past 78 characters");
+  if (status.refusal.empty() && status.bytes[app::kStatusTextBytes - 2] != 0)
+    Fail("a status text past 78 characters");
 }
 
 void CheckPrizes(const std::string& text, bool file) {
   comb1x2::PrizeList prizes;
   std::string reason;
-  const bool taken = file ? comb1x2::ParsePrizeFile(text, prizes, reason) : comb1x2::ParsePrizeList(text, prizes, reason);
+  const bool taken = file ? comb1x2::ParsePrizeFile(text, prizes, reason)
+                          : comb1x2::ParsePrizeList(text, prizes, reason);
   if (!taken) {
     if (reason.empty()) Fail("a refusal without its reason");
     return;
@@ -77,10 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t reader = fuzzing::TakeByte(in);
   const std::string text(in.rest.begin(), in.rest.end());
   switch (reader % 4) {
-    case 0: CheckClubs(text); break;
-    case 1: CheckTitle(text); break;
-    case 2: CheckPrizes(text, false); break;
-    default: CheckPrizes(text, true); break;
+    case 0:
+      CheckClubs(text);
+      break;
+    case 1:
+      CheckTitle(text);
+      break;
+    case 2:
+      CheckPrizes(text, false);
+      break;
+    default:
+      CheckPrizes(text, true);
+      break;
   }
   return 0;
 }

@@ -20,7 +20,7 @@ inline constexpr size_t kShownPictureRows = 23;
 inline constexpr size_t kShownPictureColumns = 78;
 
 struct PersonalScreenFile {
-  std::array<uint8_t, kPictureBytes> picture{};   // row after row, character then attribute
+  std::array<uint8_t, kPictureBytes> picture{};    // row after row, character then attribute
   std::array<uint8_t, kStatusTextBytes> status{};  // NUL-ended; a first byte 0 means none
 };
 

@@ -37,7 +37,9 @@ class OrganiserFilesTest : public testing_support::ProgramScenario {
     size_t characters = 0;
     for (size_t i = 0; i < name.size() && characters < kNameCells; ++characters) {
       size_t length = 1;
-      while (i + length < name.size() && (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80) ++length;
+      while (i + length < name.size() &&
+             (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80)
+        ++length;
       shown += name.substr(i, length);
       i += length;
     }
@@ -50,10 +52,14 @@ TEST_F(OrganiserFilesTest, TheMatchdayWrittenByTheToolIsOnTheMainScreen) {
   std::string clubs = "# la jornada de prueba\n";
   for (int m = 1; m <= 15; ++m) {
     matches.emplace_back(m == 1 ? "Atlético Peñascal CF" : "Casa " + std::to_string(m),
-                         m == 2 ? "Unión Deportiva Ñora" : m == 3 ? "Ojén" : "Fuera " + std::to_string(m));
+                         m == 2   ? "Unión Deportiva Ñora"
+                         : m == 3 ? "Ojén"
+                                  : "Fuera " + std::to_string(m));
     clubs += matches.back().first + " / " + matches.back().second + "\n";
   }
-  Tool({"matchday", "--jornada", "23", "--temporada", "1999", "--clubs", "-", "--signs", "1X2------------"}, clubs);
+  Tool({"matchday", "--jornada", "23", "--temporada", "1999", "--clubs", "-", "--signs",
+        "1X2------------"},
+       clubs);
   Tool({"matchday", "--jornada", "24"});  // only the matchday changes
   pc_.Script({Stop()});
   RunProgram();
@@ -78,7 +84,8 @@ TEST_F(OrganiserFilesTest, ANewRecordWithoutSeasonShowsNoYear) {
 }
 
 TEST_F(OrganiserFilesTest, TheTitleWrittenByTheToolIsShownUntilAKeyThenItsStatusText) {
-  Tool({"title", "-", "--status", "Peña «El Gol» - Jornada 23"}, "PEÑA «EL GOL»\n\nTemporada 1995/96\n");
+  Tool({"title", "-", "--status", "Peña «El Gol» - Jornada 23"},
+       "PEÑA «EL GOL»\n\nTemporada 1995/96\n");
   pc_.Add(pc_.Do([] {
     // Picture rows 10-12 on screen rows 11-13, picture column c on screen column c + 1.
     EXPECT_EQ(CellText(1 + 32, 11, 13), "PEÑA «EL GOL»");

@@ -24,19 +24,22 @@ bool PutName(ClubList& list, size_t index, const Line& line, std::string_view pa
   const std::string_view trimmed = Trimmed(part);
   const std::string name(trimmed);
   if (name.empty()) {
-    list.refusal = AtLine(line.number, index % 2 == 0 ? "falta el equipo de casa" : "falta el equipo de fuera");
+    list.refusal = AtLine(line.number,
+                          index % 2 == 0 ? "falta el equipo de casa" : "falta el equipo de fuera");
     return false;
   }
   const DosText text = ToDosText(name);
   if (text.bad_column != 0) {
-    const size_t before = CharacterCount(line.text.substr(0, static_cast<size_t>(trimmed.data() - line.text.data())));
+    const size_t before =
+        CharacterCount(line.text.substr(0, static_cast<size_t>(trimmed.data() - line.text.data())));
     list.refusal = "línea " + std::to_string(line.number) + ", columna " +
                    std::to_string(line.indent + before + text.bad_column) + ": " + text.why;
     return false;
   }
   if (text.bytes.size() > app::kClubNameBytes) {
-    list.refusal = AtLine(line.number, "«" + name + "» tiene " + std::to_string(text.bytes.size()) +
-                                           " caracteres; caben " + std::to_string(app::kClubNameBytes));
+    list.refusal =
+        AtLine(line.number, "«" + name + "» tiene " + std::to_string(text.bytes.size()) +
+                                " caracteres; caben " + std::to_string(app::kClubNameBytes));
     return false;
   }
   std::copy(text.bytes.begin(), text.bytes.end(), list.names.begin() + index * app::kClubNameBytes);
@@ -47,10 +50,12 @@ bool PutName(ClubList& list, size_t index, const Line& line, std::string_view pa
 bool PutPair(ClubList& list, size_t match, const Line& line) {
   size_t split = line.text.find(" / ");
   size_t width = 3;
-  if (split == std::string_view::npos || line.text.find(" / ", split + 1) != std::string_view::npos) {
+  if (split == std::string_view::npos ||
+      line.text.find(" / ", split + 1) != std::string_view::npos) {
     split = line.text.find('/');
     width = 1;
-    if (split == std::string_view::npos || line.text.find('/', split + 1) != std::string_view::npos) {
+    if (split == std::string_view::npos ||
+        line.text.find('/', split + 1) != std::string_view::npos) {
       list.refusal = AtLine(line.number, "se espera «casa / fuera»");
       return false;
     }
@@ -77,7 +82,8 @@ ClubList ParseClubList(std::string_view text) {
                                                    : "sobra: son 30 equipos, dos por partido");
       return list;
     }
-    if (!(pairs ? PutPair(list, i, lines[i]) : PutName(list, i, lines[i], lines[i].text))) return list;
+    if (!(pairs ? PutPair(list, i, lines[i]) : PutName(list, i, lines[i], lines[i].text)))
+      return list;
   }
   if (lines.size() < expected)
     list.refusal = (pairs ? "faltan partidos: hay " : "faltan equipos: hay ") +

@@ -13,7 +13,7 @@ namespace comb1x2 {
 
 struct ClubList {
   std::array<uint8_t, app::kClubNamesBytes> names{};  // the record's 30 fields of 20 bytes
-  std::string refusal;  // empty when taken: "línea 7: ..."
+  std::string refusal;                                // empty when taken: "línea 7: ..."
 };
 ClubList ParseClubList(std::string_view text);
 

@@ -54,18 +54,22 @@ int ReadChanges(const SplitArguments& split, const ToolStreams& io, Changes& cha
   }
   if (const auto* text = value("--temporada")) {
     const auto year = Number(**text, app::kNoSeason, kLastSeason);
-    if (!year) return UsageError(io, "matchday", "--temporada es el primer año, de 1901 a 9998 (1900: ninguna): " + **text);
+    if (!year)
+      return UsageError(io, "matchday",
+                        "--temporada es el primer año, de 1901 a 9998 (1900: ninguna): " + **text);
     changes.season = static_cast<uint16_t>(*year);
   }
   if (const auto* text = value("--signs")) {
     changes.winning = ParseWinningSigns(**text);
-    if (!changes.winning) return UsageError(io, "matchday", "--signs lleva 15 signos 1, X, 2 o '-': " + **text);
+    if (!changes.winning)
+      return UsageError(io, "matchday", "--signs lleva 15 signos 1, X, 2 o '-': " + **text);
   }
   if (const auto* name = value("--clubs")) {
     std::string text, reason;
     if (!ReadTextInput(**name, io.in, kClubFileLimit, text, reason)) return Refused(io, reason);
     const ClubList list = ParseClubList(text);
-    if (!list.refusal.empty()) return Refused(io, (**name == "-" ? "equipos" : **name) + ": " + list.refusal);
+    if (!list.refusal.empty())
+      return Refused(io, (**name == "-" ? "equipos" : **name) + ": " + list.refusal);
     changes.clubs = list.names;
   }
   return kExitDone;
@@ -73,7 +77,8 @@ int ReadChanges(const SplitArguments& split, const ToolStreams& io, Changes& cha
 
 // The folder's record; `present` false when it has none. A record shorter than 620 bytes is
 // refused: the program would start from the defaults, and so must the organiser, with --new.
-bool ReadRecord(const fs::path& file, app::MatchdayRecord& record, bool& present, std::string& reason) {
+bool ReadRecord(const fs::path& file, app::MatchdayRecord& record, bool& present,
+                std::string& reason) {
   std::error_code error;
   present = fs::exists(fs::symlink_status(file, error)) && !error;
   if (!present) return true;
@@ -85,7 +90,8 @@ bool ReadRecord(const fs::path& file, app::MatchdayRecord& record, bool& present
              " bytes y no 620: el programa no lo lee (--new empieza uno nuevo)";
     return false;
   }
-  record = app::DecodeMatchday(std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
+  record = app::DecodeMatchday(
+      std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
   return true;
 }
 
@@ -94,13 +100,15 @@ void Apply(const Changes& changes, app::MatchdayRecord& record) {
   if (changes.season) record.season = *changes.season;
   if (changes.clubs) record.club_names = *changes.clubs;
   // The spare byte after the 15 signs stays as it was.
-  if (changes.winning) std::copy_n(changes.winning->begin(), screen::kMatches, record.winning.begin());
+  if (changes.winning)
+    std::copy_n(changes.winning->begin(), screen::kMatches, record.winning.begin());
 }
 
 }  // namespace
 
 int RunMatchday(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--jornada", "--temporada", "--clubs", "--signs"}, {"--new", "--json"});
+  const SplitArguments split =
+      Split(arguments, {"--jornada", "--temporada", "--clubs", "--signs"}, {"--new", "--json"});
   if (split.help) return ShowUsage(io, "matchday");
   if (!split.error.empty()) return UsageError(io, "matchday", split.error);
   if (split.words.size() != 1) return UsageError(io, "matchday", "indique un directorio");
@@ -115,13 +123,16 @@ int RunMatchday(const Arguments& arguments, const ToolStreams& io) {
   std::string reason;
   if (!changes.fresh && !ReadRecord(file, record, present, reason)) return Refused(io, reason);
   if (!changes.Any()) {
-    if (!present) return Refused(io, "no hay " + std::string(kRecordName) + " en " + folder.string());
-    io.out << (split.options.contains("--json") ? MatchdayJson(record) + "\n" : MatchdayText(record));
+    if (!present)
+      return Refused(io, "no hay " + std::string(kRecordName) + " en " + folder.string());
+    io.out << (split.options.contains("--json") ? MatchdayJson(record) + "\n"
+                                                : MatchdayText(record));
     return kExitDone;
   }
   Apply(changes, record);
   const auto bytes = app::EncodeMatchday(record);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason)) return Refused(io, reason);
+  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+    return Refused(io, reason);
   return kExitDone;
 }
 

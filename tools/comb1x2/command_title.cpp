@@ -36,7 +36,8 @@ std::array<uint8_t, app::kStatusTextBytes> PresentStatus(const fs::path& file) {
       !ReadFilePrefix(file, app::kPersonalFileBytes, bytes, size, ignored) ||
       bytes.size() < app::kPersonalFileBytes)
     return {};
-  return app::DecodePersonalScreen(std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()))
+  return app::DecodePersonalScreen(
+             std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()))
       .status;
 }
 
@@ -46,15 +47,19 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
   const SplitArguments split = Split(arguments, {"--colour", "--status"}, {"--left"});
   if (split.help) return ShowUsage(io, "title");
   if (!split.error.empty()) return UsageError(io, "title", split.error);
-  if (split.words.empty() || split.words.size() > 2) return UsageError(io, "title", "indique un directorio y el texto del título");
+  if (split.words.empty() || split.words.size() > 2)
+    return UsageError(io, "title", "indique un directorio y el texto del título");
   const bool has_text = split.words.size() == 2;
   const bool has_status = split.options.contains("--status");
-  if (!has_text && !has_status) return UsageError(io, "title", "indique el texto del título o --status");
+  if (!has_text && !has_status)
+    return UsageError(io, "title", "indique el texto del título o --status");
   TitleLayout layout;
   layout.left = split.options.contains("--left");
   if (split.options.contains("--colour")) {
     const auto attribute = HexByte(*split.options.at("--colour"));
-    if (!attribute) return UsageError(io, "title", "--colour lleva dos cifras hexadecimales: " + *split.options.at("--colour"));
+    if (!attribute)
+      return UsageError(
+          io, "title", "--colour lleva dos cifras hexadecimales: " + *split.options.at("--colour"));
     layout.attribute = *attribute;
   }
   StatusText status;
@@ -69,7 +74,8 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
     std::string text, reason;
     if (!ReadTextInput(name, io.in, kTitleFileLimit, text, reason)) return Refused(io, reason);
     const TitlePicture title = DrawTitle(text, layout);
-    if (!title.refusal.empty()) return Refused(io, (name == "-" ? "título" : name) + ": " + title.refusal);
+    if (!title.refusal.empty())
+      return Refused(io, (name == "-" ? "título" : name) + ": " + title.refusal);
     screen.picture = title.picture;
     if (app::PictureIsBlank(screen.picture))
       io.err << "comb1x2: el título está en blanco: el programa solo mostrará la línea de estado\n";
@@ -81,7 +87,8 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
   screen.status = has_status ? status.bytes : PresentStatus(file);
   const auto bytes = app::EncodePersonalScreen(screen);
   std::string reason;
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason)) return Refused(io, reason);
+  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+    return Refused(io, reason);
   return kExitDone;
 }
 

@@ -17,8 +17,8 @@ constexpr SignByte kSigns[] = {
     {'1', app::kSignOne}, {'X', app::kSignX}, {'2', app::kSignTwo}, {'-', app::kSignNotEntered}};
 
 std::span<const uint8_t> ClubField(const app::MatchdayRecord& record, size_t index) {
-  return std::span<const uint8_t>(record.club_names).subspan(index * app::kClubNameBytes,
-                                                             app::kClubNameBytes);
+  return std::span<const uint8_t>(record.club_names)
+      .subspan(index * app::kClubNameBytes, app::kClubNameBytes);
 }
 
 // "1995/96"; none for the year that means no season.
@@ -47,9 +47,8 @@ std::optional<std::array<uint8_t, 16>> ParseWinningSigns(std::string_view text) 
 std::string WinningSignsText(const app::MatchdayRecord& record) {
   std::string text;
   for (size_t m = 0; m < screen::kMatches; ++m) {
-    const auto found = std::find_if(std::begin(kSigns), std::end(kSigns), [&](const SignByte& s) {
-      return s.byte == record.winning[m];
-    });
+    const auto found = std::find_if(std::begin(kSigns), std::end(kSigns),
+                                    [&](const SignByte& s) { return s.byte == record.winning[m]; });
     text += found == std::end(kSigns) ? '?' : found->sign;
   }
   return text;

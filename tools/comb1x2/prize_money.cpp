@@ -40,8 +40,10 @@ bool ParseEntry(std::string_view entry, PrizeList& prizes, std::string& reason) 
   const std::string_view amount = Trimmed(entry.substr(equals + 1));
   const std::optional<Cents> cents = ParseAmount(amount);
   if (!cents) {
-    reason = "importe no válido para " + std::to_string(hits) + " aciertos: «" + std::string(amount) +
-             "» (euros con hasta dos decimales tras ',' o '.', sin separador de miles, como mucho 999999999,99)";
+    reason = "importe no válido para " + std::to_string(hits) + " aciertos: «" +
+             std::string(amount) +
+             "» (euros con hasta dos decimales tras ',' o '.', sin separador de miles, como mucho "
+             "999999999,99)";
     return false;
   }
   if (prizes[hits]) {
@@ -138,7 +140,8 @@ void WriteMoney(std::ostream& out, const scrutiny::HitTally& tally, const MoneyR
     std::snprintf(label, sizeof label, "%2d aciertos", hits);
     out << label << RightAligned(Grouped(tally.prizes[hits]), 12);
     if (HasPrize(request.prizes, hits))
-      out << RightAligned(Euros(*request.prizes[hits]), 17) << RightAligned(Euros(winnings.per_category[hits]), 18);
+      out << RightAligned(Euros(*request.prizes[hits]), 17)
+          << RightAligned(Euros(winnings.per_category[hits]), 18);
     else
       out << RightAligned("sin premio", 17) << RightAligned("-", 18);
     out << "\n";
@@ -164,8 +167,9 @@ std::string MoneyJson(const scrutiny::HitTally& tally, const MoneyRequest& reque
   json += "], \"total_cents\": " + Digits(winnings.total);
   if (request.members != 0) {
     const Shares shares = ShareOut(winnings.total, request.members);
-    json += ", \"members\": " + std::to_string(request.members) + ", \"share_cents\": " +
-            Digits(shares.each) + ", \"syndicate_cents\": " + Digits(shares.syndicate);
+    json += ", \"members\": " + std::to_string(request.members) +
+            ", \"share_cents\": " + Digits(shares.each) +
+            ", \"syndicate_cents\": " + Digits(shares.syndicate);
   }
   return json + "}";
 }

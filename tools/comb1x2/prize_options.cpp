@@ -25,7 +25,8 @@ int ReadMoneyRequest(const SplitArguments& split, const ToolStreams& io,
   const auto prizes = split.options.find("--prizes");
   const auto members = split.options.find("--members");
   if (prizes == split.options.end()) {
-    if (members != split.options.end()) return UsageError(io, "scrutinize", "--members va con --prizes");
+    if (members != split.options.end())
+      return UsageError(io, "scrutinize", "--members va con --prizes");
     return kExitDone;
   }
   MoneyRequest request;
@@ -33,7 +34,8 @@ int ReadMoneyRequest(const SplitArguments& split, const ToolStreams& io,
   const std::string& value = *prizes->second;
   // A list always holds '='; anything else names a file.
   if (value.find('=') != std::string::npos) {
-    if (!ParsePrizeList(value, request.prizes, reason)) return UsageError(io, "scrutinize", "--prizes: " + reason);
+    if (!ParsePrizeList(value, request.prizes, reason))
+      return UsageError(io, "scrutinize", "--prizes: " + reason);
   } else {
     std::string text;
     if (!ReadTextInput(value, io.in, kPrizeFileLimit, text, reason)) return Refused(io, reason);

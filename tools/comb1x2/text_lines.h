@@ -10,9 +10,9 @@ namespace comb1x2 {
 std::string_view Trimmed(std::string_view text);
 
 struct NumberedLine {
-  size_t number;  // from 1
+  size_t number;          // from 1
   std::string_view text;  // trimmed
-  size_t indent = 0;      // the blanks dropped in front, so that columns count from the line's start
+  size_t indent = 0;  // the blanks dropped in front, so that columns count from the line's start
 };
 std::vector<NumberedLine> ContentLines(std::string_view text);
 

@@ -52,12 +52,13 @@ TitlePicture DrawTitle(std::string_view utf8, const TitleLayout& layout) {
   for (size_t i = 0; i < lines.size(); ++i) {
     DosText text = ToDosText(lines[i]);
     if (text.bad_column != 0) {
-      title.refusal = "línea " + std::to_string(i + 1) + ", columna " + std::to_string(text.bad_column) +
-                      ": " + text.why;
+      title.refusal = "línea " + std::to_string(i + 1) + ", columna " +
+                      std::to_string(text.bad_column) + ": " + text.why;
       return title;
     }
     if (text.bytes.size() > app::kShownPictureColumns) {
-      title.refusal = "línea " + std::to_string(i + 1) + ": tiene " + std::to_string(text.bytes.size()) +
+      title.refusal = "línea " + std::to_string(i + 1) + ": tiene " +
+                      std::to_string(text.bytes.size()) +
                       " caracteres; caben 78, los que muestra el programa";
       return title;
     }
@@ -80,7 +81,8 @@ StatusText ToStatusText(std::string_view utf8) {
     return status;
   }
   if (text.bytes.size() > kStatusCharacters) {
-    status.refusal = "--status tiene " + std::to_string(text.bytes.size()) + " caracteres; caben 78";
+    status.refusal =
+        "--status tiene " + std::to_string(text.bytes.size()) + " caracteres; caben 78";
     return status;
   }
   std::copy(text.bytes.begin(), text.bytes.end(), status.bytes.begin());
