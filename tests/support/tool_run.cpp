@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-ToolRun RunComb1x2(const comb1x2::Arguments& arguments, const std::string& input) {
+ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status = comb1x2::RunTool(arguments, {in, out, err});

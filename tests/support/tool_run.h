@@ -1,6 +1,5 @@
 #pragma once
-// The combination tool run in the test's own process, with its standard input given and its
-// output and errors kept.
+// The combination tool run in the test's own process: its exit status and what it wrote.
 #include <string>
 
 #include "comb1x2/tool.h"
@@ -12,6 +11,8 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-ToolRun RunComb1x2(const comb1x2::Arguments& arguments, const std::string& input = "");
+
+// Runs the tool with the arguments, `input` as its standard input.
+ToolRun Tool(const comb1x2::Arguments& arguments, const std::string& input = "");
 
 }  // namespace testing_support

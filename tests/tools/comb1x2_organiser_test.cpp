@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
-using testing_support::RunComb1x2;
 using testing_support::ScratchFolder;
+using testing_support::Tool;
 using testing_support::ToolRun;
 
 app::MatchdayRecord ReadRecord(const fs::path& folder) {
@@ -67,9 +67,9 @@ TEST(Comb1x2Matchday, WritesTheRecordAndShowsItBack) {
   std::string clubs = "# jornada 23\n";
   for (int i = 1; i <= 30; ++i)
     clubs += i == 1 ? "Atlético Peñascal CF\n" : "Club " + std::to_string(i) + "\n";
-  ToolRun run = RunComb1x2({"matchday", dir, "--jornada", "23", "--temporada", "1995", "--clubs",
-                            "-", "--signs", "1X2-1x2-1X2-1X2"},
-                           clubs);
+  ToolRun run = Tool({"matchday", dir, "--jornada", "23", "--temporada", "1995", "--clubs", "-",
+                      "--signs", "1X2-1x2-1X2-1X2"},
+                     clubs);
   ASSERT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out, "");
   const app::MatchdayRecord record = ReadRecord(folder.path);
@@ -83,25 +83,25 @@ TEST(Comb1x2Matchday, WritesTheRecordAndShowsItBack) {
   const std::array<uint8_t, 16> signs = {4, 2, 1, 0, 4, 2, 1, 0, 4, 2, 1, 0, 4, 2, 1, 0};
   EXPECT_EQ(record.winning, signs);
 
-  run = RunComb1x2({"matchday", dir});
+  run = Tool({"matchday", dir});
   EXPECT_EQ(run.status, kExitDone);
   EXPECT_TRUE(StartsWith(
       run.out,
       "Jornada: 23\nTemporada: 1995/96\n 1 Atlético Peñascal CF / Club 2\n 2 Club 3 / Club 4\n"));
   EXPECT_NE(run.out.find("\n15 Club 29 / Club 30\nColumna: 1X2-1X2-1X2-1X2\n"), std::string::npos)
       << run.out;
-  run = RunComb1x2({"matchday", dir, "--json"});
+  run = Tool({"matchday", dir, "--json"});
   EXPECT_TRUE(StartsWith(run.out,
                          "{\"matchday\": 23, \"season\": 1995, \"matches\": [{\"home\": \"Atlético "
                          "Peñascal CF\", \"away\": \"Club 2\"}"));
   EXPECT_NE(run.out.find("\"winning\": \"1X2-1X2-1X2-1X2\"}\n"), std::string::npos) << run.out;
 
   // A fresh record: the defaults, and a season of none shown as null.
-  ASSERT_EQ(RunComb1x2({"matchday", dir, "--new"}).status, kExitDone);
+  ASSERT_EQ(Tool({"matchday", dir, "--new"}).status, kExitDone);
   const auto defaults = app::EncodeMatchday({});
   EXPECT_EQ(ReadBytes(folder.path / "JORNADA.1X2"),
             std::vector<uint8_t>(defaults.begin(), defaults.end()));
-  EXPECT_TRUE(StartsWith(RunComb1x2({"matchday", dir, "--json"}).out,
+  EXPECT_TRUE(StartsWith(Tool({"matchday", dir, "--json"}).out,
                          "{\"matchday\": 0, \"season\": null, \"matches\""));
 }
 
@@ -146,7 +146,7 @@ TEST(Comb1x2Matchday, OnAnExistingRecordOnlyTheFieldsGivenChange) {
     testing_support::WriteBytes(folder.path / "JORNADA.1X2", app::EncodeMatchday(record));
     Arguments arguments = {"matchday", folder.path.string()};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const ToolRun run = RunComb1x2(arguments, c.input);
+    const ToolRun run = Tool(arguments, c.input);
     ASSERT_EQ(run.status, kExitDone) << run.err;
     c.change(record);
     const auto expected = app::EncodeMatchday(record);
@@ -205,7 +205,7 @@ TEST(Comb1x2Organiser, RefusedInputIsToldWithItsLineAndNothingIsWritten) {
     const auto before = Contents(folder.path);
     Arguments arguments = {c.arguments[0], folder.path.string()};
     arguments.insert(arguments.end(), c.arguments.begin() + 1, c.arguments.end());
-    const ToolRun run = RunComb1x2(arguments, c.input);
+    const ToolRun run = Tool(arguments, c.input);
     EXPECT_EQ(run.status, kExitRefused);
     EXPECT_EQ(run.err, "comb1x2: " + c.error);
     EXPECT_EQ(Contents(folder.path), before);
@@ -215,8 +215,8 @@ TEST(Comb1x2Organiser, RefusedInputIsToldWithItsLineAndNothingIsWritten) {
 TEST(Comb1x2Title, DrawsTheTextCentredInOneAttributeAndKeepsTheStatusText) {
   ScratchFolder folder;
   const std::string dir = folder.path.string();
-  ASSERT_EQ(RunComb1x2({"title", dir, "--status", "Peña «El Gol»"}).status, kExitDone);
-  ToolRun run = RunComb1x2({"title", dir, "-", "--colour=4e"}, "PEÑA\n\nJornada 23   \n\n\n");
+  ASSERT_EQ(Tool({"title", dir, "--status", "Peña «El Gol»"}).status, kExitDone);
+  ToolRun run = Tool({"title", dir, "-", "--colour=4e"}, "PEÑA\n\nJornada 23   \n\n\n");
   ASSERT_EQ(run.status, kExitDone) << run.err;
   const std::vector<uint8_t> bytes = ReadBytes(folder.path / "PERSCOP.1X2");
   ASSERT_EQ(bytes.size(), app::kPersonalFileBytes);
@@ -241,8 +241,7 @@ TEST(Comb1x2Title, DrawsTheTextCentredInOneAttributeAndKeepsTheStatusText) {
             "a \xAE"
             "El Gol\xAF");
 
-  ASSERT_EQ(RunComb1x2({"title", dir, "-", "--left", "--status", ""}, "Izquierda\n").status,
-            kExitDone);
+  ASSERT_EQ(Tool({"title", dir, "-", "--left", "--status", ""}, "Izquierda\n").status, kExitDone);
   const std::vector<uint8_t> left = ReadBytes(folder.path / "PERSCOP.1X2");
   EXPECT_EQ(left[11 * 160], 'I');
   EXPECT_EQ(left[11 * 160 + 1], kTitleAttribute);
@@ -289,9 +288,8 @@ TEST(Comb1x2Money, TheScrutinyGivesWinningsAndSharesPerCategory) {
   const std::string dir = folder.path.string();
   // 15, 14 (only match 15 wrong), 13, an excluded copy of the winner, and 0 hits.
   ASSERT_EQ(
-      RunComb1x2(
-          {"build", dir},
-          "1X21X21X21X21X2\n1X21X21X21X21X1\n2X21X21X21X21X2\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n")
+      Tool({"build", dir},
+           "1X21X21X21X21X2\n1X21X21X21X21X1\n2X21X21X21X21X2\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n")
           .status,
       kExitDone);
   const std::string prize_file =
@@ -338,7 +336,7 @@ TEST(Comb1x2Money, TheScrutinyGivesWinningsAndSharesPerCategory) {
     SCOPED_TRACE(c.options[0]);
     Arguments arguments = {"scrutinize", dir, "1X21X21X21X21X2"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const ToolRun run = RunComb1x2(arguments);
+    const ToolRun run = Tool(arguments);
     ASSERT_EQ(run.status, kExitDone) << run.err;
     const size_t money = run.out.find("PREMIOS EN EUROS");
     ASSERT_NE(money, std::string::npos) << run.out;
@@ -346,8 +344,8 @@ TEST(Comb1x2Money, TheScrutinyGivesWinningsAndSharesPerCategory) {
     EXPECT_TRUE(StartsWith(run.out, "PREMIOS ESCRUTINIO\n15 aciertos           1\n"));
   }
 
-  const ToolRun json = RunComb1x2({"scrutinize", dir, "1X21X21X21X21X2", "--json", "--prizes",
-                                   "15=1234567,89;14=75.5", "--members", "7"});
+  const ToolRun json = Tool({"scrutinize", dir, "1X21X21X21X21X2", "--json", "--prizes",
+                             "15=1234567,89;14=75.5", "--members", "7"});
   ASSERT_EQ(json.status, kExitDone) << json.err;
   EXPECT_NE(json.out.find(
                 ", \"money\": {\"categories\": [{\"hits\": 15, \"columns\": 1, \"prize_cents\": "
@@ -364,7 +362,7 @@ TEST(Comb1x2Money, TheScrutinyGivesWinningsAndSharesPerCategory) {
 
   const std::string bad_file =
       WriteText(folder.path / "malos.txt", "15=100\n# bien\n14=1.000,00\n");
-  const ToolRun refused = RunComb1x2({"scrutinize", dir, "1X21X21X21X21X2", "--prizes", bad_file});
+  const ToolRun refused = Tool({"scrutinize", dir, "1X21X21X21X21X2", "--prizes", bad_file});
   EXPECT_EQ(refused.status, kExitRefused);
   EXPECT_TRUE(StartsWith(refused.err,
                          "comb1x2: " + bad_file + ": línea 3: importe no válido para 14 aciertos"));
@@ -374,7 +372,7 @@ TEST(Comb1x2Money, TheScrutinyGivesWinningsAndSharesPerCategory) {
 TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
   ScratchFolder folder;
   const std::string dir = folder.path.string();
-  ASSERT_EQ(RunComb1x2({"build", dir}, "1X21X21X21X21X2\n").status, kExitDone);
+  ASSERT_EQ(Tool({"build", dir}, "1X21X21X21X21X2\n").status, kExitDone);
   const std::string missing = (folder.path / "no-existe").string();
   std::string pairs;
   for (int m = 1; m <= 15; ++m) pairs += "A / B\n";
@@ -452,7 +450,7 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
     std::string line;
     for (const std::string& a : c.arguments) line += a + " ";
     SCOPED_TRACE(line);
-    const ToolRun run = RunComb1x2(c.arguments, c.input);
+    const ToolRun run = Tool(c.arguments, c.input);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.out_has.empty())
       EXPECT_EQ(run.out, "");

@@ -11,7 +11,6 @@ namespace {
 
 using namespace pc::sim;
 using testing_support::CellText;
-using testing_support::RunComb1x2;
 
 // The screen rows of the 15 matches on the main screen's match panel.
 constexpr int kMatchRows[15] = {4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 18, 19, 20, 22};
@@ -26,10 +25,10 @@ class OrganiserFilesTest : public testing_support::ProgramScenario {
     WriteMismatchTable();
     WriteSampleCombination();
   }
-  void Tool(const comb1x2::Arguments& arguments, const std::string& input = "") {
+  void InFolder(const comb1x2::Arguments& arguments, const std::string& input = "") {
     comb1x2::Arguments with_folder = {arguments[0], Folder().string()};
     with_folder.insert(with_folder.end(), arguments.begin() + 1, arguments.end());
-    const testing_support::ToolRun run = RunComb1x2(with_folder, input);
+    const testing_support::ToolRun run = testing_support::Tool(with_folder, input);
     ASSERT_EQ(run.status, comb1x2::kExitDone) << run.err;
   }
   static std::string Cell(const std::string& name) {
@@ -57,10 +56,10 @@ TEST_F(OrganiserFilesTest, TheMatchdayWrittenByTheToolIsOnTheMainScreen) {
                                   : "Fuera " + std::to_string(m));
     clubs += matches.back().first + " / " + matches.back().second + "\n";
   }
-  Tool({"matchday", "--jornada", "23", "--temporada", "1999", "--clubs", "-", "--signs",
-        "1X2------------"},
-       clubs);
-  Tool({"matchday", "--jornada", "24"});  // only the matchday changes
+  InFolder({"matchday", "--jornada", "23", "--temporada", "1999", "--clubs", "-", "--signs",
+            "1X2------------"},
+           clubs);
+  InFolder({"matchday", "--jornada", "24"});  // only the matchday changes
   pc_.Script({Stop()});
   RunProgram();
   EXPECT_EQ(CellText(7, 2, 12), "Jornada: 24 ");
@@ -77,15 +76,15 @@ TEST_F(OrganiserFilesTest, TheMatchdayWrittenByTheToolIsOnTheMainScreen) {
 }
 
 TEST_F(OrganiserFilesTest, ANewRecordWithoutSeasonShowsNoYear) {
-  Tool({"matchday", "--new", "--jornada", "7"});
+  InFolder({"matchday", "--new", "--jornada", "7"});
   pc_.Script({Stop()});
   RunProgram();
   EXPECT_EQ(CellText(7, 2, 33), "Jornada:  7     Temporada:     / ");
 }
 
 TEST_F(OrganiserFilesTest, TheTitleWrittenByTheToolIsShownUntilAKeyThenItsStatusText) {
-  Tool({"title", "-", "--status", "Peña «El Gol» - Jornada 23"},
-       "PEÑA «EL GOL»\n\nTemporada 1995/96\n");
+  InFolder({"title", "-", "--status", "Peña «El Gol» - Jornada 23"},
+           "PEÑA «EL GOL»\n\nTemporada 1995/96\n");
   pc_.Add(pc_.Do([] {
     // Picture rows 10-12 on screen rows 11-13, picture column c on screen column c + 1.
     EXPECT_EQ(CellText(1 + 32, 11, 13), "PEÑA «EL GOL»");
@@ -102,7 +101,7 @@ TEST_F(OrganiserFilesTest, TheTitleWrittenByTheToolIsShownUntilAKeyThenItsStatus
 }
 
 TEST_F(OrganiserFilesTest, AStatusTextAloneChangesOnlyTheStatusLine) {
-  Tool({"title", "--status", "Peña de los Lunes"});
+  InFolder({"title", "--status", "Peña de los Lunes"});
   pc_.Script({Stop()});  // no key: the program must not wait on a picture
   RunProgram();
   EXPECT_EQ(CellText(1, 24, 19), " Peña de los Lunes ");
