@@ -3,13 +3,18 @@
 #   make test   builds and runs every test: a normal build, one under AddressSanitizer and
 #               UndefinedBehaviorSanitizer, and the tests of threaded code under ThreadSanitizer
 #   make format puts the C++ files in the repository's style
+# and `make install` (PREFIX, default /usr/local; DESTDIR for a staged install) puts the program,
+# the tools and their manual pages in place.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+BUILD_DIR ?= build
+INSTALLED_PROGRAMS = escrutinio comb1x2 $(if $(wildcard tools/configz1),configz1,)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build/escrutinio demo format test test-normal test-shuffled test-asan test-tsan test-fuzz fuzz \
-  fuzz-build setup clean test-emulators
+.PHONY: all build/escrutinio demo format install install-files test test-normal test-shuffled test-asan \
+  test-tsan test-fuzz fuzz fuzz-build setup clean test-emulators
 
 all: build/escrutinio
 
@@ -22,6 +27,19 @@ build/escrutinio: setup
 
 demo: build/escrutinio
 	./scripts/run-demo
+
+install: setup
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_PROGRAMS)
+	$(MAKE) --no-print-directory install-files
+
+# Only the copying, from the programs already built in BUILD_DIR (the install test uses it).
+install-files:
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	for program in $(INSTALLED_PROGRAMS); do \
+	  install -m 755 $(BUILD_DIR)/$$program $(DESTDIR)$(PREFIX)/bin/$$program && \
+	  install -m 644 man/$$program.1 $(DESTDIR)$(PREFIX)/share/man/man1/$$program.1 || exit 1; \
+	done
 
 test: test-normal test-asan test-tsan test-fuzz
 

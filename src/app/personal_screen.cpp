@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/personal_screen_file.h"
 #include "app/screens.h"
 #include "dos/files.h"
 #include "dos/keyboard_wait.h"
@@ -14,9 +15,7 @@
 namespace app {
 namespace {
 
-constexpr uint32_t kPictureBytes = 4000;
-constexpr uint16_t kFileBytes = 4080;  // the picture and the 80-byte status-line text
-constexpr uint32_t kStatusTextBytes = 80;
+constexpr uint16_t kFileBytes = kPersonalFileBytes;  // the picture and the status-line text
 constexpr auto kPressAKey = "Pulse una tecla..."_cp850;
 constexpr screen::AttributePair kBlinkingGreen{0x8A, 0x0F};
 
@@ -37,12 +36,10 @@ bool ReadPersonalFile(dos::FileRecord& file, pc::FarPtr block) {
   return read && closed;
 }
 
-bool PictureIsBlank(pc::FarPtr block) {
-  for (uint32_t i = 0; i < kPictureBytes; i += 2) {
-    const uint8_t c = pc::PeekByte(pc::Advance(block, i));
-    if (c != 0 && c != ' ') return false;
-  }
-  return true;
+bool BlockPictureIsBlank(pc::FarPtr block) {
+  std::array<uint8_t, kPictureBytes> picture{};
+  pc::CopyFromPc(picture, block);
+  return PictureIsBlank(picture);
 }
 
 // Rows 1 to 23 of the screen show the picture's rows 0 to 22, 78 cells from column 1: its rows
@@ -74,9 +71,9 @@ void ShowPersonalScreen(const uint8_t* path) {
     return;
   }
   std::array<uint8_t, kStatusTextBytes> status{};
-  pc::CopyFromPc(status, pc::Advance(block, kPictureBytes));
+  pc::CopyFromPc(status, pc::Advance(block, static_cast<uint32_t>(kPictureBytes)));
   SetPersonalStatusText(status);
-  if (PictureIsBlank(block)) {
+  if (BlockPictureIsBlank(block)) {
     dos::FreeBlock(block.segment);
     return;
   }

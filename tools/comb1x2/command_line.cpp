@@ -13,7 +13,16 @@ SplitArguments Split(const Arguments& arguments, const std::vector<std::string>&
   SplitArguments split;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    if (word == "--help" || word == "-h") {
+    // "--opt=value" is "--opt value"; the value may itself hold '='.
+    const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+    if (equals != std::string::npos) {
+      const std::string name = word.substr(0, equals);
+      if (!known(with_value, name)) {
+        split.error = known(flags, name) ? name + " no lleva valor" : "opción desconocida " + name;
+        return split;
+      }
+      split.options[name] = word.substr(equals + 1);
+    } else if (word == "--help" || word == "-h") {
       split.help = true;
     } else if (known(with_value, word)) {
       if (i + 1 == arguments.size()) {

@@ -7,6 +7,7 @@
 #include "comb1x2/command_line.h"
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
+#include "comb1x2/prize_options.h"
 #include "comb1x2/prize_report.h"
 #include "comb1x2/several_results.h"
 
@@ -18,6 +19,7 @@ struct Request {
   bool several = false;  // more than one result asked for, or a results file: a list of tables
   bool json = false;
   int min_hits = 0;  // 0: no listing of the prized columns
+  std::optional<MoneyRequest> money;
 };
 
 std::string SignsOf(screen::PackedColumn column) {
@@ -48,7 +50,7 @@ int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& req
     if (n < kFewestPrizedHits || n > 15) return UsageError(io, "scrutinize", "--prized va de 10 a 15");
     request.min_hits = n;
   }
-  return kExitDone;
+  return ReadMoneyRequest(split, io, request.money);
 }
 
 void WriteJson(const ToolStreams& io, const Request& request, const std::vector<ResultCount>& counts) {
@@ -56,6 +58,7 @@ void WriteJson(const ToolStreams& io, const Request& request, const std::vector<
   for (size_t i = 0; i < counts.size(); ++i) {
     std::string object = PrizeJson(counts[i].tally, request.several ? SignsOf(counts[i].winning) : "");
     if (request.min_hits != 0) object.insert(object.size() - 1, ", \"prized\": " + PrizedJson(counts[i].prized));
+    if (request.money) object.insert(object.size() - 1, ", \"money\": " + MoneyJson(counts[i].tally, *request.money));
     json += (i > 0 ? ", " : "") + object;
   }
   io.out << json << (request.several ? "]" : "") << "\n";
@@ -67,13 +70,14 @@ void WriteText(const ToolStreams& io, const Request& request, const std::vector<
     if (request.several) io.out << "Resultado " << SignsOf(counts[i].winning) << "\n";
     WritePrizeTable(io.out, counts[i].tally);
     if (request.min_hits != 0) WritePrizedColumns(io.out, counts[i].prized, request.min_hits);
+    if (request.money) WriteMoney(io.out, counts[i].tally, *request.money);
   }
 }
 
 }  // namespace
 
 int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--prized", "--results"}, {"--json"});
+  const SplitArguments split = Split(arguments, {"--prized", "--results", "--prizes", "--members"}, {"--json"});
   if (split.help) return ShowUsage(io, "scrutinize");
   if (!split.error.empty()) return UsageError(io, "scrutinize", split.error);
   if (split.words.empty()) return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");

@@ -9,17 +9,33 @@ namespace {
 constexpr const char* kToolUsage =
     "Uso: comb1x2 ORDEN ...\n"
     "Construye, comprueba, lista y escruta combinaciones de quinielas (COMB_1X2.PAR,\n"
-    "COMB_1X2.000 ... y COMBIMAT.1X2 en un directorio).\n"
+    "COMB_1X2.000 ... y COMBIMAT.1X2 en un directorio), y prepara el resto de la copia de\n"
+    "cada socio (JORNADA.1X2 y PERSCOP.1X2).\n"
     "\n"
     "Órdenes:\n"
-    "  build DIR [--type 0|1] < columnas.txt   construye la combinación\n"
-    "  check DIR                                comprueba la combinación\n"
-    "  scrutinize DIR GANADORA... [--json]      escruta con una o varias columnas ganadoras\n"
-    "  list DIR                                 escribe las columnas como texto\n"
-    "  possible DIR PARCIAL [--json]            premios posibles con partidos por jugar (?)\n"
-    "  stats DIR                                estadísticas y huella SHA-256\n"
+    "  build DIR [--type 0|1] [--force] [--no-wait] < columnas.txt\n"
+    "      construye la combinación\n"
+    "  check DIR [--json] [--threads N]\n"
+    "      comprueba la combinación y su tabla\n"
+    "  scrutinize DIR GANADORA... [--results FICHERO|-] [--prized N] [--prizes FICHERO|LISTA]\n"
+    "             [--members N] [--json] [--threads N]\n"
+    "      escruta con una o varias columnas ganadoras; premios en euros\n"
+    "  list DIR\n"
+    "      escribe las columnas como texto\n"
+    "  possible DIR PARCIAL [--json] [--threads N]\n"
+    "      premios posibles con partidos por jugar (?)\n"
+    "  stats DIR [--json] [--threads N]\n"
+    "      estadísticas y huella SHA-256\n"
+    "  matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-] [--signs SIGNOS]\n"
+    "           [--new] [--json]\n"
+    "      escribe JORNADA.1X2, o lo muestra\n"
+    "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n"
+    "      escribe PERSCOP.1X2: la pantalla de título y la línea de estado\n"
+    "  help [ORDEN]\n"
+    "      la ayuda de la herramienta o de una orden (como ORDEN --help)\n"
     "\n"
-    "comb1x2 ORDEN --help explica cada orden.\n"
+    "Las opciones se escriben --opción VALOR o --opción=VALOR; '-' es la entrada estándar.\n"
+    "comb1x2 --version escribe la versión.\n"
     "Estado de salida: 0 hecho; 1 combinación o entrada no válida, o fichero que no se puede\n"
     "leer o escribir; 2 uso incorrecto.\n";
 
@@ -42,6 +58,7 @@ constexpr const char* kCheckUsage =
 
 constexpr const char* kScrutinizeUsage =
     "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO] [--prized N] [--json]\n"
+    "                        [--prizes FICHERO|LISTA [--members N]]\n"
     "GANADORA son los 15 signos 1, X, x, 2 de los resultados. Comprueba la combinación de\n"
     "DIR, cuenta los aciertos de cada columna con DIR/COMBIMAT.1X2 y escribe los premios,\n"
     "de 15 a 0 aciertos. Con --json escribe un objeto\n"
@@ -50,7 +67,37 @@ constexpr const char* kScrutinizeUsage =
     "todas en una sola pasada y escribe una tabla por resultado (con --json, una lista de\n"
     "objetos con \"winning\").\n"
     "--prized N (de 10 a 15) lista además las columnas con N o más aciertos: fichero,\n"
-    "posición en el fichero (desde 1), signos y aciertos (15 si acierta también el 15).\n";
+    "posición en el fichero (desde 1), signos y aciertos (15 si acierta también el 15).\n"
+    "--prizes da el premio de cada categoría en euros: LISTA es \"15=IMPORTE;14=IMPORTE;...\"\n"
+    "y FICHERO tiene un \"15=IMPORTE\" por línea ('#' comentarios). IMPORTE lleva hasta dos\n"
+    "decimales tras ',' o '.', sin separador de miles (1234567,89). Escribe lo ganado en cada\n"
+    "categoría (columnas por premio) y el total; una categoría sin premio (0 o ausente) se\n"
+    "dice. --members N reparte el total entre N socios al céntimo; los céntimos que no se\n"
+    "dividen quedan para la peña. Con --json, un objeto \"money\" con importes en céntimos.\n";
+
+constexpr const char* kMatchdayUsage =
+    "Uso: comb1x2 matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-]\n"
+    "                          [--signs SIGNOS] [--new] [--json]\n"
+    "Escribe DIR/JORNADA.1X2, la jornada que el programa muestra al empezar. Si DIR ya tiene\n"
+    "una, solo cambia lo que se indica; --new empieza de cero (jornada 0, sin temporada, sin\n"
+    "equipos ni signos).\n"
+    "  --jornada N        el número de la jornada, de 0 a 99\n"
+    "  --temporada AÑO    el primer año de la temporada (1995 para la 1995/96); 1900: ninguna\n"
+    "  --clubs FICHERO    los equipos en UTF-8: 15 líneas \"casa / fuera\" o 30 líneas de un\n"
+    "                     nombre ('#' comentarios); cada nombre de 20 caracteres como mucho\n"
+    "  --signs SIGNOS     la columna ganadora guardada: 15 signos 1, X, 2 o '-' (sin signo)\n"
+    "Sin opciones escribe lo que tiene JORNADA.1X2 (con --json, un objeto).\n";
+
+constexpr const char* kTitleUsage =
+    "Uso: comb1x2 title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n"
+    "Escribe DIR/PERSCOP.1X2, la pantalla de título que el programa enseña al empezar hasta\n"
+    "que se pulsa una tecla, y el texto de su línea de estado.\n"
+    "FICHERO (o '-', la entrada estándar) es el título en UTF-8: hasta 23 líneas de hasta 78\n"
+    "caracteres, centradas en la pantalla (--left: desde la izquierda), en un solo color,\n"
+    "--colour HH (dos cifras hexadecimales, fondo y letra; 1F, blanco sobre azul, si no).\n"
+    "--status TEXTO (hasta 78 caracteres) sustituye al título del programa en la línea de\n"
+    "estado; sin --status se guarda el texto que ya tenía el fichero. Solo con --status, sin\n"
+    "FICHERO, la pantalla queda en blanco y el programa cambia solo la línea de estado.\n";
 
 constexpr const char* kListUsage =
     "Uso: comb1x2 list DIR\n"
@@ -79,6 +126,8 @@ const char* UsageOf(const std::string& command) {
   if (command == "list") return kListUsage;
   if (command == "possible") return kPossibleUsage;
   if (command == "stats") return kStatsUsage;
+  if (command == "matchday") return kMatchdayUsage;
+  if (command == "title") return kTitleUsage;
   return kToolUsage;
 }
 
