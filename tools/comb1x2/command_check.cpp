@@ -1,4 +1,4 @@
-// comb1x2 check: the combination test, with a one-line summary or reason.
+// comb1x2 check: the combination test and the mismatch table, with a one-line summary or reason.
 #include <ostream>
 
 #include "comb1x2/command_line.h"
@@ -18,6 +18,10 @@ int RunCheck(const Arguments& arguments, const ToolStreams& io) {
   WalkStop stop;
   if (!TestHostCombination(split.words[0], combination, summary, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
+  // The program refuses to start without a sound table: a copy without one is no copy to hand out.
+  std::vector<uint8_t> table;
+  std::string reason;
+  if (!LoadHostMismatchTable(split.words[0], table, reason)) return Refused(io, reason);
   io.out << "Combinación válida: " << Counted(summary.files, "fichero", "ficheros") << ", "
          << Counted(summary.columns, "columna", "columnas") << ", "
          << Counted(summary.excluded, "excluida", "excluidas") << ", tipo " << summary.type << "\n";

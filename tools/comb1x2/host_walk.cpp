@@ -101,13 +101,10 @@ bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint
     case scrutiny::TableFault::kTooShort:
       reason = name + ": tiene " + Grouped(size) + " bytes (debe tener 65.536)";
       return false;
-    case scrutiny::TableFault::kEntryAboveFour:
+    case scrutiny::TableFault::kEntryDiffers:
       reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
-               Grouped(check.offset) + " (como mucho 4)";
-      return false;
-    case scrutiny::TableFault::kLastByteAboveTwo:
-      reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
-               Grouped(check.offset) + " (como mucho 2 entre bytes menores de 16)";
+               Grouped(check.offset) + " (debe ser " +
+               std::to_string(scrutiny::StandardMismatchTable()[check.offset]) + ")";
       return false;
   }
   return false;
