@@ -129,17 +129,15 @@ double Milliseconds(const std::function<void()>& run) {
 }
 
 // Results counted in one walk, as `scrutinize DIR W1 ... Wn [--prized N]` does.
-void ResultsInOneWalk(const fs::path& folder, screen::PackedColumn first, int count, int min_hits) {
-  comb1x2::HostCombination combination;
-  comb1x2::CombinationSummary summary;
-  comb1x2::WalkStop stop;
+void ResultsInOneWalk(const fs::path& folder, screen::PackedColumn first, int count, int min_hits,
+                      unsigned threads) {
   std::vector<uint8_t> table_bytes;
   std::string reason;
-  comb1x2::TestHostCombination(folder, combination, summary, stop);
+  comb1x2::WalkStop stop;
   comb1x2::LoadHostMismatchTable(folder, table_bytes, reason);
   std::vector<comb1x2::ResultCount> results;
   for (int r = 0; r < count; ++r) results.push_back({first ^ static_cast<uint32_t>(r), {}, {}});
-  comb1x2::CountResults(combination, scrutiny::AcceptMismatchTable(table_bytes), min_hits, results, stop);
+  comb1x2::TestAndCountResults(folder, threads, scrutiny::AcceptMismatchTable(table_bytes), min_hits, results, stop);
 }
 
 double Median(std::vector<double> values) {
@@ -206,9 +204,9 @@ int main(int argc, char** argv) {
   }
   std::vector<double> ten_results, one_result, one_prized;
   for (int run = 0; run < runs; ++run) {
-    ten_results.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 10, 0); }));
-    one_result.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 0); }));
-    one_prized.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 10); }));
+    ten_results.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 10, 0, 1); }));
+    one_result.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 0, 1); }));
+    one_prized.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 10, 1); }));
   }
   const double base = Median(baseline);
   std::printf("%u files, %u columns, %d runs, medians:\n", kFiles, kFiles * scrutiny::kColumnsPerFullFile, runs);

@@ -99,6 +99,12 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
   }
 }
 
+void MergePossibleCount(PossibleCount& into, const PossibleCount& from) {
+  for (size_t i = 0; i < into.classes.size(); ++i) into.classes[i] += from.classes[i];
+  for (size_t j = 0; j < into.by_table.size(); ++j)
+    for (int c = 0; c < kPossibleCategories; ++c) into.by_table[j][c] += from.by_table[j][c];
+}
+
 std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
   if (!count.table.standard) return count.by_table;
   const PartialColumn& partial = count.partial;

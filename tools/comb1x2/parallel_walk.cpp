@@ -1,0 +1,114 @@
+#include "comb1x2/parallel_walk.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace comb1x2 {
+namespace {
+
+// One place of the window: a buffer for the file and how its visit ended.
+struct Slot {
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(scrutiny::kColumnBufferBytes);
+  FileTask task;
+  bool visited = false;
+  bool passed = false;
+  WalkStop stop;
+};
+
+class Walk {
+ public:
+  Walk(const HostCombination& combination, unsigned threads, const FileVisitors& visitors)
+      : combination_(combination), visitors_(visitors), slots_(WindowOf(threads)) {}
+
+  void Work(unsigned worker) {
+    for (;;) {
+      std::optional<uint32_t> k = Claim();
+      if (!k) return;
+      Slot& slot = slots_[*k % slots_.size()];
+      slot.task.worker = worker;
+      slot.task.slot = static_cast<unsigned>(*k % slots_.size());
+      WalkStop stop;
+      const bool passed = ReadColumnFile(combination_, *k, slot.buffer, slot.task.file, stop) &&
+                          visitors_.visit(slot.task, stop);
+      Finish(slot, passed, stop);
+    }
+  }
+
+  bool Outcome(WalkStop& stop) const {
+    if (failed_) stop = first_stop_;
+    return !failed_;
+  }
+
+ private:
+  // The next file, once its slot is free; none when the walk is over.
+  std::optional<uint32_t> Claim() {
+    std::unique_lock lock(mutex_);
+    slot_freed_.wait(lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + slots_.size(); });
+    if (failed_ || next_ >= FileCount()) return std::nullopt;
+    return next_++;
+  }
+
+  // Records the visit, then hands on in order every file that is ready, unless another thread
+  // is doing so already (it sees this one before it stops).
+  void Finish(Slot& slot, bool passed, const WalkStop& stop) {
+    std::unique_lock lock(mutex_);
+    slot.visited = true;
+    slot.passed = passed;
+    slot.stop = stop;
+    if (handing_on_) return;
+    handing_on_ = true;
+    for (;;) {
+      Slot& first = slots_[handed_on_ % slots_.size()];
+      if (failed_ || handed_on_ >= FileCount() || !first.visited) break;
+      if (!first.passed) {
+        failed_ = true;
+        first_stop_ = first.stop;
+        break;
+      }
+      if (visitors_.in_order) {
+        lock.unlock();
+        visitors_.in_order(first.task);
+        lock.lock();
+      }
+      first.visited = false;
+      ++handed_on_;
+      slot_freed_.notify_all();
+    }
+    handing_on_ = false;
+    slot_freed_.notify_all();
+  }
+
+  uint32_t FileCount() const { return combination_.header.file_count; }
+
+  const HostCombination& combination_;
+  const FileVisitors& visitors_;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable slot_freed_;
+  uint32_t next_ = 0;       // the next file to claim
+  uint32_t handed_on_ = 0;  // files handed on in order
+  bool handing_on_ = false;
+  bool failed_ = false;
+  WalkStop first_stop_;
+};
+
+}  // namespace
+
+unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+bool WalkColumnFilesInParallel(const HostCombination& combination, unsigned threads,
+                               const FileVisitors& visitors, WalkStop& stop) {
+  threads = std::max(1u, std::min<unsigned>(threads, combination.header.file_count));
+  Walk walk(combination, threads, visitors);
+  std::vector<std::jthread> helpers;
+  for (unsigned worker = 1; worker < threads; ++worker)
+    helpers.emplace_back([&walk, worker] { walk.Work(worker); });
+  walk.Work(0);
+  helpers.clear();  // joins
+  return walk.Outcome(stop);
+}
+
+}  // namespace comb1x2
