@@ -1,5 +1,6 @@
 #include "comb1x2/possible_results.h"
 
+#include "comb1x2/possible_classes.h"
 #include "scrutiny/fast_scoring.h"
 #include "scrutiny/hit_count.h"
 
@@ -7,8 +8,7 @@ namespace comb1x2 {
 namespace {
 
 constexpr int kMatch15 = 14;
-constexpr uint32_t kMostPossibleErrors = 4;  // 10 hits
-constexpr uint32_t kErrorClasses = kMostPossibleErrors + 1;
+constexpr size_t kClassBlock = 4096;  // columns classed at once before they are tallied
 
 uint32_t PowerOfThree(size_t k) {
   uint32_t p = 1;
@@ -28,11 +28,9 @@ bool Match15Known(const PartialColumn& partial) {
   return partial.unknown.empty() || partial.unknown.back() != kMatch15;
 }
 
-// The column's signs in the unknown matches as a number in base 3, first unknown most significant.
-uint32_t SignsIndex(const PartialColumn& partial, screen::PackedColumn column) {
-  uint32_t index = 0;
-  for (int m : partial.unknown) index = index * 3 + (screen::SignOfMatch(column, m) % 3);
-  return index;
+ClassRule RuleOf(const PartialColumn& partial) {
+  return {partial.known, KnownMask(partial), Match15Known(partial), partial.unknown,
+          PowerOfThree(partial.unknown.size())};
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ std::vector<screen::PackedColumn> Completions(const PartialColumn& partial) {
 PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table) {
   PossibleCount count{partial, table, Completions(partial), {}, {}};
   if (table.standard)
-    count.classes.assign(kErrorClasses * 2 * count.completions.size(), 0);
+    count.classes.assign(RuleOf(partial).Dump() + 1, 0);  // the last counts what can win nothing
   else
     count.by_table.assign(count.completions.size(), PossiblePrizes{});
   return count;
@@ -84,18 +82,12 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
     }
     return;
   }
-  const uint32_t mask = KnownMask(count.partial);
-  const uint32_t known = count.partial.known;
-  const bool match15_known = Match15Known(count.partial);
-  const uint32_t signs = static_cast<uint32_t>(count.completions.size());
-  for (size_t i = 0; i + 4 <= columns.size(); i += 4) {
-    const screen::PackedColumn column = screen::ColumnFromBytes(columns.data() + i);
-    if (screen::IsExcluded(column)) continue;
-    const uint32_t errors = scrutiny::ErrorsByBits(column & mask, known & mask);
-    if (errors > kMostPossibleErrors) continue;
-    const uint32_t right15 =
-        match15_known && screen::SignOfMatch(column, kMatch15) == screen::SignOfMatch(known, kMatch15);
-    ++count.classes[(errors * 2 + right15) * signs + SignsIndex(count.partial, column)];
+  const ClassRule rule = RuleOf(count.partial);
+  std::vector<uint32_t> classes(kClassBlock);
+  for (size_t from = 0; from < columns.size(); from += kClassBlock * scrutiny::kColumnBytes) {
+    const scrutiny::Bytes block = columns.subspan(from, std::min(columns.size() - from, kClassBlock * scrutiny::kColumnBytes));
+    ClassesOf(scrutiny::ActivePath(), rule, block, classes.data());
+    for (size_t i = 0; i < block.size() / scrutiny::kColumnBytes; ++i) ++count.classes[classes[i]];
   }
 }
 
