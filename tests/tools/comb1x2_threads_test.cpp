@@ -22,6 +22,9 @@ struct ToolRun {
   std::string err;
   bool operator==(const ToolRun&) const = default;
 };
+void PrintTo(const ToolRun& run, std::ostream* out) {
+  *out << "status " << run.status << ", out:\n" << run.out << "err:\n" << run.err;
+}
 
 ToolRun Tool(Arguments arguments, unsigned threads, const std::string& input = "") {
   arguments.push_back("--threads");

@@ -34,14 +34,17 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
         if (random() % 13 == 0) c = 0;
         for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(c >> (8 * b));
       }
-      std::vector<uint32_t> portable(length);
-      ClassesOf(scrutiny::KernelPath::kPortable, rule, bytes, portable.data());
-      for (uint32_t cls : portable) EXPECT_LE(cls, rule.Dump());
-      for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine()) {
+      // The classes that can win, in file order; a path may write the others as Dump().
+      const auto winning_classes = [&](scrutiny::KernelPath path) {
         std::vector<uint32_t> classes(length);
-        ClassesOf(path, rule, bytes, classes.data());
-        EXPECT_EQ(classes, portable) << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length;
-      }
+        classes.resize(ClassesOf(path, rule, bytes, classes.data()));
+        std::erase(classes, rule.Dump());
+        return classes;
+      };
+      const std::vector<uint32_t> portable = winning_classes(scrutiny::KernelPath::kPortable);
+      for (uint32_t cls : portable) EXPECT_LT(cls, rule.Dump());
+      for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
+        EXPECT_EQ(winning_classes(path), portable) << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length;
     }
   }
 }

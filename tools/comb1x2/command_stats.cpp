@@ -75,7 +75,8 @@ int RunStats(const Arguments& arguments, const ToolStreams& io) {
                                 AddColumnFile(stats[task.worker], task.file.columns);
                                 return true;
                               },
-                              [&](const FileTask& task) { AddToSha256(sha, task.file.bytes); }};
+                              [&](const FileTask& task) { AddToSha256(sha, task.file.bytes); },
+                              true};
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

@@ -9,9 +9,10 @@
 namespace comb1x2 {
 namespace {
 
-// One place of the window: a buffer for the file and how its visit ended.
+// One place of the window: how its file's visit ended, and the file's own buffer where the bytes
+// are handed on in order.
 struct Slot {
-  std::vector<uint8_t> buffer = std::vector<uint8_t>(scrutiny::kColumnBufferBytes);
+  std::vector<uint8_t> buffer;
   FileTask task;
   bool visited = false;
   bool passed = false;
@@ -21,9 +22,13 @@ struct Slot {
 class Walk {
  public:
   Walk(const HostCombination& combination, unsigned threads, const FileVisitors& visitors)
-      : combination_(combination), visitors_(visitors), slots_(WindowOf(threads)) {}
+      : combination_(combination), visitors_(visitors), slots_(WindowOf(threads)) {
+    if (visitors.ordered_bytes)
+      for (Slot& slot : slots_) slot.buffer.resize(scrutiny::kColumnBufferBytes);
+  }
 
   void Work(unsigned worker) {
+    std::vector<uint8_t> own(visitors_.ordered_bytes ? 0 : scrutiny::kColumnBufferBytes);
     for (;;) {
       std::optional<uint32_t> k = Claim();
       if (!k) return;
@@ -31,7 +36,8 @@ class Walk {
       slot.task.worker = worker;
       slot.task.slot = static_cast<unsigned>(*k % slots_.size());
       WalkStop stop;
-      const bool passed = ReadColumnFile(combination_, *k, slot.buffer, slot.task.file, stop) &&
+      std::vector<uint8_t>& buffer = visitors_.ordered_bytes ? slot.buffer : own;
+      const bool passed = ReadColumnFile(combination_, *k, buffer, slot.task.file, stop) &&
                           visitors_.visit(slot.task, stop);
       Finish(slot, passed, stop);
     }

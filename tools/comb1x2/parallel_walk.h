@@ -24,6 +24,10 @@ struct FileVisitors {
   // In file order, one file at a time, once every file before it was handed on; the slot holds
   // what the visit left there. May be empty.
   std::function<void(const FileTask& task)> in_order;
+  // Whether in_order reads the file's bytes: then every slot keeps a buffer of its own until its
+  // file is handed on. Otherwise each thread reads into one buffer, and in_order must not touch
+  // the task's file bytes.
+  bool ordered_bytes = false;
 };
 
 // Files in flight at most: the slots a caller keeps state for.

@@ -29,21 +29,26 @@ uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
   return (errors * 2 + right15) * rule.signs + index;
 }
 
-void ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from, size_t to, uint32_t* classes) {
-  for (size_t i = from; i < to; ++i) classes[i] = ClassOf(rule, screen::ColumnFromBytes(bytes + 4 * i));
+size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from, size_t to, uint32_t* classes) {
+  size_t written = 0;
+  for (size_t i = from; i < to; ++i) {
+    const uint32_t cls = ClassOf(rule, screen::ColumnFromBytes(bytes + 4 * i));
+    if (cls != rule.Dump()) classes[written++] = cls;
+  }
+  return written;
 }
 
 #ifdef COMB1X2_HAS_X86
-// The same rule, lane by lane. A code 3 counts as 0 in the signs index, as `% 3` does.
+// The same rule, lane by lane. A code 3 counts as 0 in the signs index, as `% 3` does. Each gives
+// the columns it looked at, and adds the classes it wrote to `written`.
 __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, const uint8_t* bytes, size_t count,
-                                                        uint32_t* classes) {
+                                                        uint32_t* classes, size_t& written) {
   const __m512i known = _mm512_set1_epi32(static_cast<int>(rule.known));
   const __m512i known_mask = _mm512_set1_epi32(static_cast<int>(rule.known_mask));
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
   const __m512i three = _mm512_set1_epi32(3), one = _mm512_set1_epi32(1);
   const __m512i signs = _mm512_set1_epi32(static_cast<int>(rule.signs));
-  const __m512i dump = _mm512_set1_epi32(static_cast<int>(rule.Dump()));
   const __m512i most = _mm512_set1_epi32(kMostPossibleErrors);
   size_t i = 0;
   for (; count - i >= 16; i += 16) {
@@ -65,13 +70,14 @@ __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, c
     const __m512i cls = _mm512_add_epi32(_mm512_mullo_epi32(row, signs), index);
     const __mmask16 can_win = _mm512_cmple_epu32_mask(errors, most) &
                               _mm512_cmpneq_epi32_mask(_mm512_and_si512(c, mark), mark);
-    _mm512_storeu_si512(classes + i, _mm512_mask_mov_epi32(dump, can_win, cls));
+    _mm512_mask_compressstoreu_epi32(classes + written, can_win, cls);  // only those that can win
+    written += static_cast<size_t>(__builtin_popcount(can_win));
   }
   return i;
 }
 
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count,
-                                                   uint32_t* classes) {
+                                                   uint32_t* classes, size_t& written) {
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
@@ -102,7 +108,9 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, signs), index);
     const __m256i cannot_win = _mm256_or_si256(_mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
                                                _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + i), _mm256_blendv_epi8(cls, dump, cannot_win));
+    // Every lane is written, Dump() for those that cannot win: there is no compressing store.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written), _mm256_blendv_epi8(cls, dump, cannot_win));
+    written += 8;
   }
   return i;
 }
@@ -110,17 +118,17 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
 
 }  // namespace
 
-void ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes) {
+size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes) {
   const size_t count = columns.size() / scrutiny::kColumnBytes;
-  size_t done = 0;
+  size_t done = 0, written = 0;
 #ifdef COMB1X2_HAS_X86
   if (path >= scrutiny::KernelPath::kAvx512)
-    done = ClassesAvx512(rule, columns.data(), count, classes);
+    done = ClassesAvx512(rule, columns.data(), count, classes, written);
   else if (path == scrutiny::KernelPath::kAvx2)
-    done = ClassesAvx2(rule, columns.data(), count, classes);
+    done = ClassesAvx2(rule, columns.data(), count, classes, written);
 #endif
   (void)path;
-  ClassesPortable(rule, columns.data(), done, count, classes);
+  return written + ClassesPortable(rule, columns.data(), done, count, classes + written);
 }
 
 }  // namespace comb1x2

@@ -25,7 +25,9 @@ struct ClassRule {
   uint32_t Dump() const { return kErrorClasses * 2 * signs; }
 };
 
-// The class of every column of `columns` into `classes` (one per whole column).
-void ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes);
+// The classes of the columns of `columns`, in file order, into `classes` (room for one per whole
+// column); gives how many were written. Columns that can win nothing may be left out, or written
+// as Dump().
+size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes);
 
 }  // namespace comb1x2

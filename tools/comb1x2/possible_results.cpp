@@ -86,8 +86,8 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
   std::vector<uint32_t> classes(kClassBlock);
   for (size_t from = 0; from < columns.size(); from += kClassBlock * scrutiny::kColumnBytes) {
     const scrutiny::Bytes block = columns.subspan(from, std::min(columns.size() - from, kClassBlock * scrutiny::kColumnBytes));
-    ClassesOf(scrutiny::ActivePath(), rule, block, classes.data());
-    for (size_t i = 0; i < block.size() / scrutiny::kColumnBytes; ++i) ++count.classes[classes[i]];
+    const size_t written = ClassesOf(scrutiny::ActivePath(), rule, block, classes.data());
+    for (size_t i = 0; i < written; ++i) ++count.classes[classes[i]];
   }
 }
 
@@ -97,30 +97,52 @@ void MergePossibleCount(PossibleCount& into, const PossibleCount& from) {
     for (int c = 0; c < kPossibleCategories; ++c) into.by_table[j][c] += from.by_table[j][c];
 }
 
+namespace {
+
+// For every pair of sign numbers (a column's, a completion's): the unknown matches among 1-14 in
+// which they differ, and whether they agree in match 15 where it is unknown.
+struct SignsAgainstSigns {
+  std::vector<uint8_t> differing;
+  std::vector<uint8_t> fifteenth_same;
+};
+
+SignsAgainstSigns CompareEverySigns(const PartialColumn& partial, uint32_t signs) {
+  const size_t k = partial.unknown.size();
+  std::vector<uint8_t> digits(signs * k);  // digit u of s: its sign in unknown match u
+  for (uint32_t s = 0; s < signs; ++s)
+    for (uint32_t u = static_cast<uint32_t>(k), rest = s; u-- > 0; rest /= 3) digits[s * k + u] = rest % 3;
+  SignsAgainstSigns pairs{std::vector<uint8_t>(signs * signs), std::vector<uint8_t>(signs * signs, 1)};
+  for (uint32_t a = 0; a < signs; ++a) {
+    for (uint32_t b = 0; b < signs; ++b) {
+      for (size_t u = 0; u < k; ++u) {
+        const bool differs = digits[a * k + u] != digits[b * k + u];
+        if (partial.unknown[u] == kMatch15)
+          pairs.fifteenth_same[a * signs + b] = !differs;
+        else
+          pairs.differing[a * signs + b] += differs;
+      }
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
 std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
   if (!count.table.standard) return count.by_table;
-  const PartialColumn& partial = count.partial;
   const uint32_t signs = static_cast<uint32_t>(count.completions.size());
-  const size_t k = partial.unknown.size();
+  const bool match15_known = Match15Known(count.partial);
+  const SignsAgainstSigns pairs = CompareEverySigns(count.partial, signs);
   std::vector<PossiblePrizes> prizes(signs, PossiblePrizes{});
   for (uint32_t j = 0; j < signs; ++j) {
-    for (uint32_t errors = 0; errors < kErrorClasses; ++errors) {
-      for (uint32_t right15 = 0; right15 < 2; ++right15) {
-        for (uint32_t s = 0; s < signs; ++s) {
+    for (uint32_t s = 0; s < signs; ++s) {
+      const uint32_t differing = pairs.differing[s * signs + j];
+      for (uint32_t errors = 0; errors + differing <= kMostPossibleErrors; ++errors) {
+        const uint32_t total = errors + differing;
+        for (uint32_t right15 = 0; right15 < 2; ++right15) {
           const uint64_t columns = count.classes[(errors * 2 + right15) * signs + s];
-          if (columns == 0) continue;
-          // Compare the column's signs with the completion's, unknown match by unknown match.
-          uint32_t total = errors, a = s, b = j;
-          bool fifteenth = right15 != 0;
-          for (size_t u = k; u-- > 0; a /= 3, b /= 3) {
-            const bool differs = a % 3 != b % 3;
-            if (partial.unknown[u] == kMatch15)
-              fifteenth = !differs;
-            else
-              total += differs;
-          }
-          if (total > kMostPossibleErrors) continue;
           prizes[j][total + 1] += static_cast<uint32_t>(columns);  // 14 - total hits
+          const bool fifteenth = match15_known ? right15 != 0 : pairs.fifteenth_same[s * signs + j] != 0;
           if (total == 0 && fifteenth) prizes[j][0] += static_cast<uint32_t>(columns);
         }
       }

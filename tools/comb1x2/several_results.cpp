@@ -49,9 +49,10 @@ bool ReadResults(std::istream& in, const std::string& name, std::vector<screen::
 bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
                          const scrutiny::MismatchTable& table, int min_hits,
                          std::vector<ResultCount>& results, WalkStop& stop) {
-  using Hits = std::vector<std::vector<PrizedHit>>;  // by result
+  using Prized = std::vector<std::vector<PrizedColumn>>;  // by result
   std::vector<std::vector<scrutiny::HitTally>> tallies(threads, std::vector<scrutiny::HitTally>(results.size()));
-  std::vector<Hits> hits_of_slot(WindowOf(threads), Hits(results.size()));
+  std::vector<std::vector<PrizedHit>> hits(threads);  // a thread's hits of the file in hand
+  std::vector<Prized> prized_of_slot(WindowOf(threads), Prized(results.size()));
   const FileVisitors count{
       [&](const FileTask& task, WalkStop&) {
         for (size_t r = 0; r < results.size(); ++r) {
@@ -60,18 +61,22 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
             scrutiny::ScoreColumns(table, results[r].winning, task.file.columns, tally);
             continue;
           }
-          std::vector<PrizedHit>& hits = hits_of_slot[task.slot][r];
-          hits.clear();
-          ScoreAndFindPrized(table, results[r].winning, task.file.columns, min_hits, tally, hits);
+          std::vector<PrizedHit>& found = hits[task.worker];
+          found.clear();
+          ScoreAndFindPrized(table, results[r].winning, task.file.columns, min_hits, tally, found);
+          std::vector<PrizedColumn>& prized = prized_of_slot[task.slot][r];
+          prized.clear();
+          for (const PrizedHit& hit : found)
+            prized.push_back({task.file.k, hit.index + 1,
+                              screen::ColumnFromBytes(task.file.columns.data() + 4 * hit.index), hit.hits});
         }
         return true;
       },
       [&](const FileTask& task) {
-        if (min_hits == 0) return;
-        for (size_t r = 0; r < results.size(); ++r)
-          for (const PrizedHit& hit : hits_of_slot[task.slot][r])
-            results[r].prized.push_back(
-                {task.file.k, hit.index + 1, screen::ColumnFromBytes(task.file.columns.data() + 4 * hit.index), hit.hits});
+        for (size_t r = 0; r < results.size() && min_hits != 0; ++r) {
+          const std::vector<PrizedColumn>& prized = prized_of_slot[task.slot][r];
+          results[r].prized.insert(results[r].prized.end(), prized.begin(), prized.end());
+        }
       }};
   HostCombination combination;
   CombinationSummary summary;
