@@ -96,36 +96,41 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   return scan;
 }
 
+// Without a branch or a mask register in the loop: a column with code 3 (rare: a damaged
+// combination) is only noted, and the file is then read again by the portable pass, which finds
+// the first one and the counts before it.
 __attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
   constexpr uint32_t kStep = 16 * kVectorsPerStep;
   const uint32_t count = ColumnCount(columns);
   const uint8_t* bytes = columns.data();
   const __m512i low_bits = _mm512_set1_epi32(static_cast<int>(kMatchLowBits));
-  const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m512i one = _mm512_set1_epi32(1);
-  __m512i sums = _mm512_setzero_si512(), zeros = sums, marks = sums;
+  __m512i sums[kVectorsPerStep], nonzero[kVectorsPerStep], marks[kVectorsPerStep];
+  __m512i invalid = _mm512_setzero_si512();
+  for (uint32_t v = 0; v < kVectorsPerStep; ++v) sums[v] = nonzero[v] = marks[v] = invalid;
   uint32_t i = 0;
   for (; count - i >= kStep; i += kStep) {
-    __m512i c[kVectorsPerStep];
-    __mmask16 excluded[kVectorsPerStep];
-    __mmask16 unsound = 0;
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
-      c[v] = _mm512_loadu_si512(bytes + 4 * (i + 16 * v));
-      excluded[v] = _mm512_cmpeq_epi32_mask(_mm512_and_si512(c[v], mark), mark);
-      unsound |= _mm512_mask_test_epi32_mask(static_cast<__mmask16>(~excluded[v]),
-                                             _mm512_and_si512(c[v], _mm512_srli_epi32(c[v], 1)), low_bits);
-    }
-    if (unsound != 0) break;  // the portable pass finds which one
-    for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
-      sums = _mm512_add_epi32(sums, c[v]);
-      zeros = _mm512_mask_add_epi32(zeros, _mm512_testn_epi32_mask(c[v], c[v]), zeros, one);
-      marks = _mm512_mask_add_epi32(marks, excluded[v], marks, one);
+      const __m512i c = _mm512_loadu_si512(bytes + 4 * (i + 16 * v));
+      // All ones where both mark bits are set, else zero.
+      const __m512i excluded = _mm512_srai_epi32(_mm512_and_si512(c, _mm512_slli_epi32(c, 1)), 31);
+      invalid = _mm512_or_si512(
+          invalid, _mm512_andnot_si512(excluded, _mm512_and_si512(_mm512_and_si512(c, _mm512_srli_epi32(c, 1)), low_bits)));
+      sums[v] = _mm512_add_epi32(sums[v], c);
+      nonzero[v] = _mm512_add_epi32(nonzero[v], _mm512_min_epu32(c, one));
+      marks[v] = _mm512_sub_epi32(marks[v], excluded);
     }
   }
+  if (_mm512_test_epi32_mask(invalid, invalid) != 0) return ScanColumnsPortable(columns);
+  for (uint32_t v = 1; v < kVectorsPerStep; ++v) {
+    sums[0] = _mm512_add_epi32(sums[0], sums[v]);
+    nonzero[0] = _mm512_add_epi32(nonzero[0], nonzero[v]);
+    marks[0] = _mm512_add_epi32(marks[0], marks[v]);
+  }
   ColumnScan scan;
-  scan.column_sum = static_cast<uint32_t>(_mm512_reduce_add_epi32(sums));
-  scan.all_ones = static_cast<uint32_t>(_mm512_reduce_add_epi32(zeros));
-  scan.excluded = static_cast<uint32_t>(_mm512_reduce_add_epi32(marks));
+  scan.column_sum = static_cast<uint32_t>(_mm512_reduce_add_epi32(sums[0]));
+  scan.all_ones = i - static_cast<uint32_t>(_mm512_reduce_add_epi32(nonzero[0]));
+  scan.excluded = static_cast<uint32_t>(_mm512_reduce_add_epi32(marks[0]));
   ScanRange(bytes, i, count, scan);
   return scan;
 }

@@ -1,6 +1,8 @@
 #include "comb1x2/parallel_walk.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -101,6 +103,55 @@ class Walk {
   WalkStop first_stop_;
 };
 
+// Where nothing is handed on in order, the threads need not wait for one another: each takes the
+// next file, and only a fault is recorded, the one of the first file keeping its place. Files
+// after a fault are not started.
+class UnorderedWalk {
+ public:
+  UnorderedWalk(const HostCombination& combination, const FileVisitors& visitors)
+      : combination_(combination), visitors_(visitors) {}
+
+  void Work(unsigned worker) {
+    std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
+    FileTask task{worker, 0, {}};
+    for (uint32_t k; (k = next_.fetch_add(1)) < combination_.header.file_count && k < first_fault_.load();) {
+      WalkStop stop;
+      if (ReadColumnFile(combination_, k, buffer, task.file, stop) && visitors_.visit(task, stop)) continue;
+      const std::lock_guard lock(mutex_);
+      if (k < first_fault_) {
+        first_fault_ = k;
+        first_stop_ = stop;
+      }
+    }
+  }
+
+  bool Outcome(WalkStop& stop) const {
+    if (first_fault_ == kNoFault) return true;
+    stop = first_stop_;
+    return false;
+  }
+
+ private:
+  static constexpr uint32_t kNoFault = UINT32_MAX;
+  const HostCombination& combination_;
+  const FileVisitors& visitors_;
+  std::atomic<uint32_t> next_{0};
+  std::atomic<uint32_t> first_fault_{kNoFault};
+  std::mutex mutex_;  // over first_stop_ and the writes of first_fault_
+  WalkStop first_stop_;
+};
+
+// The walk's Work on `threads` threads, the caller's among them.
+template <class AnyWalk>
+bool RunWalk(AnyWalk& walk, unsigned threads, WalkStop& stop) {
+  std::vector<std::jthread> helpers;
+  for (unsigned worker = 1; worker < threads; ++worker)
+    helpers.emplace_back([&walk, worker] { walk.Work(worker); });
+  walk.Work(0);
+  helpers.clear();  // joins
+  return walk.Outcome(stop);
+}
+
 }  // namespace
 
 unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -108,13 +159,12 @@ unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrenc
 bool WalkColumnFilesInParallel(const HostCombination& combination, unsigned threads,
                                const FileVisitors& visitors, WalkStop& stop) {
   threads = std::max(1u, std::min<unsigned>(threads, combination.header.file_count));
+  if (!visitors.in_order) {
+    UnorderedWalk walk(combination, visitors);
+    return RunWalk(walk, threads, stop);
+  }
   Walk walk(combination, threads, visitors);
-  std::vector<std::jthread> helpers;
-  for (unsigned worker = 1; worker < threads; ++worker)
-    helpers.emplace_back([&walk, worker] { walk.Work(worker); });
-  walk.Work(0);
-  helpers.clear();  // joins
-  return walk.Outcome(stop);
+  return RunWalk(walk, threads, stop);
 }
 
 }  // namespace comb1x2

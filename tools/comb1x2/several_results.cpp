@@ -53,7 +53,7 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
   std::vector<std::vector<scrutiny::HitTally>> tallies(threads, std::vector<scrutiny::HitTally>(results.size()));
   std::vector<std::vector<PrizedHit>> hits(threads);  // a thread's hits of the file in hand
   std::vector<Prized> prized_of_slot(WindowOf(threads), Prized(results.size()));
-  const FileVisitors count{
+  FileVisitors count{
       [&](const FileTask& task, WalkStop&) {
         for (size_t r = 0; r < results.size(); ++r) {
           scrutiny::HitTally& tally = tallies[task.worker][r];
@@ -73,11 +73,12 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
         return true;
       },
       [&](const FileTask& task) {
-        for (size_t r = 0; r < results.size() && min_hits != 0; ++r) {
+        for (size_t r = 0; r < results.size(); ++r) {
           const std::vector<PrizedColumn>& prized = prized_of_slot[task.slot][r];
           results[r].prized.insert(results[r].prized.end(), prized.begin(), prized.end());
         }
       }};
+  if (min_hits == 0) count.in_order = nullptr;  // nothing to list: the files need no order
   HostCombination combination;
   CombinationSummary summary;
   if (!TestHostCombination(folder, threads, count, combination, summary, stop)) return false;
