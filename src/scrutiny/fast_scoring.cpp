@@ -316,8 +316,8 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
     for (size_t set = 0; set < i / kLanes512; ++set)
-      for (uint32_t lane = 0; lane < kLanes512; ++lane)
-        if ((near_masks[set] >> lane) & 1) near->indices->push_back(static_cast<uint32_t>(set * kLanes512 + lane));
+      for (uint32_t lanes = near_masks[set]; lanes != 0; lanes &= lanes - 1)
+        near->indices->push_back(static_cast<uint32_t>(set * kLanes512 + __builtin_ctz(lanes)));
     NoteNearPortable(w, bytes, i, count, *near);
   }
 }

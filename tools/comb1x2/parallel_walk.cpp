@@ -11,10 +11,11 @@
 namespace comb1x2 {
 namespace {
 
-// One place of the window: how its file's visit ended, and the file's own buffer where the bytes
-// are handed on in order.
+// Where the bytes are handed on in order, the files in flight are held whole: a few a thread.
+constexpr uint32_t kBuffersPerThread = 4;
+
+// One place of the window: how its file's visit ended.
 struct Slot {
-  std::vector<uint8_t> buffer;
   FileTask task;
   bool visited = false;
   bool passed = false;
@@ -24,9 +25,12 @@ struct Slot {
 class Walk {
  public:
   Walk(const HostCombination& combination, unsigned threads, const FileVisitors& visitors)
-      : combination_(combination), visitors_(visitors), slots_(WindowOf(threads)) {
+      : combination_(combination),
+        visitors_(visitors),
+        slots_(WindowOf(threads)),
+        in_flight_(visitors.ordered_bytes ? kBuffersPerThread * threads : WindowOf(threads)) {
     if (visitors.ordered_bytes)
-      for (Slot& slot : slots_) slot.buffer.resize(scrutiny::kColumnBufferBytes);
+      buffers_.assign(in_flight_, std::vector<uint8_t>(scrutiny::kColumnBufferBytes));
   }
 
   void Work(unsigned worker) {
@@ -38,7 +42,7 @@ class Walk {
       slot.task.worker = worker;
       slot.task.slot = static_cast<unsigned>(*k % slots_.size());
       WalkStop stop;
-      std::vector<uint8_t>& buffer = visitors_.ordered_bytes ? slot.buffer : own;
+      std::vector<uint8_t>& buffer = visitors_.ordered_bytes ? buffers_[*k % in_flight_] : own;
       const bool passed = ReadColumnFile(combination_, *k, buffer, slot.task.file, stop) &&
                           visitors_.visit(slot.task, stop);
       Finish(slot, passed, stop);
@@ -51,10 +55,10 @@ class Walk {
   }
 
  private:
-  // The next file, once its slot is free; none when the walk is over.
+  // The next file, once its slot (and buffer) is free; none when the walk is over.
   std::optional<uint32_t> Claim() {
     std::unique_lock lock(mutex_);
-    slot_freed_.wait(lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + slots_.size(); });
+    slot_freed_.wait(lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + in_flight_; });
     if (failed_ || next_ >= FileCount()) return std::nullopt;
     return next_++;
   }
@@ -68,6 +72,7 @@ class Walk {
     slot.stop = stop;
     if (handing_on_) return;
     handing_on_ = true;
+    const uint32_t waited_for = handed_on_;
     for (;;) {
       Slot& first = slots_[handed_on_ % slots_.size()];
       if (failed_ || handed_on_ >= FileCount() || !first.visited) break;
@@ -83,10 +88,9 @@ class Walk {
       }
       first.visited = false;
       ++handed_on_;
-      slot_freed_.notify_all();
     }
     handing_on_ = false;
-    slot_freed_.notify_all();
+    if (failed_ || handed_on_ != waited_for) slot_freed_.notify_all();
   }
 
   uint32_t FileCount() const { return combination_.header.file_count; }
@@ -94,6 +98,8 @@ class Walk {
   const HostCombination& combination_;
   const FileVisitors& visitors_;
   std::vector<Slot> slots_;
+  const uint32_t in_flight_;  // files claimed and not yet handed on, at most
+  std::vector<std::vector<uint8_t>> buffers_;  // with ordered bytes: one per file in flight
   std::mutex mutex_;
   std::condition_variable slot_freed_;
   uint32_t next_ = 0;       // the next file to claim

@@ -31,7 +31,7 @@ struct FileVisitors {
 };
 
 // Files in flight at most: the slots a caller keeps state for.
-constexpr unsigned WindowOf(unsigned threads) { return 4 * threads; }
+constexpr unsigned WindowOf(unsigned threads) { return 16 * threads; }
 
 // Threads for a walk when the user names none: the processors of the machine.
 unsigned DefaultThreads();
