@@ -14,30 +14,19 @@
 #include <sstream>
 #include <thread>
 
-#include "comb1x2/tool.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 
 namespace comb1x2 {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScratchFolder;
+using testing_support::ToolRun;
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(const Arguments& arguments, std::istream& in) {
-  std::ostringstream out, err;
-  const int status = RunTool(arguments, {in, out, err});
-  return {status, out.str(), err.str()};
-}
-
+ToolRun Tool(const Arguments& arguments, std::istream& in) { return testing_support::RunToolWith(arguments, in); }
 ToolRun Tool(const Arguments& arguments, const std::string& input = "") {
-  std::istringstream in(input);
-  return Tool(arguments, in);
+  return testing_support::RunToolWith(arguments, input);
 }
 
 constexpr const char* kWinning = "1X21X21X21X21X2";

@@ -9,30 +9,19 @@
 #include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 
 namespace comb1x2 {
 namespace {
 
 using screen::PackedColumn;
 using testing_support::ScratchFolder;
+using testing_support::ToolRun;
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-  bool operator==(const ToolRun&) const = default;
-};
-void PrintTo(const ToolRun& run, std::ostream* out) {
-  *out << "status " << run.status << ", out:\n" << run.out << "err:\n" << run.err;
-}
-
-ToolRun Tool(Arguments arguments, unsigned threads, const std::string& input = "") {
+ToolRun Tool(Arguments arguments, unsigned threads) {
   arguments.push_back("--threads");
   arguments.push_back(std::to_string(threads));
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunTool(arguments, {in, out, err});
-  return {status, out.str(), err.str()};
+  return testing_support::RunToolWith(arguments);
 }
 
 constexpr unsigned kThreadCounts[] = {2, 15};
@@ -126,10 +115,9 @@ TEST(Comb1x2Threads, OfSeveralDamagedFilesTheFirstIsNamed) {
 TEST(Comb1x2Threads, TheThreadsOptionIsCheckedAsUsage) {
   ScratchFolder folder;
   for (const char* bad : {"0", "-1", "dos", "1025", "", "4x"}) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunTool({"check", folder.path.string(), "--threads", bad}, {in, out, err}), kExitUsage) << bad;
-    EXPECT_NE(err.str().find("--threads va de 1 a 1024"), std::string::npos) << err.str();
+    const ToolRun run = testing_support::RunToolWith({"check", folder.path.string(), "--threads", bad});
+    EXPECT_EQ(run.status, kExitUsage) << bad;
+    EXPECT_NE(run.err.find("--threads va de 1 a 1024"), std::string::npos) << run.err;
   }
 }
 
