@@ -96,6 +96,19 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   return scan;
 }
 
+namespace {
+
+// The lanes added mod 2^32 (the compiler's own reduction adds them as signed numbers).
+__attribute__((target("avx512f"))) uint32_t HorizontalSum512(__m512i v) {
+  alignas(64) uint32_t lanes[16];
+  _mm512_store_si512(lanes, v);
+  uint32_t sum = 0;
+  for (uint32_t lane : lanes) sum += lane;
+  return sum;
+}
+
+}  // namespace
+
 // Without a branch or a mask register in the loop: a column with code 3 (rare: a damaged
 // combination) is only noted, and the file is then read again by the portable pass, which finds
 // the first one and the counts before it.
@@ -128,9 +141,9 @@ __attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
     marks[0] = _mm512_add_epi32(marks[0], marks[v]);
   }
   ColumnScan scan;
-  scan.column_sum = static_cast<uint32_t>(_mm512_reduce_add_epi32(sums[0]));
-  scan.all_ones = i - static_cast<uint32_t>(_mm512_reduce_add_epi32(nonzero[0]));
-  scan.excluded = static_cast<uint32_t>(_mm512_reduce_add_epi32(marks[0]));
+  scan.column_sum = HorizontalSum512(sums[0]);
+  scan.all_ones = i - HorizontalSum512(nonzero[0]);
+  scan.excluded = HorizontalSum512(marks[0]);
   ScanRange(bytes, i, count, scan);
   return scan;
 }
