@@ -39,17 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scrutiny::TestColumnFile(columns, 0, header.header.type, expected);
 
   const scrutiny::ColumnScan portable = scrutiny::ScanColumnsPortable(columns);
-  if (scrutiny::CpuHasAvx2()) ExpectSameScan(scrutiny::ScanColumnsAvx2(columns), portable);
+  for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
+    ExpectSameScan(scrutiny::ScanColumnsOn(path, columns), portable);
 
   const screen::PackedColumn winning = columns.size() >= 4 ? screen::ColumnFromBytes(columns.data()) : 0;
   const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
-  scrutiny::HitTally by_table, by_bits, by_avx2;
+  scrutiny::HitTally by_table, by_bits;
   scrutiny::ScoreWithTable(table, winning, columns, by_table);
   scrutiny::ScoreByBitsPortable(winning, columns, by_bits);
   if (by_bits.prizes != by_table.prizes || by_bits.columns_counted != by_table.columns_counted) std::abort();
-  if (scrutiny::CpuHasAvx2()) {
-    scrutiny::ScoreByBitsAvx2(winning, columns, by_avx2);
-    if (by_avx2.prizes != by_table.prizes) std::abort();
+  for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine()) {
+    scrutiny::HitTally by_path;
+    scrutiny::ScoreByBitsOn(path, winning, columns, by_path);
+    if (by_path.prizes != by_table.prizes) std::abort();
   }
   scrutiny::CheckMismatchTable(all);
   return 0;

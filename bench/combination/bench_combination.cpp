@@ -24,8 +24,8 @@
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
-#include "comb1x2/several_results.h"
 #include "program_walk.h"
+#include "tool_figures.h"
 #include "scrutiny/fast_path.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
@@ -128,20 +128,6 @@ double Milliseconds(const std::function<void()>& run) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Results counted in one walk, as `scrutinize DIR W1 ... Wn [--prized N]` does.
-void ResultsInOneWalk(const fs::path& folder, screen::PackedColumn first, int count, int min_hits) {
-  comb1x2::HostCombination combination;
-  comb1x2::CombinationSummary summary;
-  comb1x2::WalkStop stop;
-  std::vector<uint8_t> table_bytes;
-  std::string reason;
-  comb1x2::TestHostCombination(folder, combination, summary, stop);
-  comb1x2::LoadHostMismatchTable(folder, table_bytes, reason);
-  std::vector<comb1x2::ResultCount> results;
-  for (int r = 0; r < count; ++r) results.push_back({first ^ static_cast<uint32_t>(r), {}, {}});
-  comb1x2::CountResults(combination, scrutiny::AcceptMismatchTable(table_bytes), min_hits, results, stop);
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -215,12 +201,6 @@ int main(int argc, char** argv) {
     program_portable.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(false);
   }
-  std::vector<double> ten_results, one_result, one_prized;
-  for (int run = 0; run < runs; ++run) {
-    ten_results.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 10, 0); }));
-    one_result.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 0); }));
-    one_prized.push_back(Milliseconds([&] { ResultsInOneWalk(folder, winning, 1, 10); }));
-  }
   const double base = Median(baseline);
   std::printf("%u files, %u columns, %d runs, medians:\n", kFiles, kFiles * scrutiny::kColumnsPerFullFile, runs);
   std::printf("  baseline: read every file twice            %8.2f ms\n", base);
@@ -242,11 +222,6 @@ int main(int argc, char** argv) {
     std::printf("  program walk, installation %d deep            %8.2f ms   ratio %.2f to its host reads (%.2f ms)\n",
                 bench::DepthOf(installations[i]), Median(program_at[i]), Median(program_at[i]) / Median(host_at[i]),
                 Median(host_at[i]));
-  if (avx2)
-    std::printf("  ten results in one walk, AVX2              %8.2f ms   = %.2f single scrutinies\n",
-                Median(ten_results), Median(ten_results) / Median(with_avx2));
-  std::printf("  one result, without / with --prized 10     %8.2f / %.2f ms\n", Median(one_result),
-              Median(one_prized));
   std::printf("  columns counted %u, 14 hits %u, 15 hits %u\n", fast.columns_counted, fast.prizes[14], fast.prizes[15]);
   for (bool portable_only : {false, true}) {
     if (!portable_only && !avx2) continue;
@@ -256,6 +231,7 @@ int main(int argc, char** argv) {
     std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n", portable_only ? "portable" : "AVX2", scan, score);
   }
   scrutiny::ForcePortablePath(false);
+  bench::MeasureTheTool(folder, kFiles, runs);
   if (scratch) fs::remove_all(folder);
   return 0;
 }

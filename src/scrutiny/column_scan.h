@@ -1,10 +1,12 @@
 #pragma once
 // One linear pass over the columns of a column file, gathering what the combination test judges
-// the file by. Masks and compares only; the AVX2 and the portable pass give the same result.
+// the file by. Masks and compares only, four vectors a step on the vector paths; every path gives
+// the same result.
 #include <cstdint>
 #include <optional>
 
 #include "scrutiny/combination_format.h"
+#include "scrutiny/fast_path.h"
 
 namespace scrutiny {
 
@@ -20,6 +22,9 @@ struct ColumnScan {
 // `columns` holds whole columns (a trailing partial one is not looked at).
 ColumnScan ScanColumns(Bytes columns);
 ColumnScan ScanColumnsPortable(Bytes columns);
-ColumnScan ScanColumnsAvx2(Bytes columns);  // Pre: CpuHasAvx2()
+ColumnScan ScanColumnsAvx2(Bytes columns);    // Pre: CpuHasAvx2()
+ColumnScan ScanColumnsAvx512(Bytes columns);  // Pre: WidestPath() >= KernelPath::kAvx512
+// Pre: path <= WidestPath().
+ColumnScan ScanColumnsOn(KernelPath path, Bytes columns);
 
 }  // namespace scrutiny

@@ -1,21 +1,56 @@
 #include "scrutiny/fast_path.h"
 
+#include <atomic>
+
 namespace scrutiny {
 namespace {
-bool portable_only = false;
-}  // namespace
 
-bool CpuHasAvx2() {
+KernelPath DetectWidestPath() {
 #if defined(__x86_64__) || defined(__i386__)
-  static const bool has_avx2 = __builtin_cpu_supports("avx2");
-  return has_avx2;
-#else
-  return false;
+  // The checks include the operating system's support of the wider registers.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    return __builtin_cpu_supports("avx512vpopcntdq") ? KernelPath::kAvx512Popcount : KernelPath::kAvx512;
+  if (__builtin_cpu_supports("avx2")) return KernelPath::kAvx2;
 #endif
+  return KernelPath::kPortable;
 }
 
-bool UseAvx2() { return CpuHasAvx2() && !portable_only; }
-void ForcePortablePath(bool portable) { portable_only = portable; }
-void ResetFastPath() { portable_only = false; }
+// Read by every thread of a walk, written only between walks.
+std::atomic<KernelPath> forced{KernelPath::kAvx512Popcount};
+
+}  // namespace
+
+KernelPath WidestPath() {
+  static const KernelPath widest = DetectWidestPath();
+  return widest;
+}
+
+std::vector<KernelPath> PathsOfThisMachine() {
+  std::vector<KernelPath> paths;
+  for (int p = 0; p <= static_cast<int>(WidestPath()); ++p) paths.push_back(static_cast<KernelPath>(p));
+  return paths;
+}
+
+KernelPath ActivePath() {
+  const KernelPath limit = forced.load(std::memory_order_relaxed);
+  return WidestPath() < limit ? WidestPath() : limit;
+}
+
+void ForcePath(KernelPath path) { forced.store(path, std::memory_order_relaxed); }
+
+const char* PathName(KernelPath path) {
+  switch (path) {
+    case KernelPath::kPortable: return "portable";
+    case KernelPath::kAvx2: return "AVX2";
+    case KernelPath::kAvx512: return "AVX-512";
+    case KernelPath::kAvx512Popcount: return "AVX-512 VPOPCNTDQ";
+  }
+  return "?";
+}
+
+bool CpuHasAvx2() { return WidestPath() >= KernelPath::kAvx2; }
+bool UseAvx2() { return ActivePath() >= KernelPath::kAvx2; }
+void ForcePortablePath(bool portable) { ForcePath(portable ? KernelPath::kPortable : KernelPath::kAvx512Popcount); }
+void ResetFastPath() { ForcePath(KernelPath::kAvx512Popcount); }
 
 }  // namespace scrutiny

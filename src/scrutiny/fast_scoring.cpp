@@ -6,6 +6,11 @@
 #include <immintrin.h>
 #define SCRUTINY_HAS_X86 1
 #endif
+// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace scrutiny {
 namespace {
@@ -194,6 +199,133 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
   }
 }
 
+// Sixteen columns a lane set, 15 sets a block: the errors of a block are taken first (with the
+// vector population count where the CPU has it, else with shifts, masks and one multiply), then
+// tallied as in the AVX2 kernel: one-hot four-bit counters, emptied into bytes every block, the
+// bytes into the histogram every 17 blocks. An excluded column's errors are all ones: its
+// one-hot bit leaves both registers.
+constexpr size_t kLanes512 = 16;
+constexpr size_t kBlock512 = kLanes512 * kStepsPerNibble;
+
+struct ByteCounters512 {
+  __m512i even_low, odd_low, even_high, odd_high;
+};
+
+__attribute__((target("avx512f,avx512bw"))) void SpillBytes512(const ByteCounters512& b,
+                                                               ErrorHistogram& histogram) {
+  alignas(64) uint8_t bytes[4][64];
+  _mm512_store_si512(bytes[0], b.even_low);
+  _mm512_store_si512(bytes[1], b.odd_low);
+  _mm512_store_si512(bytes[2], b.even_high);
+  _mm512_store_si512(bytes[3], b.odd_high);
+  for (int j = 0; j < 64; ++j) {
+    const int nibble = 2 * (j % 4);
+    histogram[nibble] += bytes[0][j];
+    histogram[nibble + 1] += bytes[1][j];
+    histogram[8 + nibble] += bytes[2][j];
+    histogram[9 + nibble] += bytes[3][j];
+  }
+}
+
+// The differing fields of matches 1-14, one bit each at the field's low bit.
+__attribute__((target("avx512f"), always_inline)) inline __m512i DifferingFields(__m512i differ) {
+  const __m512i fields14_low = _mm512_set1_epi32(0x05555555);
+  return _mm512_and_si512(_mm512_or_si512(differ, _mm512_srli_epi32(differ, 1)), fields14_low);
+}
+
+// Stores the errors of the set (all ones where excluded); gives its columns of fifteen hits.
+__attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__m512i c, __m512i differ,
+                                                                              __m512i errors, uint32_t* out) {
+  const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
+  const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
+  const __mmask16 excluded = _mm512_cmpeq_epi32_mask(_mm512_and_si512(c, mark), mark);
+  const __mmask16 none = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~excluded), errors, _mm512_setzero_si512());
+  _mm512_storeu_si512(out, _mm512_mask_mov_epi32(errors, excluded, _mm512_set1_epi32(-1)));
+  return static_cast<uint32_t>(__builtin_popcount(_mm512_mask_testn_epi32_mask(none, differ, match15)));
+}
+
+__attribute__((target("avx512f,avx512vpopcntdq"))) uint32_t BlockErrorsPopcount(const uint8_t* bytes, uint32_t w,
+                                                                               uint32_t* errors) {
+  const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
+  uint32_t all_fifteen = 0;
+  for (size_t set = 0; set < kStepsPerNibble; ++set) {
+    const __m512i c = _mm512_loadu_si512(bytes + 4 * kLanes512 * set);
+    const __m512i differ = _mm512_xor_si512(c, winning);
+    all_fifteen += StoreErrors(c, differ, _mm512_popcnt_epi32(DifferingFields(differ)), errors + kLanes512 * set);
+  }
+  return all_fifteen;
+}
+
+__attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w, uint32_t* errors) {
+  const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
+  const __m512i pairs_mask = _mm512_set1_epi32(0x33333333), bytes_mask = _mm512_set1_epi32(0x0F0F0F0F);
+  const __m512i byte_sum = _mm512_set1_epi32(0x01010101);
+  uint32_t all_fifteen = 0;
+  for (size_t set = 0; set < kStepsPerNibble; ++set) {
+    const __m512i c = _mm512_loadu_si512(bytes + 4 * kLanes512 * set);
+    const __m512i differ = _mm512_xor_si512(c, winning);
+    const __m512i fields = DifferingFields(differ);
+    const __m512i pairs = _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)), pairs_mask);
+    const __m512i nibbles = _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)), bytes_mask);
+    const __m512i counted = _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, byte_sum), 24);
+    all_fifteen += StoreErrors(c, differ, counted, errors + kLanes512 * set);
+  }
+  return all_fifteen;
+}
+
+using BlockErrors = uint32_t (*)(const uint8_t* bytes, uint32_t w, uint32_t* errors);
+
+template <bool kNoteNear>
+__attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning,
+                                                              Bytes columns, HitTally& tally,
+                                                              const NearColumns* near) {
+  const uint32_t w = WinningForCount(winning);
+  const size_t count = columns.size() / kColumnBytes;
+  const uint8_t* bytes = columns.data();
+  const __m512i nibbles = _mm512_set1_epi32(0x0F0F0F0F);
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i high_base = _mm512_set1_epi32(32);
+  const __m512i near_bound = _mm512_set1_epi32(kNoteNear ? static_cast<int>(near->most_errors) : 0);
+  const __m512i zero = _mm512_setzero_si512();
+  alignas(64) uint32_t errors[kBlock512];
+  std::vector<uint16_t> near_masks(kNoteNear ? count / kLanes512 : 0);
+
+  ErrorHistogram histogram{};
+  size_t i = 0;
+  while (count - i >= kBlock512) {
+    ByteCounters512 b{zero, zero, zero, zero};
+    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kBlock512; ++flush, i += kBlock512) {
+      histogram[kAllFifteen] += block_errors(bytes + 4 * i, w, errors);
+      __m512i low = zero, high = zero;
+      for (size_t set = 0; set < kStepsPerNibble; ++set) {
+        const __m512i e = _mm512_load_si512(errors + kLanes512 * set);
+        const __m512i shift = _mm512_slli_epi32(e, 2);
+        low = _mm512_add_epi32(low, _mm512_sllv_epi32(one, shift));
+        high = _mm512_add_epi32(high, _mm512_sllv_epi32(one, _mm512_sub_epi32(shift, high_base)));
+        if constexpr (kNoteNear)
+          near_masks[i / kLanes512 + set] = _mm512_cmple_epu32_mask(e, near_bound);
+      }
+      b.even_low = _mm512_add_epi8(b.even_low, _mm512_and_si512(low, nibbles));
+      b.odd_low = _mm512_add_epi8(b.odd_low, _mm512_and_si512(_mm512_srli_epi32(low, 4), nibbles));
+      b.even_high = _mm512_add_epi8(b.even_high, _mm512_and_si512(high, nibbles));
+      b.odd_high = _mm512_add_epi8(b.odd_high, _mm512_and_si512(_mm512_srli_epi32(high, 4), nibbles));
+    }
+    SpillBytes512(b, histogram);
+  }
+  HistogramPortable(w, bytes, i, count, histogram);
+  AddHistogram(histogram, tally);
+  if constexpr (kNoteNear) {
+    for (size_t set = 0; set < i / kLanes512; ++set)
+      for (uint32_t lanes = near_masks[set]; lanes != 0; lanes &= lanes - 1)
+        near->indices->push_back(static_cast<uint32_t>(set * kLanes512 + __builtin_ctz(lanes)));
+    NoteNearPortable(w, bytes, i, count, *near);
+  }
+}
+
+BlockErrors BlockErrorsOf(KernelPath path) {
+  return path == KernelPath::kAvx512Popcount ? BlockErrorsPopcount : BlockErrorsArithmetic;
+}
+
 }  // namespace
 
 void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
@@ -205,20 +337,35 @@ void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tall
 }
 #endif
 
+void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+#ifdef SCRUTINY_HAS_X86
+  switch (path) {
+    case KernelPath::kAvx512:
+    case KernelPath::kAvx512Popcount: return Avx512Kernel<false>(BlockErrorsOf(path), winning, columns, tally, nullptr);
+    case KernelPath::kAvx2: return Avx2Kernel<false>(winning, columns, tally, nullptr);
+    case KernelPath::kPortable: break;
+  }
+#endif
+  (void)path;
+  ScoreByBitsPortable(winning, columns, tally);
+}
+
 void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
                            const NearColumns& near) {
 #ifdef SCRUTINY_HAS_X86
-  if (UseAvx2()) return Avx2Kernel<true>(winning, columns, tally, &near);
+  switch (const KernelPath path = ActivePath()) {
+    case KernelPath::kAvx512:
+    case KernelPath::kAvx512Popcount: return Avx512Kernel<true>(BlockErrorsOf(path), winning, columns, tally, &near);
+    case KernelPath::kAvx2: return Avx2Kernel<true>(winning, columns, tally, &near);
+    case KernelPath::kPortable: break;
+  }
 #endif
   ScoreByBitsPortable(winning, columns, tally);
   NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes, near);
 }
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
-  if (UseAvx2())
-    ScoreByBitsAvx2(winning, columns, tally);
-  else
-    ScoreByBitsPortable(winning, columns, tally);
+  ScoreByBitsOn(ActivePath(), winning, columns, tally);
 }
 
 }  // namespace scrutiny

@@ -1,10 +1,11 @@
 #pragma once
 // Scoring by bit computation, equivalent to the look-ups in the standard mismatch table: the
 // errors of a column are the match fields among matches 1-14 in which it differs from the winning
-// column, counted as bits. Vectorised with AVX2 where the CPU has it.
+// column, counted as bits. Vectorised with AVX-512 or AVX2 where the CPU has them.
 #include <cstdint>
 #include <vector>
 
+#include "scrutiny/fast_path.h"
 #include "scrutiny/hit_count.h"
 
 namespace scrutiny {
@@ -32,5 +33,7 @@ void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally
                            const NearColumns& near);
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
 void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally);  // Pre: CpuHasAvx2()
+// The count on the given path. Pre: path <= WidestPath().
+void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally);
 
 }  // namespace scrutiny

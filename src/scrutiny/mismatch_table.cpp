@@ -1,7 +1,5 @@
 #include "scrutiny/mismatch_table.h"
 
-#include <algorithm>
-
 namespace scrutiny {
 namespace {
 
@@ -13,10 +11,6 @@ constexpr std::array<uint8_t, kMismatchTableBytes> BuildStandardTable() {
   return table;
 }
 
-constexpr uint8_t kMostDifferingFields = 4;
-constexpr uint8_t kMostDifferingLastFields = 2;  // the last byte is looked up with 4 bits
-constexpr uint32_t kLastByteValues = 16;
-
 }  // namespace
 
 const std::array<uint8_t, kMismatchTableBytes>& StandardMismatchTable() {
@@ -26,19 +20,21 @@ const std::array<uint8_t, kMismatchTableBytes>& StandardMismatchTable() {
 
 TableCheck CheckMismatchTable(Bytes table) {
   if (table.size() < kMismatchTableBytes) return {TableFault::kTooShort, static_cast<uint32_t>(table.size())};
-  for (uint32_t offset = 0; offset < kMismatchTableBytes; ++offset) {
-    const uint8_t entry = table[offset];
-    if (entry > kMostDifferingFields) return {TableFault::kEntryAboveFour, offset};
-    const bool last_byte_lookup = offset / 256 < kLastByteValues && offset % 256 < kLastByteValues;
-    if (last_byte_lookup && entry > kMostDifferingLastFields) return {TableFault::kLastByteAboveTwo, offset};
+  const auto& standard = StandardMismatchTable();
+  for (uint32_t a = 0; a < 256; ++a) {
+    if (!IsLookedUpByte(static_cast<uint8_t>(a))) continue;
+    for (uint32_t b = 0; b < 256; ++b) {
+      const uint32_t offset = 256 * a + b;
+      if (IsLookedUpByte(static_cast<uint8_t>(b)) && table[offset] != standard[offset])
+        return {TableFault::kEntryDiffers, offset};
+    }
   }
   return {};
 }
 
 MismatchTable AcceptMismatchTable(Bytes table) {
   if (table.size() < kMismatchTableBytes) return {};
-  const auto& standard = StandardMismatchTable();
-  return {table.data(), std::equal(standard.begin(), standard.end(), table.begin())};
+  return {table.data(), CheckMismatchTable(table).fault == TableFault::kNone};
 }
 
 }  // namespace scrutiny

@@ -1,8 +1,10 @@
 #pragma once
 // The mismatch table COMBIMAT.1X2: the byte at 256 * a + b is the number of the four 2-bit fields
-// in which bytes a and b differ. The count adds four of its entries per column, so a table is
-// checked when it is loaded: no entry may let a column score more than 14 errors and index
-// outside the prize counters.
+// in which bytes a and b differ. Its contents are fully defined, so a table is judged when it is
+// loaded: every entry the count can look up must hold that number. The count looks up only bytes
+// whose four fields hold codes 0 to 2 (a column that passed the test, the winning column, and
+// their last bytes with the upper four bits cleared); the other entries are never read and are
+// not judged.
 #include <array>
 #include <cstdint>
 
@@ -20,24 +22,27 @@ constexpr uint8_t MismatchOf(uint8_t a, uint8_t b) {
   return differing;
 }
 
+// A byte the count looks the table up with: no field holds code 3.
+constexpr bool IsLookedUpByte(uint8_t byte) { return (byte & (byte >> 1) & 0x55) == 0; }
+
 // The table as every combination is shipped with it.
 const std::array<uint8_t, kMismatchTableBytes>& StandardMismatchTable();
 
 enum class TableFault : uint8_t {
   kNone,
-  kTooShort,          // under 65,536 bytes
-  kEntryAboveFour,    // some entry above 4
-  kLastByteAboveTwo,  // an entry above 2 where both bytes are below 16 (the last byte's look-up)
+  kTooShort,      // under 65,536 bytes
+  kEntryDiffers,  // an entry the count looks up is not the number of differing fields
 };
 struct TableCheck {
   TableFault fault = TableFault::kNone;
-  uint32_t offset = 0;  // of the first entry at fault
+  uint32_t offset = 0;  // of the first entry at fault, in file order
 };
 // Only the first 65,536 bytes are the table; bytes beyond are not looked at.
 TableCheck CheckMismatchTable(Bytes table);
 
-// A table that passed the check, and whether it is the standard one: then the count may score by
-// the equivalent bit computation instead of the look-ups.
+// A table for the count. `standard`: every entry the count looks up holds its definition, so the
+// count may score by the equivalent bit computation; the look-ups run only where it is false (the
+// tests that compare the two ways set it so).
 struct MismatchTable {
   const uint8_t* entries = nullptr;  // 65,536 bytes
   bool standard = false;

@@ -76,16 +76,34 @@ TEST_F(ProgramFailureTest, AMissingOrReadOnlyMismatchTableIsToldAndNothingIsSave
   }
 }
 
-TEST_F(ProgramFailureTest, ARefusedMismatchTableIsToldAndNothingIsSaved) {
+class RefusedMismatchTableTest : public ProgramFailureTest,
+                                 public testing::WithParamInterface<uint32_t> {};
+
+// An entry the count looks up that is not the number of fields its two bytes differ in.
+TEST_P(RefusedMismatchTableTest, IsToldAndNothingIsSaved) {
   WriteSampleCombination();
   std::vector<uint8_t> table(scrutiny::StandardMismatchTable().begin(),
                              scrutiny::StandardMismatchTable().end());
-  table[256 * 3 + 200] = 5;  // more fields than a byte has
+  const uint32_t offset = GetParam();
+  table[offset] = static_cast<uint8_t>((table[offset] + 1) % 5);
   WriteFile("COMBIMAT.1X2", table);
   ExpectMessageThenKey("ERROR: Fichero COMBIMAT.1X2 no válido");
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
   EXPECT_EQ(pc::dos::ArenaBlocksInUse(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookedUpEntries, RefusedMismatchTableTest,
+                         testing::Values(256 * 0x24 + 0x24,    // a winning byte against itself
+                                         256 * 0x0A + 0x05,    // the last byte's look-up
+                                         256 * 0xAA + 0x00));  // four fields apart
+
+TEST_F(ProgramFailureTest, AnAllZeroMismatchTableIsRefused) {
+  WriteSampleCombination();
+  WriteFile("COMBIMAT.1X2", std::vector<uint8_t>(65536, 0));
+  ExpectMessageThenKey("ERROR: Fichero COMBIMAT.1X2 no válido");
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
 }
 
 TEST_F(ProgramFailureTest, ADefectiveCombinationIsToldTwiceAndTheMatchdayStillSaved) {

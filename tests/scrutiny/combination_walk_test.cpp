@@ -323,18 +323,17 @@ TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
   ExpectNothingHeld();
 }
 
-TEST_F(CountHitsTest, ASoundTableOtherThanTheStandardOneIsUsedAsItIs) {
+TEST_F(CountHitsTest, TheLoadedTableIsJudgedOnlyWhereTheCountLooks) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>{Signs(kWinningSigns)}, 1));
-  pc::PokeByte({table_, 0x0F0F}, 3);  // both bytes below 16: a last byte could score 3 errors
-  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65536));
-  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65535));
-  pc::PokeByte({table_, 0x0F0F}, 0);
   pc::PokeByte({table_, 256 * 0x24 + 0x24}, 1);  // bytes 0-3 of the winning column ("1X21")
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65536));
+  pc::PokeByte({table_, 256 * 0x24 + 0x24}, 0);
+  EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65535));
+  pc::PokeByte({table_, 0x0F0F}, 3);  // both bytes hold code 3: never looked up
   ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
-  EXPECT_FALSE(scrutiny::LoadedMismatchTable().standard);
+  EXPECT_TRUE(scrutiny::LoadedMismatchTable().standard);
   ASSERT_TRUE(Count(kWinningSigns));
-  EXPECT_EQ(tally_.prizes[13], 1u);
-  EXPECT_EQ(tally_.prizes[15], 0u);
+  EXPECT_EQ(tally_.prizes[15], 1u);
   ExpectNothingHeld();
 }
 

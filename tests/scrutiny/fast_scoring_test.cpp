@@ -1,5 +1,6 @@
-// The bit computation and the column scan, portable and AVX2, against the look-ups in the
-// standard table and a plain loop: on random columns and on planted ones.
+// The bit computation and the column scan, on every path this machine has (portable, AVX2,
+// AVX-512 with and without its population count), against the look-ups in the standard table and
+// a plain loop: on random columns and on planted ones.
 #include "scrutiny/fast_scoring.h"
 
 #include <gtest/gtest.h>
@@ -53,25 +54,26 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
   return columns;
 }
 
-// Lengths around the vector steps and the counter spills.
-constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 120, 121, 2040, 2047, 2048, 16327, 40000};
+// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 blocks (240) and the
+// counter spills.
+constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 120, 121, 239, 240, 241,
+                               2040, 2047, 2048, 4080, 4081, 16320, 16327, 40000};
 
-TEST(FastScoring, AgreesWithTheStandardTableLookUps) {
-  const MismatchTable table = AcceptMismatchTable(StandardMismatchTable());
+TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
+  const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
   std::mt19937 random(7);
   for (size_t length : kLengths) {
     for (int round = 0; round < 3; ++round) {
       const PackedColumn winning = RandomValid(random);
       const std::vector<uint8_t> bytes = AsBytes(PlantedColumns(winning, length, random()));
-      HitTally by_table, portable, avx2;
+      HitTally by_table;
       ScoreWithTable(table, winning, bytes, by_table);
-      ScoreByBitsPortable(winning, bytes, portable);
-      EXPECT_EQ(portable.prizes, by_table.prizes) << "portable, " << length << " columns";
-      EXPECT_EQ(portable.columns_counted, by_table.columns_counted) << length;
-      if (!CpuHasAvx2()) continue;
-      ScoreByBitsAvx2(winning, bytes, avx2);
-      EXPECT_EQ(avx2.prizes, by_table.prizes) << "AVX2, " << length << " columns";
-      EXPECT_EQ(avx2.columns_counted, by_table.columns_counted) << length;
+      for (KernelPath path : PathsOfThisMachine()) {
+        HitTally tally;
+        ScoreByBitsOn(path, winning, bytes, tally);
+        EXPECT_EQ(tally.prizes, by_table.prizes) << PathName(path) << ", " << length << " columns";
+        EXPECT_EQ(tally.columns_counted, by_table.columns_counted) << PathName(path) << ", " << length;
+      }
     }
   }
 }
@@ -89,14 +91,13 @@ TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
           expected.push_back(i);
       HitTally plain;
       ScoreByBitsPortable(winning, bytes, plain);
-      for (bool portable : {true, false}) {
-        if (!portable && !CpuHasAvx2()) continue;
-        ForcePortablePath(portable);
+      for (KernelPath path : PathsOfThisMachine()) {
+        ForcePath(path);
         std::vector<uint32_t> noted;
         HitTally tally;
         ScoreByBitsNotingNear(winning, bytes, tally, {most_errors, &noted});
-        EXPECT_EQ(noted, expected) << length << " columns, " << most_errors << (portable ? " portable" : " AVX2");
-        EXPECT_EQ(tally.prizes, plain.prizes) << length;
+        EXPECT_EQ(noted, expected) << length << " columns, " << most_errors << ", " << PathName(path);
+        EXPECT_EQ(tally.prizes, plain.prizes) << length << ", " << PathName(path);
       }
       ResetFastPath();
     }
@@ -107,13 +108,12 @@ TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
   // All in one counter: the four-bit and byte counters of the vector path spill many times.
   const PackedColumn winning = 0x01234567u & 0x3FFFFFFFu & ~0x2AAAAAAAu;  // codes 0 and 1 only
   const std::vector<uint8_t> bytes = AsBytes(std::vector<PackedColumn>(100000, winning));
-  for (bool portable : {true, false}) {
-    if (!portable && !CpuHasAvx2()) continue;
+  for (KernelPath path : PathsOfThisMachine()) {
     HitTally tally;
-    portable ? ScoreByBitsPortable(winning, bytes, tally) : ScoreByBitsAvx2(winning, bytes, tally);
-    EXPECT_EQ(tally.prizes[14], 100000u);
-    EXPECT_EQ(tally.prizes[15], 100000u);
-    EXPECT_EQ(tally.columns_counted, 100000u);
+    ScoreByBitsOn(path, winning, bytes, tally);
+    EXPECT_EQ(tally.prizes[14], 100000u) << PathName(path);
+    EXPECT_EQ(tally.prizes[15], 100000u) << PathName(path);
+    EXPECT_EQ(tally.columns_counted, 100000u) << PathName(path);
   }
 }
 
@@ -124,7 +124,7 @@ void ExpectSameScan(const ColumnScan& a, const ColumnScan& b, const std::string&
   EXPECT_EQ(a.column_sum, b.column_sum) << what;
 }
 
-TEST(ColumnScan, AvxAndPortableAgreeWithAPlainReading) {
+TEST(ColumnScan, EveryPathAgreesWithAPlainReading) {
   std::mt19937 random(11);
   for (size_t length : kLengths) {
     std::vector<PackedColumn> columns(length);
@@ -134,11 +134,12 @@ TEST(ColumnScan, AvxAndPortableAgreeWithAPlainReading) {
       if (random() % 13 == 0) c |= screen::kExclusionMark | 0x3;  // code 3 under the mark
       if (random() % 7 == 0) c |= 0x80000000u;                     // one mark bit: a normal column
     }
-    // Once clean, then with code 3 planted at the end, and near the start.
-    for (int plant = 0; plant < 3; ++plant) {
+    // Once clean, then with code 3 planted at the end, near the start, and in the last vector of
+    // a four-vector step.
+    for (int plant = 0; plant < 4; ++plant) {
       std::vector<PackedColumn> planted = columns;
       if (plant > 0 && length > 0) {
-        const size_t at = plant == 1 ? length - 1 : length / 3;
+        const size_t at = plant == 1 ? length - 1 : plant == 2 ? length / 3 : std::min<size_t>(length - 1, 63);
         planted[at] = screen::WithSign(planted[at] & ~screen::kExclusionMark, 14, screen::kSignInvalid);
       }
       ColumnScan plain;
@@ -155,8 +156,8 @@ TEST(ColumnScan, AvxAndPortableAgreeWithAPlainReading) {
       }
       const std::vector<uint8_t> bytes = AsBytes(planted);
       const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
-      ExpectSameScan(ScanColumnsPortable(bytes), plain, "portable, " + what);
-      if (CpuHasAvx2()) ExpectSameScan(ScanColumnsAvx2(bytes), plain, "AVX2, " + what);
+      for (KernelPath path : PathsOfThisMachine())
+        ExpectSameScan(ScanColumnsOn(path, bytes), plain, PathName(path) + (", " + what));
     }
   }
 }

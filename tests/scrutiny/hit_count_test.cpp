@@ -86,7 +86,7 @@ TEST(ScoreColumns, SeventyThousandInOneCounterAreCountedExactly) {
 }
 
 TEST(ScoreWithTable, UsesWhatTheLoadedTableHolds) {
-  // A valid but unusual table is taken as it is: the count gives exactly what it gives.
+  // The look-ups add what the table holds, entry for entry.
   Tables tables;
   tables.copy[256 * (kWinning & 0xFF) + (kWinning & 0xFF)] = 3;
   HitTally tally;

@@ -211,7 +211,7 @@ TEST(Comb1x2Possible, EveryRowAgreesWithAScrutinyOfItsCompletion) {
   EXPECT_EQ(rows.substr(0, 15), "1X21X21X21X2111");
   EXPECT_EQ(rows.substr(rows.rfind('\n', rows.size() - 2) + 1, 15), "1X21X21X21X2122");
 
-  // With a table other than the standard one the completions are counted with the table.
+  // An entry the count never looks up changed: the table is taken and the rows stay the same.
   std::fstream table(built.folder.path / "COMBIMAT.1X2", std::ios::binary | std::ios::in | std::ios::out);
   table.seekp(0xFFFF);
   table.put(3);

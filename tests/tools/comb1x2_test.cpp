@@ -6,6 +6,7 @@
 
 #include "comb1x2/column_text.h"
 #include "comb1x2/tool.h"
+#include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"
@@ -18,6 +19,12 @@ using testing_support::ScratchFolder;
 using testing_support::Tool;
 using testing_support::ToolRun;
 
+
+void PokeTable(const fs::path& folder, uint32_t offset, uint8_t value) {
+  std::fstream f(folder / "COMBIMAT.1X2", std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(offset);
+  f.put(static_cast<char>(value));
+}
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -164,6 +171,7 @@ TEST(Comb1x2, CheckGivesTheRuleFileAndColumnOfEveryDefect) {
   for (const auto& defect : testing_support::CombinationDefects()) {
     ScratchFolder folder;
     testing_support::WriteCombination(folder.path, testing_support::DefectiveCombination(defect));
+    testing_support::WriteBytes(folder.path / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
     const ToolRun run = Tool({"check", folder.path.string()});
     const bool sound = defect.fault == scrutiny::CombinationFault::kNone;
     EXPECT_EQ(run.status, sound ? kExitDone : kExitRefused) << defect.name << ": " << run.err;
@@ -201,13 +209,15 @@ TEST(Comb1x2, MissingOrBrokenFilesAreRefused) {
       {"no column file", [](const fs::path& d) { fs::remove(d / "COMB_1X2.000"); }, {"check"}, "COMB_1X2.000: no existe"},
       {"no table", [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); }, {"scrutinize", kWinning}, "COMBIMAT.1X2: no existe"},
       {"short table", [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); }, {"scrutinize", kWinning}, "debe tener 65.536"},
-      {"table entry of 5",
-       [](const fs::path& d) {
-         std::fstream f(d / "COMBIMAT.1X2", std::ios::binary | std::ios::in | std::ios::out);
-         f.seekp(300);
-         f.put(5);
-       },
-       {"scrutinize", kWinning}, "valor 5 en la posición 300"},
+      {"table entry changed where the count looks",
+       [](const fs::path& d) { PokeTable(d, 256 * 0x24 + 0x24, 1); },
+       {"scrutinize", kWinning}, "valor 1 en la posición 9.252 (debe ser 0)"},
+      {"check: no table", [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); }, {"check"}, "COMBIMAT.1X2: no existe"},
+      {"check: table of 65,535 bytes", [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); },
+       {"check"}, "COMBIMAT.1X2: tiene 65.535 bytes (debe tener 65.536)"},
+      {"check: table entry changed where the count looks",
+       [](const fs::path& d) { PokeTable(d, 256 * 0x0A + 0x05, 0); },
+       {"check"}, "COMBIMAT.1X2: valor 0 en la posición 2.565 (debe ser 2)"},
       {"a folder for a column file",
        [](const fs::path& d) {
          fs::remove(d / "COMB_1X2.000");
@@ -225,6 +235,17 @@ TEST(Comb1x2, MissingOrBrokenFilesAreRefused) {
     EXPECT_EQ(run.status, kExitRefused) << c.name;
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
   }
+}
+
+TEST(Comb1x2, ATableChangedWhereTheCountNeverLooksIsTaken) {
+  ScratchFolder folder;
+  ASSERT_EQ(Tool({"build", folder.path.string()}, kSmall).status, kExitDone);
+  PokeTable(folder.path, 0x0F0F, 3);  // both bytes hold code 3
+  PokeTable(folder.path, 256 * 0x01 + 0xFF, 0);
+  EXPECT_EQ(Tool({"check", folder.path.string()}).status, kExitDone);
+  const ToolRun run = Tool({"scrutinize", folder.path.string(), kWinning, "--json"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.out.find("{\"columns\": 4, \"prizes\": {\"15\": 1, \"14\": 2, \"13\": 1,"), 0u) << run.out;
 }
 
 TEST(Comb1x2, NamesDifferingInCaseAreFound) {

@@ -1,5 +1,7 @@
 #include "comb1x2/combination_stats.h"
 
+#include <algorithm>
+
 #include "scrutiny/column_scan.h"
 
 namespace comb1x2 {
@@ -13,6 +15,13 @@ void AddColumnFile(CombinationStats& stats, scrutiny::Bytes columns) {
   }
   const uint32_t all_ones = scrutiny::ScanColumns(columns).all_ones;
   if (all_ones > stats.most_all_ones) stats.most_all_ones = all_ones;
+}
+
+void MergeStats(CombinationStats& into, const CombinationStats& from) {
+  for (int b = 0; b < 4; ++b)
+    for (int value = 0; value < 256; ++value) into.byte_values[b][value] += from.byte_values[b][value];
+  into.counted += from.counted;
+  into.most_all_ones = std::max(into.most_all_ones, from.most_all_ones);
 }
 
 uint64_t SignCount(const CombinationStats& stats, int match, screen::SignCode code) {

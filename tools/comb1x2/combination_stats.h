@@ -18,6 +18,8 @@ struct CombinationStats {
   uint32_t most_all_ones = 0;    // in one column file
 };
 void AddColumnFile(CombinationStats& stats, scrutiny::Bytes columns);
+// The stats of other files added.
+void MergeStats(CombinationStats& into, const CombinationStats& from);
 
 // Columns counted with the code in the match (0-14).
 uint64_t SignCount(const CombinationStats& stats, int match, screen::SignCode code);

@@ -5,7 +5,9 @@
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/host_walk.h"
+#include "comb1x2/parallel_walk.h"
 #include "comb1x2/possible_results.h"
+#include "comb1x2/threads_option.h"
 
 namespace comb1x2 {
 namespace {
@@ -47,37 +49,46 @@ void WriteJson(std::ostream& out, const std::vector<screen::PackedColumn>& compl
 }  // namespace
 
 int RunPossible(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {}, {"--json"});
+  const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
   if (split.help) return ShowUsage(io, "possible");
   if (!split.error.empty()) return UsageError(io, "possible", split.error);
   if (split.words.size() != 2) return UsageError(io, "possible", "indique un directorio y la columna parcial");
   const auto partial = ParsePartialColumn(split.words[1]);
   if (!partial)
     return UsageError(io, "possible", "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
+  unsigned threads = 1;
+  if (!ThreadsOption(split, io, "possible", threads)) return kExitUsage;
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
+  // The table first, so that the test and the count share one pass; a fault of the combination
+  // is still told before one of the table.
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
-  if (!TestHostCombination(folder, combination, summary, stop))
-    return Refused(io, "combinación no válida: " + stop.reason);
   std::vector<uint8_t> table_bytes;
   std::string reason;
-  if (!LoadHostMismatchTable(folder, table_bytes, reason)) return Refused(io, reason);
-
-  PossibleCount count = StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes));
-  const auto add_file = [&](const ColumnFile& file, WalkStop&) {
-    AddPossibleColumns(count, file.columns);
-    return true;
-  };
-  if (!WalkColumnFiles(combination, add_file, stop)) return Refused(io, stop.reason);
-  const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(count);
+  if (!LoadHostMismatchTable(folder, table_bytes, reason)) {
+    if (!TestHostCombination(folder, threads, {}, combination, summary, stop))
+      return Refused(io, "combinación no válida: " + stop.reason);
+    return Refused(io, reason);
+  }
+  // One count a thread, added together at the end.
+  std::vector<PossibleCount> counts(threads, StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes)));
+  const FileVisitors add_file{[&](const FileTask& task, WalkStop&) {
+                                AddPossibleColumns(counts[task.worker], task.file.columns);
+                                return true;
+                              },
+                              {}};
+  if (!TestHostCombination(folder, threads, add_file, combination, summary, stop))
+    return Refused(io, "combinación no válida: " + stop.reason);
+  for (unsigned worker = 1; worker < threads; ++worker) MergePossibleCount(counts[0], counts[worker]);
+  const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(counts[0]);
   if (split.options.contains("--json"))
-    WriteJson(io.out, count.completions, prizes);
+    WriteJson(io.out, counts[0].completions, prizes);
   else
-    WriteText(io.out, count.completions, prizes);
+    WriteText(io.out, counts[0].completions, prizes);
   return kExitDone;
 }
 

@@ -8,8 +8,10 @@
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/prize_options.h"
+#include "comb1x2/parallel_walk.h"
 #include "comb1x2/prize_report.h"
 #include "comb1x2/several_results.h"
+#include "comb1x2/threads_option.h"
 
 namespace comb1x2 {
 namespace {
@@ -37,7 +39,7 @@ int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& req
   }
   if (split.options.contains("--results")) {
     std::string reason;
-    if (!ReadResultsFile(*split.options.at("--results"), request.results, reason)) return Refused(io, reason);
+    if (!ReadResultsFile(*split.options.at("--results"), io.in, request.results, reason)) return Refused(io, reason);
   }
   if (request.results.empty()) return UsageError(io, "scrutinize", "indique la columna ganadora");
   request.several = request.results.size() > 1 || split.options.contains("--results");
@@ -77,29 +79,38 @@ void WriteText(const ToolStreams& io, const Request& request, const std::vector<
 }  // namespace
 
 int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--prized", "--results", "--prizes", "--members"}, {"--json"});
+  const SplitArguments split =
+      Split(arguments, {"--prized", "--results", "--prizes", "--members", "--threads"}, {"--json"});
   if (split.help) return ShowUsage(io, "scrutinize");
   if (!split.error.empty()) return UsageError(io, "scrutinize", split.error);
   if (split.words.empty()) return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");
+  unsigned threads = 1;
+  if (!ThreadsOption(split, io, "scrutinize", threads)) return kExitUsage;
   Request request;
   if (const int status = ReadRequest(split, io, request); status != kExitDone) return status;
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
-  HostCombination combination;
-  CombinationSummary summary;
-  WalkStop stop;
-  if (!TestHostCombination(folder, combination, summary, stop))
-    return Refused(io, "combinación no válida: " + stop.reason);
+  // The table is read first, so that the test and the count share one pass; a fault of the
+  // combination is still told before one of the table.
   std::vector<uint8_t> table_bytes;
-  std::string reason;
-  if (!LoadHostMismatchTable(folder, table_bytes, reason)) return Refused(io, reason);
+  std::string table_fault;
+  if (!LoadHostMismatchTable(folder, table_bytes, table_fault)) {
+    HostCombination combination;
+    CombinationSummary summary;
+    WalkStop stop;
+    if (!TestHostCombination(folder, threads, {}, combination, summary, stop))
+      return Refused(io, "combinación no válida: " + stop.reason);
+    return Refused(io, table_fault);
+  }
   const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(table_bytes);
 
   std::vector<ResultCount> counts;
   for (screen::PackedColumn winning : request.results) counts.push_back({winning, {}, {}});
-  if (!CountResults(combination, table, request.min_hits, counts, stop)) return Refused(io, stop.reason);
+  WalkStop stop;
+  if (!TestAndCountResults(folder, threads, table, request.min_hits, counts, stop))
+    return Refused(io, "combinación no válida: " + stop.reason);
   request.json ? WriteJson(io, request, counts) : WriteText(io, request, counts);
   return kExitDone;
 }

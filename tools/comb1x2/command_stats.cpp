@@ -10,6 +10,8 @@
 #include "comb1x2/fingerprint.h"
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
+#include "comb1x2/parallel_walk.h"
+#include "comb1x2/threads_option.h"
 
 namespace comb1x2 {
 namespace {
@@ -42,40 +44,61 @@ void WriteSigns(std::ostream& out, const CombinationStats& stats) {
   }
 }
 
+void WriteJson(std::ostream& out, const CombinationSummary& summary, const CombinationStats& stats,
+               const std::string& fingerprint) {
+  out << "{\"files\": " << summary.files << ", \"columns\": " << summary.columns
+      << ", \"excluded\": " << summary.excluded << ", \"counted\": " << stats.counted
+      << ", \"type\": " << summary.type << ", \"signs\": [";
+  for (int match = 0; match < screen::kMatches; ++match)
+    out << (match > 0 ? ", " : "") << "{\"1\": " << SignCount(stats, match, screen::kSign1)
+        << ", \"X\": " << SignCount(stats, match, screen::kSignX)
+        << ", \"2\": " << SignCount(stats, match, screen::kSign2) << "}";
+  out << "], \"most_all_ones\": " << stats.most_all_ones << ", \"sha256\": \"" << fingerprint << "\"}\n";
+}
+
 }  // namespace
 
 int RunStats(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {}, {});
+  const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
   if (split.help) return ShowUsage(io, "stats");
   if (!split.error.empty()) return UsageError(io, "stats", split.error);
   if (split.words.size() != 1) return UsageError(io, "stats", "indique un directorio");
+  unsigned threads = 1;
+  if (!ThreadsOption(split, io, "stats", threads)) return kExitUsage;
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
+  // The signs are counted by each thread for its files; the fingerprint takes the files in order.
+  Sha256 sha;
+  if (!StartSha256(sha)) return Refused(io, "no se puede calcular la huella SHA-256");
+  std::vector<CombinationStats> stats(threads);
+  const FileVisitors add_file{[&](const FileTask& task, WalkStop&) {
+                                AddColumnFile(stats[task.worker], task.file.columns);
+                                return true;
+                              },
+                              [&](const FileTask& task) { AddToSha256(sha, task.file.bytes); },
+                              true};
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
-  if (!TestHostCombination(folder, combination, summary, stop))
-    return Refused(io, "combinación no válida: " + stop.reason);
-  CombinationStats stats;
-  const auto add_file = [&](const ColumnFile& file, WalkStop&) {
-    AddColumnFile(stats, file.columns);
-    return true;
-  };
-  if (!WalkColumnFiles(combination, add_file, stop)) return Refused(io, stop.reason);
-  std::vector<std::filesystem::path> files = {FindFile(folder, kParFileName)};
-  for (uint32_t k = 0; k < summary.files; ++k) files.push_back(FindFile(folder, ColumnFileName(k)));
-  std::string fingerprint, reason;
-  if (!Sha256OfFiles(files, fingerprint, reason)) return Refused(io, reason);
-
+  std::string reason;
+  if (!AddFileToSha256(sha, FindFile(folder, kParFileName), reason) ||
+      !TestHostCombination(folder, threads, add_file, combination, summary, stop))
+    return Refused(io, "combinación no válida: " + (reason.empty() ? stop.reason : reason));
+  for (unsigned worker = 1; worker < threads; ++worker) MergeStats(stats[0], stats[worker]);
+  const std::string fingerprint = FinishSha256(sha);
+  if (split.options.contains("--json")) {
+    WriteJson(io.out, summary, stats[0], fingerprint);
+    return kExitDone;
+  }
   io.out << "Ficheros: " << Grouped(summary.files) << "\n"
          << "Columnas: " << Grouped(summary.columns) << "\n"
          << "Columnas excluidas: " << Grouped(summary.excluded) << "\n"
-         << "Columnas escrutadas: " << Grouped(stats.counted) << "\n"
+         << "Columnas escrutadas: " << Grouped(stats[0].counted) << "\n"
          << "Tipo: " << summary.type << "\n";
-  WriteSigns(io.out, stats);
-  io.out << "Columnas todo -UNOS- en un fichero, como mucho: " << Grouped(stats.most_all_ones) << "\n"
+  WriteSigns(io.out, stats[0]);
+  io.out << "Columnas todo -UNOS- en un fichero, como mucho: " << Grouped(stats[0].most_all_ones) << "\n"
          << "Huella SHA-256: " << fingerprint << "\n";
   return kExitDone;
 }

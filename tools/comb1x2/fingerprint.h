@@ -1,14 +1,25 @@
 #pragma once
 // The fingerprint of a combination: the SHA-256 of its files read one after another, so that it
-// equals `sha256sum` of the files concatenated in order. The hash comes from the crypto library.
+// equals `sha256sum` of the files concatenated in order. The hash comes from the crypto library;
+// the bytes are fed to it in order as the files are read.
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
+
+struct evp_md_ctx_st;
 
 namespace comb1x2 {
 
-// Lower-case hex, as sha256sum writes it. false with the reason when a file cannot be read.
-bool Sha256OfFiles(const std::vector<std::filesystem::path>& files, std::string& hex,
-                   std::string& reason);
+struct Sha256 {
+  std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> context{nullptr, nullptr};
+};
+// false when the crypto library cannot give the hash.
+bool StartSha256(Sha256& sha);
+void AddToSha256(Sha256& sha, std::span<const uint8_t> bytes);
+// The whole file. false with the reason when it cannot be read.
+bool AddFileToSha256(Sha256& sha, const std::filesystem::path& file, std::string& reason);
+// Lower-case hex, as sha256sum writes it.
+std::string FinishSha256(Sha256& sha);
 
 }  // namespace comb1x2

@@ -57,7 +57,9 @@ std::string SystemErrorText(int error) {
 }
 
 bool OpenForReading(const fs::path& file, OpenedFile& opened, std::string& reason) {
-  opened.descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO or a device at the name would otherwise hold the open until someone
+  // writes to it. What is not a regular file is refused below; a regular file reads as ever.
+  opened.descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
   if (opened.descriptor < 0 || ::fstat(opened.descriptor, &status) != 0) {
     opened.error = errno;

@@ -22,7 +22,8 @@ struct OpenedFile {
   uint64_t size = 0;
   int error = 0;  // why the open failed
 };
-// Opens for reading and takes the size. false with the reason.
+// Opens for reading without blocking and takes the size; anything but a regular file is refused.
+// false with the reason.
 bool OpenForReading(const std::filesystem::path& file, OpenedFile& opened, std::string& reason);
 // The file of that name in the folder (as FindFile finds it), opened for reading.
 bool OpenInFolder(const std::filesystem::path& folder, const std::string& name, OpenedFile& opened,

@@ -3,6 +3,7 @@
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/host_files.h"
+#include "comb1x2/parallel_walk.h"
 #include "scrutiny/mismatch_table.h"
 
 namespace comb1x2 {
@@ -40,47 +41,65 @@ bool OpenHostCombination(const std::filesystem::path& folder, HostCombination& c
   return true;
 }
 
+bool ReadColumnFile(const HostCombination& c, uint32_t k, std::vector<uint8_t>& buffer,
+                    ColumnFile& read, WalkStop& stop) {
+  OpenedFile file;
+  std::string reason;
+  if (!OpenInFolder(c.folder, ColumnFileName(k), file, reason)) return Unreadable(reason, stop);
+  if (!scrutiny::ColumnFileSizeFits(static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
+    Close(file);
+    const bool last = k + 1 == c.header.file_count;
+    return Refuse(last ? CombinationFault::kLastColumnFileSize : CombinationFault::kColumnFileSize,
+                  c.header, {.file = k, .size = file.size}, stop);
+  }
+  const bool whole = ReadExactly(file, std::span(buffer).first(file.size), reason);
+  Close(file);
+  if (!whole) return Unreadable("no se puede leer " + ColumnFileName(k) + ": " + reason, stop);
+  const uint32_t counted = scrutiny::ColumnsOfFile(k, c.header) * scrutiny::kColumnBytes;
+  const std::span<const uint8_t> bytes = std::span<const uint8_t>(buffer).first(file.size);
+  read = {k, bytes.first(counted), bytes};
+  return true;
+}
+
 bool WalkColumnFiles(const HostCombination& c, const ColumnFileVisitor& visit, WalkStop& stop) {
   std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
   for (uint32_t k = 0; k < c.header.file_count; ++k) {
-    OpenedFile file;
-    std::string reason;
-    if (!OpenInFolder(c.folder, ColumnFileName(k), file, reason)) return Unreadable(reason, stop);
-    if (!scrutiny::ColumnFileSizeFits(static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
-      Close(file);
-      const bool last = k + 1 == c.header.file_count;
-      return Refuse(last ? CombinationFault::kLastColumnFileSize : CombinationFault::kColumnFileSize,
-                    c.header, {.file = k, .size = file.size}, stop);
-    }
-    const bool read = ReadExactly(file, std::span(buffer).first(file.size), reason);
-    Close(file);
-    if (!read) return Unreadable("no se puede leer " + ColumnFileName(k) + ": " + reason, stop);
-    const uint32_t counted = scrutiny::ColumnsOfFile(k, c.header) * scrutiny::kColumnBytes;
-    const std::span<const uint8_t> bytes = std::span<const uint8_t>(buffer).first(file.size);
-    if (!visit({k, bytes.first(counted), bytes}, stop)) return false;
+    ColumnFile file;
+    if (!ReadColumnFile(c, k, buffer, file, stop) || !visit(file, stop)) return false;
   }
+  return true;
+}
+
+bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
+                         const FileVisitors& visitors, HostCombination& c,
+                         CombinationSummary& summary, WalkStop& stop) {
+  if (!OpenHostCombination(folder, c, stop)) return false;
+  std::vector<uint32_t> excluded(threads);  // by worker
+  const FileVisitors test{
+      [&](const FileTask& task, WalkStop& s) {
+        const uint32_t k = task.file.k;
+        const uint32_t expected = c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
+        const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(task.file.columns, k, c.header.type, expected);
+        excluded[task.worker] += verdict.excluded;
+        if (verdict.fault != CombinationFault::kNone)
+          return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
+        return !visitors.visit || visitors.visit(task, s);
+      },
+      visitors.in_order, visitors.ordered_bytes};
+  if (!WalkColumnFilesInParallel(c, threads, test, stop)) return false;
+  uint32_t total = 0;
+  for (uint32_t n : excluded) total += n;
+  if (!scrutiny::ExcludedCountFits(total, c.header.excluded))
+    return Refuse(CombinationFault::kExcludedCount, c.header, {.excluded = total}, stop);
+  summary = {c.header.file_count,
+             scrutiny::ColumnsOfCombination(c.header.file_count, c.header.last_file_bytes),
+             total, c.header.type};
   return true;
 }
 
 bool TestHostCombination(const std::filesystem::path& folder, HostCombination& c,
                          CombinationSummary& summary, WalkStop& stop) {
-  if (!OpenHostCombination(folder, c, stop)) return false;
-  uint32_t excluded = 0;
-  const auto test_file = [&](const ColumnFile& file, WalkStop& s) {
-    const uint32_t k = file.k;
-    const uint32_t expected = c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
-    const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(file.columns, k, c.header.type, expected);
-    excluded += verdict.excluded;
-    if (verdict.fault == CombinationFault::kNone) return true;
-    return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
-  };
-  if (!WalkColumnFiles(c, test_file, stop)) return false;
-  if (!scrutiny::ExcludedCountFits(excluded, c.header.excluded))
-    return Refuse(CombinationFault::kExcludedCount, c.header, {.excluded = excluded}, stop);
-  summary = {c.header.file_count,
-             scrutiny::ColumnsOfCombination(c.header.file_count, c.header.last_file_bytes),
-             excluded, c.header.type};
-  return true;
+  return TestHostCombination(folder, 1, {}, c, summary, stop);
 }
 
 }  // namespace comb1x2
@@ -99,13 +118,10 @@ bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint
     case scrutiny::TableFault::kTooShort:
       reason = name + ": tiene " + Grouped(size) + " bytes (debe tener 65.536)";
       return false;
-    case scrutiny::TableFault::kEntryAboveFour:
+    case scrutiny::TableFault::kEntryDiffers:
       reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
-               Grouped(check.offset) + " (como mucho 4)";
-      return false;
-    case scrutiny::TableFault::kLastByteAboveTwo:
-      reason = name + ": valor " + std::to_string(table[check.offset]) + " en la posición " +
-               Grouped(check.offset) + " (como mucho 2 entre bytes menores de 16)";
+               Grouped(check.offset) + " (debe ser " +
+               std::to_string(scrutiny::StandardMismatchTable()[check.offset]) + ")";
       return false;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct ColumnFile {
   std::span<const uint8_t> columns;
   std::span<const uint8_t> bytes;
 };
+// Column file k sized, then read whole into the buffer (of kColumnBufferBytes).
+bool ReadColumnFile(const HostCombination& combination, uint32_t k, std::vector<uint8_t>& buffer,
+                    ColumnFile& file, WalkStop& stop);
 // Returning false stops the walk (`stop` filled in).
 using ColumnFileVisitor = std::function<bool(const ColumnFile& file, WalkStop& stop)>;
 bool WalkColumnFiles(const HostCombination& combination, const ColumnFileVisitor& visit,
@@ -48,7 +52,14 @@ struct CombinationSummary {
   uint32_t excluded = 0;
   uint16_t type = 0;
 };
-// The whole test of the combination.
+// The whole test of the combination, in one pass over the files on `threads` threads; each file
+// that passes its test is then visited (FileVisitors of the parallel walk) in the same thread.
+// The fault reported is the first in file order, as a walk on one thread finds it.
+struct FileVisitors;
+bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
+                         const FileVisitors& visitors, HostCombination& combination,
+                         CombinationSummary& summary, WalkStop& stop);
+// The test alone, on one thread.
 bool TestHostCombination(const std::filesystem::path& folder, HostCombination& combination,
                          CombinationSummary& summary, WalkStop& stop);
 

@@ -1,5 +1,6 @@
 #include "comb1x2/possible_results.h"
 
+#include "comb1x2/possible_classes.h"
 #include "scrutiny/fast_scoring.h"
 #include "scrutiny/hit_count.h"
 
@@ -7,8 +8,7 @@ namespace comb1x2 {
 namespace {
 
 constexpr int kMatch15 = 14;
-constexpr uint32_t kMostPossibleErrors = 4;  // 10 hits
-constexpr uint32_t kErrorClasses = kMostPossibleErrors + 1;
+constexpr size_t kClassBlock = 4096;  // columns classed at once before they are tallied
 
 uint32_t PowerOfThree(size_t k) {
   uint32_t p = 1;
@@ -28,11 +28,9 @@ bool Match15Known(const PartialColumn& partial) {
   return partial.unknown.empty() || partial.unknown.back() != kMatch15;
 }
 
-// The column's signs in the unknown matches as a number in base 3, first unknown most significant.
-uint32_t SignsIndex(const PartialColumn& partial, screen::PackedColumn column) {
-  uint32_t index = 0;
-  for (int m : partial.unknown) index = index * 3 + (screen::SignOfMatch(column, m) % 3);
-  return index;
+ClassRule RuleOf(const PartialColumn& partial) {
+  return {partial.known, KnownMask(partial), Match15Known(partial), partial.unknown,
+          PowerOfThree(partial.unknown.size())};
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ std::vector<screen::PackedColumn> Completions(const PartialColumn& partial) {
 PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table) {
   PossibleCount count{partial, table, Completions(partial), {}, {}};
   if (table.standard)
-    count.classes.assign(kErrorClasses * 2 * count.completions.size(), 0);
+    count.classes.assign(RuleOf(partial).Dump() + 1, 0);  // the last counts what can win nothing
   else
     count.by_table.assign(count.completions.size(), PossiblePrizes{});
   return count;
@@ -84,45 +82,67 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
     }
     return;
   }
-  const uint32_t mask = KnownMask(count.partial);
-  const uint32_t known = count.partial.known;
-  const bool match15_known = Match15Known(count.partial);
-  const uint32_t signs = static_cast<uint32_t>(count.completions.size());
-  for (size_t i = 0; i + 4 <= columns.size(); i += 4) {
-    const screen::PackedColumn column = screen::ColumnFromBytes(columns.data() + i);
-    if (screen::IsExcluded(column)) continue;
-    const uint32_t errors = scrutiny::ErrorsByBits(column & mask, known & mask);
-    if (errors > kMostPossibleErrors) continue;
-    const uint32_t right15 =
-        match15_known && screen::SignOfMatch(column, kMatch15) == screen::SignOfMatch(known, kMatch15);
-    ++count.classes[(errors * 2 + right15) * signs + SignsIndex(count.partial, column)];
+  const ClassRule rule = RuleOf(count.partial);
+  std::vector<uint32_t> classes(kClassBlock);
+  for (size_t from = 0; from < columns.size(); from += kClassBlock * scrutiny::kColumnBytes) {
+    const scrutiny::Bytes block = columns.subspan(from, std::min(columns.size() - from, kClassBlock * scrutiny::kColumnBytes));
+    const size_t written = ClassesOf(scrutiny::ActivePath(), rule, block, classes.data());
+    for (size_t i = 0; i < written; ++i) ++count.classes[classes[i]];
   }
 }
 
+void MergePossibleCount(PossibleCount& into, const PossibleCount& from) {
+  for (size_t i = 0; i < into.classes.size(); ++i) into.classes[i] += from.classes[i];
+  for (size_t j = 0; j < into.by_table.size(); ++j)
+    for (int c = 0; c < kPossibleCategories; ++c) into.by_table[j][c] += from.by_table[j][c];
+}
+
+namespace {
+
+// For every pair of sign numbers (a column's, a completion's): the unknown matches among 1-14 in
+// which they differ, and whether they agree in match 15 where it is unknown.
+struct SignsAgainstSigns {
+  std::vector<uint8_t> differing;
+  std::vector<uint8_t> fifteenth_same;
+};
+
+SignsAgainstSigns CompareEverySigns(const PartialColumn& partial, uint32_t signs) {
+  const size_t k = partial.unknown.size();
+  std::vector<uint8_t> digits(signs * k);  // digit u of s: its sign in unknown match u
+  for (uint32_t s = 0; s < signs; ++s)
+    for (uint32_t u = static_cast<uint32_t>(k), rest = s; u-- > 0; rest /= 3) digits[s * k + u] = rest % 3;
+  SignsAgainstSigns pairs{std::vector<uint8_t>(signs * signs), std::vector<uint8_t>(signs * signs, 1)};
+  for (uint32_t a = 0; a < signs; ++a) {
+    for (uint32_t b = 0; b < signs; ++b) {
+      for (size_t u = 0; u < k; ++u) {
+        const bool differs = digits[a * k + u] != digits[b * k + u];
+        if (partial.unknown[u] == kMatch15)
+          pairs.fifteenth_same[a * signs + b] = !differs;
+        else
+          pairs.differing[a * signs + b] += differs;
+      }
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
 std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
   if (!count.table.standard) return count.by_table;
-  const PartialColumn& partial = count.partial;
   const uint32_t signs = static_cast<uint32_t>(count.completions.size());
-  const size_t k = partial.unknown.size();
+  const bool match15_known = Match15Known(count.partial);
+  const SignsAgainstSigns pairs = CompareEverySigns(count.partial, signs);
   std::vector<PossiblePrizes> prizes(signs, PossiblePrizes{});
   for (uint32_t j = 0; j < signs; ++j) {
-    for (uint32_t errors = 0; errors < kErrorClasses; ++errors) {
-      for (uint32_t right15 = 0; right15 < 2; ++right15) {
-        for (uint32_t s = 0; s < signs; ++s) {
+    for (uint32_t s = 0; s < signs; ++s) {
+      const uint32_t differing = pairs.differing[s * signs + j];
+      for (uint32_t errors = 0; errors + differing <= kMostPossibleErrors; ++errors) {
+        const uint32_t total = errors + differing;
+        for (uint32_t right15 = 0; right15 < 2; ++right15) {
           const uint64_t columns = count.classes[(errors * 2 + right15) * signs + s];
-          if (columns == 0) continue;
-          // Compare the column's signs with the completion's, unknown match by unknown match.
-          uint32_t total = errors, a = s, b = j;
-          bool fifteenth = right15 != 0;
-          for (size_t u = k; u-- > 0; a /= 3, b /= 3) {
-            const bool differs = a % 3 != b % 3;
-            if (partial.unknown[u] == kMatch15)
-              fifteenth = !differs;
-            else
-              total += differs;
-          }
-          if (total > kMostPossibleErrors) continue;
           prizes[j][total + 1] += static_cast<uint32_t>(columns);  // 14 - total hits
+          const bool fifteenth = match15_known ? right15 != 0 : pairs.fifteenth_same[s * signs + j] != 0;
           if (total == 0 && fifteenth) prizes[j][0] += static_cast<uint32_t>(columns);
         }
       }

@@ -42,6 +42,8 @@ struct PossibleCount {
 };
 PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table);
 void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns);
+// Adds the columns `from` has met to `into` (both started from the same partial column and table).
+void MergePossibleCount(PossibleCount& into, const PossibleCount& from);
 // The prizes of each completion, in the order of Completions.
 std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count);
 

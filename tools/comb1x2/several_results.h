@@ -1,8 +1,9 @@
 #pragma once
-// The count of a combination against several results at once: one walk over the column files,
-// each file scored for every result while it is in the buffer. With a prize threshold, the
-// columns that reached it are listed as well.
+// The count of a combination against several results at once, in the same pass as its test:
+// each column file is tested and then scored for every result in the thread that read it. With
+// a prize threshold, the columns that reached it are listed as well, in file order.
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,15 @@ struct ResultCount {
   std::vector<PrizedColumn> prized;
 };
 
-// `min_hits` 0: no listing. Pre: the combination passed the test.
-bool CountResults(const HostCombination& combination, const scrutiny::MismatchTable& table,
-                  int min_hits, std::vector<ResultCount>& results, WalkStop& stop);
+// The test of the combination of the folder and the count of every result. `min_hits` 0: no
+// listing. false with the first fault in file order, or a file that cannot be read.
+bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
+                         const scrutiny::MismatchTable& table, int min_hits,
+                         std::vector<ResultCount>& results, WalkStop& stop);
 
-// The winning columns of a results file: one a line, '#' comments and blank lines skipped.
-bool ReadResultsFile(const std::string& file, std::vector<screen::PackedColumn>& results,
-                     std::string& reason);
+// The winning columns of a results file ("-": `standard_input`): one a line, '#' comments and
+// blank lines skipped, each line at most kLongestInputLine bytes.
+bool ReadResultsFile(const std::string& file, std::istream& standard_input,
+                     std::vector<screen::PackedColumn>& results, std::string& reason);
 
 }  // namespace comb1x2

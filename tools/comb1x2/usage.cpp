@@ -34,6 +34,8 @@ constexpr const char* kToolUsage =
     "  help [ORDEN]\n"
     "      la ayuda de la herramienta o de una orden (como ORDEN --help)\n"
     "\n"
+    "check, scrutinize, possible y stats leen cada fichero una vez, con --threads N hilos\n"
+    "(sin la opción, tantos como procesadores tiene la máquina).\n"
     "Las opciones se escriben --opción VALOR o --opción=VALOR; '-' es la entrada estándar.\n"
     "comb1x2 --version escribe la versión.\n"
     "Estado de salida: 0 hecho; 1 combinación o entrada no válida, o fichero que no se puede\n"
@@ -51,19 +53,22 @@ constexpr const char* kBuildUsage =
     "Si otra orden de comb1x2 usa DIR, espera a que acabe; con --no-wait no espera y falla.\n";
 
 constexpr const char* kCheckUsage =
-    "Uso: comb1x2 check DIR\n"
+    "Uso: comb1x2 check DIR [--json] [--threads N]\n"
     "Comprueba la combinación de DIR como el programa antes de escrutar: tamaños, signos,\n"
-    "columnas todo -UNOS-, columnas excluidas y sumas de control. Escribe un resumen, o el\n"
-    "motivo por el que no es válida (estado 1).\n";
+    "columnas todo -UNOS-, columnas excluidas y sumas de control; y COMBIMAT.1X2 como el\n"
+    "programa al empezar. Escribe un resumen, o el motivo por el que no es válida (estado 1).\n"
+    "Con --json escribe un objeto {\"valid\": true, \"files\": n, \"columns\": n,\n"
+    "\"excluded\": n, \"type\": t}, o {\"valid\": false, \"reason\": \"...\"}.\n";
 
 constexpr const char* kScrutinizeUsage =
-    "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO] [--prized N] [--json]\n"
-    "                        [--prizes FICHERO|LISTA [--members N]]\n"
+    "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N] [--json]\n"
+    "                        [--prizes FICHERO|LISTA [--members N]] [--threads N]\n"
     "GANADORA son los 15 signos 1, X, x, 2 de los resultados. Comprueba la combinación de\n"
     "DIR, cuenta los aciertos de cada columna con DIR/COMBIMAT.1X2 y escribe los premios,\n"
     "de 15 a 0 aciertos. Con --json escribe un objeto\n"
     "{\"columns\": N, \"prizes\": {\"15\": n, ..., \"0\": n}}.\n"
-    "Con varias ganadoras, o --results FICHERO (una por línea, '#' comentarios), escruta\n"
+    "Con varias ganadoras, o --results FICHERO (una por línea, '#' comentarios; '-' es la\n"
+    "entrada estándar; líneas de 1.024 bytes como mucho), escruta\n"
     "todas en una sola pasada y escribe una tabla por resultado (con --json, una lista de\n"
     "objetos con \"winning\").\n"
     "--prized N (de 10 a 15) lista además las columnas con N o más aciertos: fichero,\n"
@@ -105,17 +110,19 @@ constexpr const char* kListUsage =
     "(las excluidas con '-' delante).\n";
 
 constexpr const char* kPossibleUsage =
-    "Uso: comb1x2 possible DIR PARCIAL [--json]\n"
+    "Uso: comb1x2 possible DIR PARCIAL [--json] [--threads N]\n"
     "PARCIAL son 15 signos 1, X, 2 con '?' en los partidos aún sin resultado (como mucho 6).\n"
     "Escribe, para cada forma de acabar esos partidos (en el orden 1, X, 2), las columnas\n"
     "con 15, 14, 13, 12, 11 y 10 aciertos. Una sola pasada por la combinación.\n";
 
 constexpr const char* kStatsUsage =
-    "Uso: comb1x2 stats DIR\n"
+    "Uso: comb1x2 stats DIR [--json] [--threads N]\n"
     "Escribe ficheros, columnas, excluidas y tipo; para cada partido cuántas columnas\n"
     "escrutadas llevan 1, X y 2; el mayor número de columnas todo -UNOS- en un fichero; y la\n"
     "huella SHA-256 de COMB_1X2.PAR y los ficheros de columnas en orden (la misma que da\n"
-    "sha256sum de los ficheros unidos), para comprobar que la copia es la del organizador.\n";
+    "sha256sum de los ficheros unidos), para comprobar que la copia es la del organizador.\n"
+    "Con --json, un objeto con \"files\", \"columns\", \"excluded\", \"counted\", \"type\",\n"
+    "\"signs\" (por partido), \"most_all_ones\" y \"sha256\".\n";
 
 }  // namespace
 

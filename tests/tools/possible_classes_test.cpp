@@ -1,0 +1,53 @@
+// The classes of the possible prizes, on every path this machine has, against the portable
+// reading: random columns with excluded ones, code 3 and all-zero columns among them.
+#include "comb1x2/possible_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "screen/packed_column.h"
+
+namespace comb1x2 {
+namespace {
+
+TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
+  std::mt19937 random(5);
+  const std::vector<std::vector<int>> unknowns = {{}, {3}, {0, 14}, {1, 2, 3, 4, 5, 6}, {0, 5, 6, 9, 10, 14}};
+  for (const std::vector<int>& unknown : unknowns) {
+    uint32_t signs = 1, mask = 0x0FFFFFFF;
+    for (int m : unknown) {
+      signs *= 3;
+      if (m < 14) mask &= ~(3u << (2 * m));
+    }
+    screen::PackedColumn known = 0;
+    for (int m = 0; m < 15; ++m) known = screen::WithSign(known, m, static_cast<screen::SignCode>(random() % 3));
+    for (int m : unknown) known = screen::WithSign(known, m, screen::kSign1);
+    const ClassRule rule{known, mask, unknown.empty() || unknown.back() != 14, unknown, signs};
+    for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 1000u}) {
+      std::vector<uint8_t> bytes(4 * length);
+      for (size_t i = 0; i < length; ++i) {
+        uint32_t c = known;
+        for (int flips = static_cast<int>(random() % 7); flips > 0; --flips)
+          c = screen::WithSign(c, static_cast<int>(random() % 15), static_cast<screen::SignCode>(random() % 4));
+        if (random() % 11 == 0) c |= screen::kExclusionMark;
+        if (random() % 13 == 0) c = 0;
+        for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(c >> (8 * b));
+      }
+      // The classes that can win, in file order; a path may write the others as Dump().
+      const auto winning_classes = [&](scrutiny::KernelPath path) {
+        std::vector<uint32_t> classes(length);
+        classes.resize(ClassesOf(path, rule, bytes, classes.data()));
+        std::erase(classes, rule.Dump());
+        return classes;
+      };
+      const std::vector<uint32_t> portable = winning_classes(scrutiny::KernelPath::kPortable);
+      for (uint32_t cls : portable) EXPECT_LT(cls, rule.Dump());
+      for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
+        EXPECT_EQ(winning_classes(path), portable) << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace comb1x2

@@ -1,0 +1,10 @@
+#pragma once
+// Text as a JSON string: quoted, with quotes, backslashes and control bytes escaped. The tool's
+// texts are UTF-8 and pass as they are.
+#include <string>
+
+namespace comb1x2 {
+
+std::string JsonString(const std::string& text);
+
+}  // namespace comb1x2
