@@ -183,4 +183,14 @@ bool CommitStaging(const FolderLock& folder, const std::string& folder_name,
   return done;
 }
 
+bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
+                      const std::vector<NewFile>& files, Staging& staging, std::string& reason) {
+  bool done = true;
+  for (const NewFile& file : files)
+    done = done && MoveIn(staging, folder.descriptor, file.name, reason);
+  done = done && SyncFolder(folder.descriptor, folder_name, reason);
+  RemoveStaging(staging);
+  return done;
+}
+
 }  // namespace comb1x2

@@ -58,4 +58,9 @@ bool CommitStaging(const FolderLock& folder, const std::string& folder_name,
                    const std::vector<NewFile>& files, const std::string& last, Staging& staging,
                    std::string& reason);
 
+// The staged files put in place in `files` order, removing nothing else: for files that sit
+// beside a combination (the matchday record, the title screen). The staging folder is removed.
+bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
+                      const std::vector<NewFile>& files, Staging& staging, std::string& reason);
+
 }  // namespace comb1x2

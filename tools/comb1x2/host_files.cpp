@@ -123,7 +123,7 @@ bool WriteFilesBeside(const fs::path& folder, const std::vector<NamedBytes>& fil
     RemoveStaging(staging);
     return false;
   }
-  return CommitStaging(lock, folder.string(), named, named.back().name, staging, reason);
+  return PutStagedInPlace(lock, folder.string(), named, staging, reason);
 }
 
 }  // namespace comb1x2

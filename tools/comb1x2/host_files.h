@@ -41,8 +41,8 @@ struct NamedBytes {
   std::span<const uint8_t> bytes;
 };
 // Writes every file under the folder's lock into a fresh staging folder inside `folder`, syncs
-// them, then puts them in place in the order given, the last (the file that makes the set valid)
-// after the others, as a build commits its files. If a write fails, `folder` is left as it was.
+// them, then puts them in place in the order given (the last after the others), leaving every
+// other file of the folder as it is. If a write fails, `folder` is left as it was.
 bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NamedBytes>& files,
                       std::string& reason);
 
