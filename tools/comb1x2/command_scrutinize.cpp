@@ -36,7 +36,7 @@ int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& req
   }
   if (split.options.contains("--results")) {
     std::string reason;
-    if (!ReadResultsFile(*split.options.at("--results"), request.results, reason)) return Refused(io, reason);
+    if (!ReadResultsFile(*split.options.at("--results"), io.in, request.results, reason)) return Refused(io, reason);
   }
   if (request.results.empty()) return UsageError(io, "scrutinize", "indique la columna ganadora");
   request.several = request.results.size() > 1 || split.options.contains("--results");

@@ -27,28 +27,43 @@ bool CountResults(const HostCombination& combination, const scrutiny::MismatchTa
   return WalkColumnFiles(combination, count_file, stop);
 }
 
-bool ReadResultsFile(const std::string& file, std::vector<screen::PackedColumn>& results,
-                     std::string& reason) {
-  std::ifstream in(file);
-  if (!in) {
-    reason = "no se puede leer " + file;
-    return false;
-  }
+namespace {
+
+bool ReadResults(std::istream& in, const std::string& name,
+                 std::vector<screen::PackedColumn>& results, std::string& reason) {
   std::string line;
   for (uint64_t number = 1; std::getline(in, line); ++number) {
     const ParsedLine parsed = ParseColumnLine(line);
     if (parsed.kind == LineKind::kSkipped) continue;
     if (parsed.kind == LineKind::kRefused || screen::IsExcluded(parsed.column)) {
-      reason = file + ", línea " + Grouped(number) + ": no es una columna ganadora de 15 signos 1, X, 2";
+      reason =
+          name + ", línea " + Grouped(number) + ": no es una columna ganadora de 15 signos 1, X, 2";
       return false;
     }
     results.push_back(parsed.column);
   }
+  if (in.bad()) {
+    reason = "no se puede leer " + name;
+    return false;
+  }
   if (results.empty()) {
-    reason = file + ": no hay ningún resultado";
+    reason = name + ": no hay ningún resultado";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadResultsFile(const std::string& file, std::istream& standard_input,
+                     std::vector<screen::PackedColumn>& results, std::string& reason) {
+  if (file == "-") return ReadResults(standard_input, "la entrada estándar", results, reason);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    reason = "no se puede leer " + file;
+    return false;
+  }
+  return ReadResults(in, file, results, reason);
 }
 
 }  // namespace comb1x2

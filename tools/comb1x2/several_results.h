@@ -3,6 +3,7 @@
 // each file scored for every result while it is in the buffer. With a prize threshold, the
 // columns that reached it are listed as well.
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct ResultCount {
 bool CountResults(const HostCombination& combination, const scrutiny::MismatchTable& table,
                   int min_hits, std::vector<ResultCount>& results, WalkStop& stop);
 
-// The winning columns of a results file: one a line, '#' comments and blank lines skipped.
-bool ReadResultsFile(const std::string& file, std::vector<screen::PackedColumn>& results,
-                     std::string& reason);
+// The winning columns of a results file ("-": `standard_input`): one a line, '#' comments and
+// blank lines skipped.
+bool ReadResultsFile(const std::string& file, std::istream& standard_input,
+                     std::vector<screen::PackedColumn>& results, std::string& reason);
 
 }  // namespace comb1x2
