@@ -1,6 +1,9 @@
 // The organiser's commands of the tool: the matchday record, the title screen, prize money in
 // euros, and the habits every command shares.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -246,6 +249,27 @@ TEST(Comb1x2Title, DrawsTheTextCentredInOneAttributeAndKeepsTheStatusText) {
   EXPECT_EQ(left[11 * 160], 'I');
   EXPECT_EQ(left[11 * 160 + 1], kTitleAttribute);
   EXPECT_EQ(left[app::kPictureBytes], 0);
+}
+
+// A new picture keeps the status text of the file it replaces, so a file that is there but cannot
+// be read is not replaced: its text would be lost unseen. A socket stands for it, as a test run
+// by root reads any regular file.
+TEST(Comb1x2Title, APersonalFileThatCannotBeReadIsNotReplaced) {
+  ScratchFolder folder;
+  const fs::path file = folder.path / "PERSCOP.1X2";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(file.string().size(), sizeof address.sun_path);
+  std::copy_n(file.c_str(), file.string().size(), address.sun_path);
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket_fd, 0);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const ToolRun run = Tool({"title", folder.path.string(), "-"}, "Peña\n");
+  ::close(socket_fd);
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_TRUE(StartsWith(run.err, "comb1x2: no se puede leer PERSCOP.1X2: ")) << run.err;
+  EXPECT_TRUE(fs::is_socket(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
 }
 
 TEST(Comb1x2Money, AmountsAreWholeCents) {
