@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/matchday_record.h"
 #include "app/personal_screen_file.h"
@@ -518,6 +519,33 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
   }
 }
 
+// The synopsis in a usage text: the line that starts with `start` and the lines after it that go
+// on with more options in brackets.
+std::string SynopsisLines(const std::string& usage, const std::string& start) {
+  size_t at = usage.find(start);
+  if (at == std::string::npos) return "";
+  std::string synopsis;
+  for (bool first = true; at < usage.size(); first = false) {
+    const size_t end = std::min(usage.find('\n', at), usage.size());
+    const std::string line = usage.substr(at, end - at);
+    const size_t text = line.find_first_not_of(' ');
+    if (!first && (text == std::string::npos || line[text] != '[')) break;
+    synopsis += line + "\n";
+    at = end + 1;
+  }
+  return synopsis;
+}
+
+std::set<std::string> OptionsOf(const std::string& synopsis) {
+  std::set<std::string> options;
+  for (size_t at = synopsis.find("--"); at != std::string::npos; at = synopsis.find("--", at)) {
+    const size_t end = synopsis.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    options.insert(synopsis.substr(at, end - at));
+    at = end;
+  }
+  return options;
+}
+
 TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   const std::string usage = UsageOf("");
   for (const char* listed :
@@ -529,6 +557,18 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
         "title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]", "help [ORDEN]",
         "--version"})
     EXPECT_NE(usage.find(listed), std::string::npos) << listed;
+
+  // Every option a command's own usage line gives is in its entry of the tool's usage, so that the
+  // two cannot drift apart when a command gains one.
+  for (const char* command :
+       {"build", "check", "scrutinize", "list", "possible", "stats", "matchday", "title"}) {
+    SCOPED_TRACE(command);
+    const std::set<std::string> own = OptionsOf(SynopsisLines(UsageOf(command), "Uso: comb1x2 "));
+    const std::set<std::string> listed =
+        OptionsOf(SynopsisLines(usage, std::string("  ") + command + " "));
+    EXPECT_FALSE(listed.empty() && !own.empty());
+    for (const std::string& option : own) EXPECT_TRUE(listed.contains(option)) << option;
+  }
 }
 
 }  // namespace
