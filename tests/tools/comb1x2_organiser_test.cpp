@@ -420,6 +420,7 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
       {{"title", "--help"}, "", kExitDone, UsageOf("title"), ""},
       {{"help", "matchday"}, "", kExitDone, UsageOf("matchday"), ""},
       {{"help"}, "", kExitDone, UsageOf(""), ""},
+      {{"help", "help"}, "", kExitDone, UsageOf(""), ""},
       {{"help", "nada"}, "", kExitUsage, "", "comb1x2: orden desconocida: nada\n"},
       {{"help", "title", "check"}, "", kExitUsage, "", "help lleva como mucho una orden"},
       {{"matchday", dir, "--jornada=24"}, "", kExitDone, "", ""},
