@@ -247,6 +247,28 @@ void KeyDecoderSeeds() {
     Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(s));
 }
 
+// The organiser's texts, each behind the byte that picks its reader (0 clubs, 1 title and
+// status, 2 prize list, 3 prize file): sound texts and the refusals the tests pin.
+void OrganiserTextSeeds() {
+  std::string pairs = "# jornada 23\n", names;
+  for (int m = 1; m <= 15; ++m)
+    pairs += "Atlético " + std::to_string(m) + " / Peña " + std::to_string(m) + "\n";
+  for (int i = 1; i <= 30; ++i) names += "Club " + std::to_string(i) + "\n";
+  const std::pair<const char*, std::string> seeds[] = {
+      {"clubs_in_pairs", '\0' + pairs},
+      {"clubs_one_a_line", '\0' + names},
+      {"club_of_21", '\0' + std::string("Casa / Sociedad Deportiva Ab\n")},
+      {"club_not_in_cp850", '\0' + std::string("Unión € / Betis\n")},
+      {"title", '\1' + std::string("PEÑA «EL GOL»\n\nTemporada 1995/96\n")},
+      {"title_too_wide", '\1' + std::string(79, 'A') + "\n"},
+      {"prize_list", '\2' + std::string("15=1234567,89;14=75.5;12=0")},
+      {"prize_list_twice", '\2' + std::string("15=1;15=2")},
+      {"prize_file", '\3' + std::string("# jornada 23\n15 = 100\n\n13=3,1\n")},
+      {"prize_file_grouped", '\3' + std::string("14=1.000,00\n")},
+  };
+  for (const auto& [name, text] : seeds) Seed("organiser_text_fuzz", name, Text(text));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,5 +284,6 @@ int main(int argc, char** argv) {
   KeyDecoderSeeds();
   ConfigurationSeeds();
   ProgramKeySeeds();
+  OrganiserTextSeeds();
   return 0;
 }

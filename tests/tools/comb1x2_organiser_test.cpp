@@ -1,10 +1,14 @@
 // The organiser's commands of the tool: the matchday record, the title screen, prize money in
 // euros, and the habits every command shares.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/matchday_record.h"
 #include "app/personal_screen_file.h"
@@ -186,7 +190,13 @@ TEST(Comb1x2Organiser, RefusedInputIsToldWithItsLineAndNothingIsWritten) {
       {{"title", "-"},
        "Peña\nPrecio: 5 €\n",
        "título: línea 2, columna 11: «€» no existe en la página de códigos 850\n"},
+      {{"matchday", "--clubs", "-"},
+       "Real / Sevilla\nCoro ♪ / Betis\n",
+       "equipos: línea 2, columna 6: «♪» es un carácter de control en la página de códigos 850\n"},
       {{"title", "-"}, "ok\n\xC3(\n", "título: línea 2, columna 1: no es texto UTF-8 válido\n"},
+      {{"title", "-"},
+       "Casa ⌂\n",
+       "título: línea 1, columna 6: «⌂» es un carácter de control en la página de códigos 850\n"},
       {{"title", "-"},
        std::string(79, 'A') + "\n",
        "título: línea 1: tiene 79 caracteres; caben 78, los que muestra el programa\n"},
@@ -246,6 +256,27 @@ TEST(Comb1x2Title, DrawsTheTextCentredInOneAttributeAndKeepsTheStatusText) {
   EXPECT_EQ(left[11 * 160], 'I');
   EXPECT_EQ(left[11 * 160 + 1], kTitleAttribute);
   EXPECT_EQ(left[app::kPictureBytes], 0);
+}
+
+// A new picture keeps the status text of the file it replaces, so a file that is there but cannot
+// be read is not replaced: its text would be lost unseen. A socket stands for it, as a test run
+// by root reads any regular file.
+TEST(Comb1x2Title, APersonalFileThatCannotBeReadIsNotReplaced) {
+  ScratchFolder folder;
+  const fs::path file = folder.path / "PERSCOP.1X2";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(file.string().size(), sizeof address.sun_path);
+  std::copy_n(file.c_str(), file.string().size(), address.sun_path);
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket_fd, 0);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const ToolRun run = Tool({"title", folder.path.string(), "-"}, "Peña\n");
+  ::close(socket_fd);
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_TRUE(StartsWith(run.err, "comb1x2: no se puede leer PERSCOP.1X2: ")) << run.err;
+  EXPECT_TRUE(fs::is_socket(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
 }
 
 TEST(Comb1x2Money, AmountsAreWholeCents) {
@@ -389,6 +420,7 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
       {{"title", "--help"}, "", kExitDone, UsageOf("title"), ""},
       {{"help", "matchday"}, "", kExitDone, UsageOf("matchday"), ""},
       {{"help"}, "", kExitDone, UsageOf(""), ""},
+      {{"help", "help"}, "", kExitDone, UsageOf(""), ""},
       {{"help", "nada"}, "", kExitUsage, "", "comb1x2: orden desconocida: nada\n"},
       {{"help", "title", "check"}, "", kExitUsage, "", "help lleva como mucho una orden"},
       {{"matchday", dir, "--jornada=24"}, "", kExitDone, "", ""},
@@ -401,6 +433,11 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
       {{"matchday", dir}, "", kExitDone, "Jornada: 24\n", ""},
       {{"matchday", missing, "--new"}, "", kExitRefused, "", "no existe el directorio"},
       {{"matchday", missing}, "", kExitRefused, "", "no existe el directorio"},
+      {{"title", dir + "/COMB_1X2.PAR", "--status", "x"},
+       "",
+       kExitRefused,
+       "",
+       "COMB_1X2.PAR no es un directorio\n"},
       {{"matchday", dir, "--signs", "1X2"}, "", kExitUsage, "", "--signs lleva 15 signos"},
       {{"title", dir}, "", kExitUsage, "", "indique el texto del título o --status"},
       {{"title", dir, "-"}, "Peña\n", kExitDone, "", ""},
@@ -414,6 +451,26 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
        "",
        kExitDone,
        "Columnas con 12 o más aciertos: 1\n",
+       ""},
+      {{"scrutinize", dir, "--results", "-"},
+       "# jornada 24\n1X21X21X21X21X2\n222222222222222\n",
+       kExitDone,
+       "Resultado 1X21X21X21X21X2\nPREMIOS ESCRUTINIO\n15 aciertos           1\n",
+       ""},
+      {{"scrutinize", dir, "--results=-"},
+       "1X21X21X21X21X2\n1X2\n",
+       kExitRefused,
+       "",
+       "comb1x2: la entrada estándar, línea 2: no es una columna ganadora"},
+      {{"scrutinize", dir, "--results", "-"},
+       "# nada\n",
+       kExitRefused,
+       "",
+       "comb1x2: la entrada estándar: no hay ningún resultado\n"},
+      {{"scrutinize", dir, "1X21X21X21X21X2", "--prizes", "-"},
+       "15=10\n",
+       kExitDone,
+       "15 aciertos           1            10,00             10,00\n",
        ""},
       {{"scrutinize", dir, "1X21X21X21X21X2", "--members", "3"},
        "",
@@ -463,6 +520,33 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
   }
 }
 
+// The synopsis in a usage text: the line that starts with `start` and the lines after it that go
+// on with more options in brackets.
+std::string SynopsisLines(const std::string& usage, const std::string& start) {
+  size_t at = usage.find(start);
+  if (at == std::string::npos) return "";
+  std::string synopsis;
+  for (bool first = true; at < usage.size(); first = false) {
+    const size_t end = std::min(usage.find('\n', at), usage.size());
+    const std::string line = usage.substr(at, end - at);
+    const size_t text = line.find_first_not_of(' ');
+    if (!first && (text == std::string::npos || line[text] != '[')) break;
+    synopsis += line + "\n";
+    at = end + 1;
+  }
+  return synopsis;
+}
+
+std::set<std::string> OptionsOf(const std::string& synopsis) {
+  std::set<std::string> options;
+  for (size_t at = synopsis.find("--"); at != std::string::npos; at = synopsis.find("--", at)) {
+    const size_t end = synopsis.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    options.insert(synopsis.substr(at, end - at));
+    at = end;
+  }
+  return options;
+}
+
 TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   const std::string usage = UsageOf("");
   for (const char* listed :
@@ -474,6 +558,18 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
         "title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]", "help [ORDEN]",
         "--version"})
     EXPECT_NE(usage.find(listed), std::string::npos) << listed;
+
+  // Every option a command's own usage line gives is in its entry of the tool's usage, so that the
+  // two cannot drift apart when a command gains one.
+  for (const char* command :
+       {"build", "check", "scrutinize", "list", "possible", "stats", "matchday", "title"}) {
+    SCOPED_TRACE(command);
+    const std::set<std::string> own = OptionsOf(SynopsisLines(UsageOf(command), "Uso: comb1x2 "));
+    const std::set<std::string> listed =
+        OptionsOf(SynopsisLines(usage, std::string("  ") + command + " "));
+    EXPECT_FALSE(listed.empty() && !own.empty());
+    for (const std::string& option : own) EXPECT_TRUE(listed.contains(option)) << option;
+  }
 }
 
 }  // namespace

@@ -59,8 +59,11 @@ int ShowUsage(const ToolStreams& io, const std::string& command) {
 
 bool FolderExists(const ToolStreams& io, const std::filesystem::path& folder) {
   std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  Refused(io, "no existe el directorio " + folder.string());
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (std::filesystem::is_directory(status)) return true;
+  // A file given for the folder is named as such: "no existe" would send the user looking for it.
+  Refused(io, std::filesystem::exists(status) ? folder.string() + " no es un directorio"
+                                              : "no existe el directorio " + folder.string());
   return false;
 }
 

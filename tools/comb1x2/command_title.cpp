@@ -26,19 +26,22 @@ std::optional<uint8_t> HexByte(const std::string& text) {
   return static_cast<uint8_t>(digit(text[0]) * 16 + digit(text[1]));
 }
 
-// The status-line text the folder's file already has, so that a new picture keeps it.
-std::array<uint8_t, app::kStatusTextBytes> PresentStatus(const fs::path& file) {
+// The status-line text the folder's file already has, so that a new picture keeps it; none where
+// there is no file or one the program ignores (under 4080 bytes). A file that cannot be read is
+// refused: replacing it would lose a text nobody saw.
+bool PresentStatus(const fs::path& file, std::array<uint8_t, app::kStatusTextBytes>& status,
+                   std::string& reason) {
+  status = {};
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(file, error))) return true;
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
-  std::string ignored;
-  std::error_code error;
-  if (!fs::exists(fs::symlink_status(file, error)) ||
-      !ReadFilePrefix(file, app::kPersonalFileBytes, bytes, size, ignored) ||
-      bytes.size() < app::kPersonalFileBytes)
-    return {};
-  return app::DecodePersonalScreen(
-             std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()))
-      .status;
+  if (!ReadFilePrefix(file, app::kPersonalFileBytes, bytes, size, reason)) return false;
+  if (bytes.size() < app::kPersonalFileBytes) return true;
+  status = app::DecodePersonalScreen(
+               std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()))
+               .status;
+  return true;
 }
 
 }  // namespace
@@ -84,9 +87,12 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
   const fs::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const fs::path file = FindFile(folder, kPersonalName);
-  screen.status = has_status ? status.bytes : PresentStatus(file);
-  const auto bytes = app::EncodePersonalScreen(screen);
   std::string reason;
+  if (has_status)
+    screen.status = status.bytes;
+  else if (!PresentStatus(file, screen.status, reason))
+    return Refused(io, reason);
+  const auto bytes = app::EncodePersonalScreen(screen);
   if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
   return kExitDone;

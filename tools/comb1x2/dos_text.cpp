@@ -23,10 +23,12 @@ DosText ToDosText(std::string_view utf8) {
     };
     if (d.length == 0) return refuse("no es texto UTF-8 válido");
     if (d.code_point < 0x20 || d.code_point == 0x7F) return refuse("carácter de control");
+    const std::string character(utf8.substr(at, d.length));
     const std::optional<uint8_t> byte = pc::cp850::FromUnicode(d.code_point);
-    if (!byte)
-      return refuse("«" + std::string(utf8.substr(at, d.length)) +
-                    "» no existe en la página de códigos 850");
+    if (!byte) return refuse("«" + character + "» no existe en la página de códigos 850");
+    // The glyphs the PC shows for the control bytes (♪ for 0x0D, ⌂ for 0x7F) are those bytes.
+    if (*byte < 0x20 || *byte == 0x7F)
+      return refuse("«" + character + "» es un carácter de control en la página de códigos 850");
     text.bytes.push_back(static_cast<char>(*byte));
     at += d.length;
   }

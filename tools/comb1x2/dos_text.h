@@ -15,8 +15,9 @@ struct DosText {
   size_t bad_column = 0;  // from 1, the character refused; 0 when the text was taken
   std::string why;        // why it was refused
 };
-// Control characters are refused too: the program would cut a text at a NUL or draw the others as
-// symbols nobody typed.
+// Control characters are refused too, and the PC's glyphs that stand for their bytes (♪ is 0x0D):
+// the program would cut a text at a NUL, move its write position at 0x08, 0x0A and 0x0D, or draw
+// the others as symbols nobody typed.
 DosText ToDosText(std::string_view utf8);
 
 // The characters of a UTF-8 text (its bytes that start one).
