@@ -1,5 +1,6 @@
 // The simulated PC's faults told by what a call works on: they strike the n-th call of their
-// function on their file or drive, whatever other files are used meanwhile.
+// function on their file or drive, whatever other files are used meanwhile; named by neither,
+// the n-th call of the function from the injection on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "pc/dos_errors.h"
 #include "pc/dos_files.h"
+#include "pc/dos_memory.h"
 #include "support/fresh_program.h"
 
 namespace {
@@ -49,6 +51,7 @@ TEST_F(FaultInjection, AFaultOnAFileStrikesOnlyTheCallsOnThatFile) {
       {"a whole path", pc::sim::OnFile(0x3D, "A:\\UNO.TXT", kAccessDenied), {4}},
       {"a drive", pc::sim::OnDrive(0x3D, 'a', kAccessDenied), {4}},
       {"another function", pc::sim::OnFile(0x3C, "UNO.TXT", kAccessDenied), {}},
+      {"any file, counted from the injection", pc::sim::OnNextCall(0x3D, kAccessDenied, 3), {3}},
   };
   for (const Case& c : cases) {
     PowerOnWithFiles();
@@ -56,6 +59,14 @@ TEST_F(FaultInjection, AFaultOnAFileStrikesOnlyTheCallsOnThatFile) {
     EXPECT_EQ(FailedOpens({"C:\\DOS.TXT", "C:\\UNO.TXT", "UNO.TXT", "A:\\UNO.TXT"}), c.failed)
         << c.what;
   }
+}
+
+TEST_F(FaultInjection, ANextCallFaultStrikesACallThatWorksOnNoFile) {
+  const AllocateReply before = AllocateMemory(1);
+  ASSERT_FALSE(before.carry);
+  pc_.InjectFault(pc::sim::OnNextCall(0x48, kInsufficientMemory));
+  EXPECT_TRUE(AllocateMemory(1).carry);
+  EXPECT_FALSE(AllocateMemory(1).carry) << "only the first call from the injection fails";
 }
 
 TEST_F(FaultInjection, AHandleCallIsOnTheFileItsHandleWasOpenedOn) {

@@ -33,13 +33,6 @@ namespace {
 using namespace pc::sim;
 using testing_support::CellText;
 
-// The n-th call of the function from the F10 that starts the scrutiny (from 1) fails.
-struct FaultAfterF10 {
-  uint8_t function = 0;
-  int nth = 1;
-  uint16_t error = 0;
-};
-
 // What the user saw of one run, and what the program held at its end.
 struct ObservedRun {
   bool ended = false;                // through DOS, not stuck waiting for a key
@@ -48,6 +41,7 @@ struct ObservedRun {
   std::optional<std::array<std::string, scrutiny::kPrizeCategories>> prizes;  // as shown
   bool left_from_editing = false;  // a question that could not be shown sent it back there
   int faulted_calls = 0;           // calls of the faulted function from F10 on
+  int failed_calls = 0;            // calls the fault made fail
   int open_handles_at_end = 0;
   uint32_t arena_used_before_f10 = 0;
   uint32_t arena_used_at_end = 0;
@@ -158,8 +152,9 @@ class DosFaults : public testing_support::ProgramScenario {
   }
 
   // Types the winning column, presses F10 and answers every dialog with `answer`, except the
-  // question after the prize table, which is answered no so that the program ends.
-  ObservedRun RunScrutiny(std::optional<FaultAfterF10> fault, uint16_t answer) {
+  // question after the prize table, which is answered no so that the program ends. The fault is
+  // armed at the F10 that starts the scrutiny: its calls count from there.
+  ObservedRun RunScrutiny(std::optional<pc::sim::CallFault> fault, uint16_t answer) {
     ObservedRun run;
     for (const uint16_t k : testing_support::KeysOfColumn(Winning())) pc_.Add(Key(k));
     int calls_before = 0;
@@ -167,7 +162,7 @@ class DosFaults : public testing_support::ProgramScenario {
       run.arena_used_before_f10 = pc::dos::ArenaUsedParagraphs();
       if (!fault) return;
       calls_before = pc_.DosCalls(fault->function);
-      pc_.InjectFault({fault->function, calls_before + fault->nth, fault->error});
+      pc_.InjectFault(*fault);
     }));
     pc_.Add(Key(engine::KEY_F10));
     for (int i = 0; i < kMostDialogs; ++i) {
@@ -196,6 +191,7 @@ class DosFaults : public testing_support::ProgramScenario {
       run.stuck_on = stuck.what();
     }
     if (fault) run.faulted_calls = pc_.DosCalls(fault->function) - calls_before;
+    run.failed_calls = pc_.InjectedFaults();
     run.open_handles_at_end = pc::dos::OpenFileHandles();
     run.arena_used_at_end = pc::dos::ArenaUsedParagraphs();
     run.saved = SavedRecord();
@@ -265,8 +261,9 @@ TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
       Restart();
-      const ObservedRun run = RunScrutiny(FaultAfterF10{kind.function, nth, kind.error}, 'N');
+      const ObservedRun run = RunScrutiny(pc::sim::OnNextCall(kind.function, kind.error, nth), 'N');
       if (run.faulted_calls < nth) break;  // past the last call of its kind
+      EXPECT_EQ(run.failed_calls, 1);
       ExpectSoundEnd(run, clean, kind.silent_save_failure);
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -285,20 +282,21 @@ TEST_F(DosFaults, EveryCallFailingInTurnOnTheDisketteWithEveryRetryTaken) {
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
       Restart();
-      const ObservedRun run = RunScrutiny(FaultAfterF10{kind.function, nth, kind.error}, 'S');
+      const ObservedRun run = RunScrutiny(pc::sim::OnNextCall(kind.function, kind.error, nth), 'S');
       if (run.faulted_calls < nth) break;
+      EXPECT_EQ(run.failed_calls, 1);
       ExpectSoundEnd(run, clean, kind.silent_save_failure);
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
 
-// The first call of each kind after F10, failing: the message the user sees for it, and how the
-// run ends. Every question is answered no, except where a row retries.
+// The first call of each kind on a file of the scrutiny (from F10 on), failing: the message the
+// user sees for it, and how the run ends. Every question is answered no, except where a row
+// retries.
 struct FirstCallCase {
   const char* name;
-  uint8_t function;
-  uint16_t error;
+  pc::sim::CallFault fault;
   uint16_t answer;
   bool prizes;  // the prize table of the whole combination was shown
   bool new_record_saved;
@@ -311,34 +309,42 @@ TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
   const char* kDefective = "COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR";
   const char* kTestFailed = "¡ ERROR EN LA COMBINACION A ESCRUTAR !";
   using namespace pc::dos;
+  using pc::sim::OnFile;
+  constexpr const char* kPar = "COMB_1X2.PAR";
+  constexpr const char* kNewRecord = "JORNADA.$$$";  // written aside, then renamed over the old
   // clang-format off
   const FirstCallCase cases[] = {
       // The test finds no PAR file (a path error) and says nothing; the count opens it again.
-      {"open of the PAR file",     0x3D, kAccessDenied,       'N', true,  true,  {}},
-      {"read of the PAR file",     0x3F, kGeneralFailure,     'N', false, true,
+      {"open of the PAR file",     OnFile(0x3D, kPar, kAccessDenied),         'N', true,  true,
+       {}},
+      {"read of the PAR file",     OnFile(0x3F, kPar, kGeneralFailure),       'N', false, true,
        {"ERROR :  Error de lectura de fichero", kTestFailed, kDefective}},
-      {"close of the PAR file",    0x3E, kInvalidHandle,      'N', true,  true,  {}},
-      {"size of the PAR file",     0x42, kInvalidHandle,      'N', true,  true,  {}},
-      // The busy box cannot save the screen beneath it and goes on without.
-      {"memory for the busy box",  0x48, kInsufficientMemory, 'N', true,  true,
+      {"close of the PAR file",    OnFile(0x3E, kPar, kInvalidHandle),        'N', true,  true,
+       {}},
+      {"size of the PAR file",     OnFile(0x42, kPar, kInvalidHandle),        'N', true,  true,
+       {}},
+      // The busy box cannot save the screen beneath it and goes on without. A memory call works
+      // on no file: the first one from F10 is the box's.
+      {"memory for the busy box",  pc::sim::OnNextCall(0x48, kInsufficientMemory), 'N', true, true,
        {"ERROR : Fallo en reserva de memoria"}},
-      {"create of the new record", 0x3C, kAccessDenied,       'N', true,  false,
+      {"create of the new record", OnFile(0x3C, kNewRecord, kAccessDenied),   'N', true,  false,
        {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
-      {"create retried",           0x3C, kAccessDenied,       'S', true,  true,
+      {"create retried",           OnFile(0x3C, kNewRecord, kAccessDenied),   'S', true,  true,
        {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
-      {"write of the new record",  0x40, kGeneralFailure,     'N', true,  false,
+      {"write of the new record",  OnFile(0x40, kNewRecord, kGeneralFailure), 'N', true,  false,
        {"ERROR :  Error de escritura en disco"}},
       // The rename asks what a denied create asks; no keeps the old record.
-      {"rename of the new record", 0x56, kAccessDenied,       'N', true,  false,
+      {"rename of the new record", OnFile(0x56, kNewRecord, kAccessDenied),   'N', true,  false,
        {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
-      {"rename retried",           0x56, kAccessDenied,       'S', true,  true,
+      {"rename retried",           OnFile(0x56, kNewRecord, kAccessDenied),   'S', true,  true,
        {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
   };
   // clang-format on
   for (const FirstCallCase& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    const ObservedRun run = RunScrutiny(FaultAfterF10{c.function, 1, c.error}, c.answer);
+    const ObservedRun run = RunScrutiny(c.fault, c.answer);
+    EXPECT_EQ(run.failed_calls, 1) << "the fault met no call of its kind";
     ExpectSoundEnd(run, clean, false);
     if (::testing::Test::HasFatalFailure()) return;
     for (const char* message : c.messages) EXPECT_TRUE(run.Saw(message)) << message;
@@ -366,8 +372,8 @@ TEST_F(DosFaults, AFileNotFoundOnTheDisketteIsAskedForAndYesRetries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    // The opens of the test: the PAR file's existence, its size, its loading, then file 000.
-    const ObservedRun run = RunScrutiny(FaultAfterF10{0x3D, 4, pc::dos::kFileNotFound}, c.answer);
+    const ObservedRun run =
+        RunScrutiny(pc::sim::OnFile(0x3D, "COMB_1X2.000", pc::dos::kFileNotFound), c.answer);
     ExpectSoundEnd(run, clean, false);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(run.Saw(kNotFound));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/result_status.h"
+#include "pc/dos_errors.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
 #include "pc/video_bios.h"
@@ -102,7 +103,7 @@ TEST_F(SavedAreas, ReleaseRefusedAfterTheCellsAreBack) {
   const screen::RegionHandle handle = screen::SaveRegion(0, 0, 3, 1, 0);
   const uint16_t first = CellWord(0, 0);
   screen::ClearPage(0);
-  pc_.InjectFault({0x49, 1, 9});
+  pc_.InjectFault(pc::sim::OnNextCall(0x49, pc::dos::kInvalidBlock));
   screen::RestoreRegion(handle);
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   EXPECT_EQ(CellWord(0, 0), first);

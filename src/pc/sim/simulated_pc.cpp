@@ -83,6 +83,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 // Whether a call on `path` (as the program named it) is one the fault names.
 bool CallMatches(const CallFault& f, std::string_view path) {
+  if (f.file.empty() && f.drive == 0) return true;
   if (path.empty()) return false;
   if (f.drive != 0) {
     const char drive = path.size() >= 2 && path[1] == ':'
@@ -105,6 +106,10 @@ CallFault OnFile(uint8_t function, std::string file, uint16_t error, int nth) {
 
 CallFault OnDrive(uint8_t function, char drive, uint16_t error, int nth) {
   return {function, {}, drive, error, nth};
+}
+
+CallFault OnNextCall(uint8_t function, uint16_t error, int nth) {
+  return {function, {}, 0, error, nth};
 }
 
 uint16_t KeyWordOf(uint16_t key_code) {
@@ -148,6 +153,7 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   std::fill(dos_calls_.begin(), dos_calls_.end(), 0);
   syncs_ = 0;
   syncs_for_real_ = false;
+  injected_faults_ = 0;
   children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {
@@ -268,6 +274,7 @@ std::optional<uint16_t> SimulatedPc::BeforeDosCall(const DosCall& call) {
   }
   for (const DosFault& f : faults_)
     if (f.function == function && f.nth == n && !injected) injected = f.error;
+  if (injected) ++injected_faults_;
   return injected;
 }
 

@@ -45,7 +45,8 @@ struct ScriptExhausted : std::runtime_error {
 struct StoppedByScript {};
 
 // An injected DOS failure: the n-th call (from 1) of the function since the PC was powered on
-// fails with the error. For the tests where the count is the point (a sweep over every call).
+// fails with the error. For the tests where the count since power-on is the point (a sweep over
+// every call of the start).
 struct DosFault {
   uint8_t function = 0;
   int nth = 1;
@@ -57,7 +58,7 @@ struct DosFault {
 struct CallFault {
   uint8_t function = 0;
   // A whole DOS path, or a name alone standing for the last part of any path; any letter case.
-  // Empty: any file.
+  // Empty: any file; with no drive either, any call (OnNextCall).
   std::string file;
   char drive = 0;  // the drive's letter ('A'; a path without one is on the current drive); 0 any
   uint16_t error = 0;
@@ -65,6 +66,10 @@ struct CallFault {
 };
 CallFault OnFile(uint8_t function, std::string file, uint16_t error, int nth = 1);
 CallFault OnDrive(uint8_t function, char drive, uint16_t error, int nth = 1);
+// Neither file nor drive: the n-th call of the function whatever it works on, a call that works on
+// no file (a memory block) too. For the calls that name no file, and for the sweeps that fail
+// every call of a function from a point on.
+CallFault OnNextCall(uint8_t function, uint16_t error, int nth = 1);
 
 // What a test can do to the diskette in a drive.
 enum class Diskette {
@@ -103,7 +108,8 @@ class SimulatedPc final : public FrontEnd {
 
   void InjectFault(DosFault fault) { faults_.push_back(fault); }
   void InjectFault(CallFault fault) { call_faults_.push_back({std::move(fault), 0}); }
-  int DosCalls(uint8_t function) const;  // calls of a function so far
+  int DosCalls(uint8_t function) const;                    // calls of a function so far
+  int InjectedFaults() const { return injected_faults_; }  // calls failed by a fault so far
   void OnDosCall(std::function<void(uint8_t)> observer) { observer_ = std::move(observer); }
 
   // The children the program ran (4Bh calls that reached a front end), and what they answer:
@@ -148,6 +154,7 @@ class SimulatedPc final : public FrontEnd {
   std::vector<DosFault> faults_;
   std::vector<ArmedFault> call_faults_;
   std::vector<int> dos_calls_ = std::vector<int>(256, 0);
+  int injected_faults_ = 0;
   std::function<void(uint8_t)> observer_;
   std::vector<ChildRequest> children_;
   std::function<ExecReply(const ChildRequest&)> child_answer_;
