@@ -228,6 +228,8 @@ class DosFaults : public testing_support::ProgramScenario {
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "JORNADA.$$$"))
         << "the new record's file stayed behind";
   }
+
+  void ExpectEveryCallFailingInTurnToEndSoundly(uint16_t answer);
 };
 
 struct FaultKind {
@@ -251,8 +253,10 @@ constexpr FaultKind kFaultKinds[] = {
 };
 // clang-format on
 
-TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
-  const ObservedRun clean = RunScrutiny(std::nullopt, 'N');
+// Every call of each kind from F10 on failing in turn, one run for each, every question answered
+// with `answer`: each run ends soundly (ExpectSoundEnd).
+void DosFaults::ExpectEveryCallFailingInTurnToEndSoundly(uint16_t answer) {
+  const ObservedRun clean = RunScrutiny(std::nullopt, answer);
   ASSERT_TRUE(clean.ended) << clean.stuck_on;
   ASSERT_TRUE(clean.prizes);
   ASSERT_EQ(*clean.prizes, ExpectedPrizes());
@@ -261,7 +265,8 @@ TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
       Restart();
-      const ObservedRun run = RunScrutiny(pc::sim::OnNextCall(kind.function, kind.error, nth), 'N');
+      const ObservedRun run =
+          RunScrutiny(pc::sim::OnNextCall(kind.function, kind.error, nth), answer);
       if (run.faulted_calls < nth) break;  // past the last call of its kind
       EXPECT_EQ(run.failed_calls, 1);
       ExpectSoundEnd(run, clean, kind.silent_save_failure);
@@ -270,25 +275,15 @@ TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
   }
 }
 
+TEST_F(DosFaults, EveryCallFailingInTurnEndsSoundly) {
+  ExpectEveryCallFailingInTurnToEndSoundly('N');
+}
+
 // From a diskette, with yes to every question: where a retry is offered it is taken, and the one
 // failure does not come back, so the retried step goes through.
 TEST_F(DosFaults, EveryCallFailingInTurnOnTheDisketteWithEveryRetryTaken) {
   StartFromDiskette();
-  const ObservedRun clean = RunScrutiny(std::nullopt, 'S');
-  ASSERT_TRUE(clean.ended) << clean.stuck_on;
-  ASSERT_TRUE(clean.prizes);
-  ASSERT_TRUE(clean.saved);
-  for (const FaultKind& kind : kFaultKinds) {
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(kind.name) + " call " + std::to_string(nth) + " after F10 fails");
-      Restart();
-      const ObservedRun run = RunScrutiny(pc::sim::OnNextCall(kind.function, kind.error, nth), 'S');
-      if (run.faulted_calls < nth) break;
-      EXPECT_EQ(run.failed_calls, 1);
-      ExpectSoundEnd(run, clean, kind.silent_save_failure);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-  }
+  ExpectEveryCallFailingInTurnToEndSoundly('S');
 }
 
 // The first call of each kind on a file of the scrutiny (from F10 on), failing: the message the
