@@ -194,6 +194,29 @@ TEST_F(ProgramFailureTest, ThePersonalScreenShowsItsPictureAndItsStatusText) {
   EXPECT_EQ(pc::dos::ArenaBlocksInUse(), 2);
 }
 
+// The picture's last two rows and columns are kept off the screen, as the program always kept
+// them: its rows 0 to 22 go one row down and one column right, and the screen's frame stays blank.
+TEST_F(ProgramFailureTest, ThePersonalScreenLeavesOutThePicturesLastTwoRowsAndColumns) {
+  WriteMismatchTable();
+  WriteSampleCombination();
+  std::vector<uint8_t> bytes = Personal(true, "Pena de los Lunes", 4080);
+  for (size_t cell = 0; cell < 2000; ++cell) {
+    const bool edge = cell / 80 >= 23 || cell % 80 >= 78;
+    bytes[2 * cell] = edge ? 'X' : 'P';
+  }
+  WriteFile("PERSCOP.1X2", bytes);
+  pc_.Add(pc_.Do([] {
+    const std::string inner(78, 'P');
+    for (int r = 1; r <= 23; ++r) {
+      EXPECT_EQ(CellText(0, r, 80), " " + inner + " ") << "row " << r;
+    }
+    EXPECT_FALSE(ScreenShows("X")) << ScreenPicture();
+  }));
+  pc_.Add(Key(KEY_ENTER));
+  pc_.Add(Stop());
+  RunProgram();
+}
+
 TEST_F(ProgramFailureTest, APersonalScreenFileIsUsedOnlyWhenWhole) {
   struct Case {
     const char* name;
