@@ -1,9 +1,12 @@
 // The demo of `make demo` in a real terminal: the program starts on the demo diskette, a
-// scrutiny of its million columns runs, the program ends and the terminal is as it was.
+// scrutiny of its million columns runs, the program ends and the terminal is as it was. The
+// demo lies in a folder of 150 characters with blanks and ñ, as a member's folder may.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "support/long_folder.h"
 #include "terminal/tmux_session.h"
 
 namespace {
@@ -32,9 +35,15 @@ std::string Field(char sign) {
 TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start("stty -g > before\n"
+  const std::filesystem::path demo = testing_support::LongFolder(tmux.Directory(), 150);
+  // The demo's matchday record is laid out first, so that the save can be seen to change it.
+  const std::string folder = "'" + demo.string() + "'";
+  ASSERT_TRUE(tmux.Start("mkdir -p " + folder + "\n'" ESCRUTINIO_BUILD_DIR
+                         "/make_demo_files' matchday " + folder + "/JORNADA.1X2\n"
+                         "cp " + folder + "/JORNADA.1X2 record-before\n"
+                         "stty -g > before\n"
                          "ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
-                         "' \"$PWD/demo\" > /dev/null\n"
+                         "' " + folder + " > /dev/null\n"
                          "echo \"EXIT $?\"\n"
                          "stty -g > after\n"
                          "touch done\n"
@@ -59,7 +68,9 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   EXPECT_EQ(tmux.ReadFile("after"), tmux.ReadFile("before")) << "the terminal's settings";
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
-  EXPECT_TRUE(std::filesystem::exists(tmux.Directory() / "demo" / "JORNADA.1X2"));
+  // The scrutinised column was saved in the record, in its place.
+  EXPECT_NE(tmux.ReadFile((demo / "JORNADA.1X2").string()), tmux.ReadFile("record-before"));
+  EXPECT_FALSE(std::filesystem::exists(demo / "JORNADA.$$$"));
 }
 
 }  // namespace
