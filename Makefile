@@ -86,17 +86,10 @@ test-fuzz: fuzz-build
 	./scripts/run-fuzz build-fuzz 10
 
 # The demo in every terminal emulator the tests know, one at a time, and the matrix of what
-# worked; the emulators that `make test` does not need are installed first (as root).
-EMULATOR_PACKAGES = rxvt-unicode xfce4-terminal gnome-terminal dbus-x11 konsole kitty alacritty
-
+# worked; the emulators that `make test` does not need are installed first (as root: elsewhere
+# the ones missing are skipped, each with its reason).
 test-emulators: setup
-	@if [ "$$(id -u)" -eq 0 ]; then \
-	  for attempt in 1 2 3 4 5; do \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-	      $(EMULATOR_PACKAGES) >/dev/null && break; \
-	    echo "apt-get is busy or failed; trying again"; sleep 10; \
-	  done; \
-	fi
+	-./scripts/setup-machine --all-emulators
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target escrutinio make_demo_files comb1x2 emulator_outcome_check
 	./tests/emulators/run-matrix build build/tests/emulator_outcome_check
