@@ -18,7 +18,6 @@
 namespace comb1x2 {
 namespace {
 
-constexpr int kMatch15 = 14;
 constexpr uint32_t kMatch15Field = 0x30000000u;
 
 uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
