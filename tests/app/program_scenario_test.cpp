@@ -158,6 +158,24 @@ TEST_F(ProgramTest, AParFileLongerThanOneReadChunkIsScrutinised) {
   ExpectPrizesOf(winning);
 }
 
+// Entries the count never looks up (a byte with code 3 in a field) are not judged: the table is
+// taken and the prizes are those of the standard one.
+TEST_F(ProgramTest, ATableChangedWhereTheCountNeverLooksIsTaken) {
+  WriteSampleCombination();
+  std::vector<uint8_t> table(scrutiny::StandardMismatchTable().begin(),
+                             scrutiny::StandardMismatchTable().end());
+  table[256 * 0x03 + 0x00] = 4;
+  table[256 * 0x01 + 0xFF] = 0;
+  table[0xFFFF] = 9;
+  WriteFile("COMBIMAT.1X2", table);
+  const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
+  Type(winning);
+  pc_.Add(Key(KEY_F10));
+  pc_.Add(Stop());
+  RunProgram();
+  ExpectPrizesOf(winning);
+}
+
 TEST_F(ProgramTest, AnotherScrutinyClearsThePrizesAndKeepsTheColumn) {
   WriteSampleCombination();
   const screen::PackedColumn first = columns_[1] & ~screen::kExclusionMark;

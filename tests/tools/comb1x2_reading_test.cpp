@@ -123,36 +123,47 @@ TEST(Comb1x2Reading, AResultsLineOverTheBoundIsRefusedWithItsNumber) {
   }
 }
 
-TEST(Comb1x2Reading, AGigabyteOfNulsThroughAPipeIsRefusedAfterItsFirstKilobyte) {
+// A line without end through a pipe: refused after its first kilobyte, neither read whole nor held.
+TEST(Comb1x2Reading, ALineWithoutEndThroughAPipeIsRefusedAfterItsFirstKilobyte) {
+  struct Case {
+    const char* name;
+    char byte;
+    uint64_t bytes;
+  };
+  const Case cases[] = {
+      {"1 GB of NULs", '\0', uint64_t{1} << 30},
+      {"a line of 2 GB", '1', uint64_t{2} << 30},
+  };
   Built built;
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  constexpr uint64_t kGigabyte = uint64_t{1} << 30;
-  std::atomic<bool> stop{false};
-  std::atomic<uint64_t> written{0};
-  std::thread writer([&] {
-    const std::vector<char> nuls(1 << 16, '\0');
-    while (!stop && written < kGigabyte) {
-      const ssize_t n = ::write(ends[1], nuls.data(), nuls.size());
-      if (n <= 0) break;
-      written += static_cast<uint64_t>(n);
+  for (const Case& c : cases) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> written{0};
+    std::thread writer([&] {
+      const std::vector<char> block(1 << 16, c.byte);
+      while (!stop && written < c.bytes) {
+        const ssize_t n = ::write(ends[1], block.data(), block.size());
+        if (n <= 0) break;
+        written += static_cast<uint64_t>(n);
+      }
+      ::close(ends[1]);
+    });
+    const long memory_before = PeakMemoryKilobytes();
+    std::ifstream results("/dev/fd/" + std::to_string(ends[0]), std::ios::binary);
+    const ToolRun run = Tool({"scrutinize", built.dir(), "--results", "-"}, results);
+    const uint64_t written_when_refused = written;
+    stop = true;
+    std::vector<char> drain(1 << 16);
+    while (::read(ends[0], drain.data(), drain.size()) > 0) {
     }
-    ::close(ends[1]);
-  });
-  const long memory_before = PeakMemoryKilobytes();
-  std::ifstream results("/dev/fd/" + std::to_string(ends[0]), std::ios::binary);
-  const ToolRun run = Tool({"scrutinize", built.dir(), "--results", "-"}, results);
-  const uint64_t written_when_refused = written;
-  stop = true;
-  std::vector<char> drain(1 << 16);
-  while (::read(ends[0], drain.data(), drain.size()) > 0) {
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(run.status, kExitRefused) << c.name;
+    EXPECT_EQ(run.err, "comb1x2: la entrada estándar, línea 1: más de 1.024 bytes\n") << c.name;
+    EXPECT_LT(written_when_refused, uint64_t{100} << 20) << c.name;  // the line was not read whole
+    EXPECT_LT(PeakMemoryKilobytes() - memory_before, 100 * 1024) << c.name;
   }
-  writer.join();
-  ::close(ends[0]);
-  EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.err, "comb1x2: la entrada estándar, línea 1: más de 1.024 bytes\n");
-  EXPECT_LT(written_when_refused, uint64_t{100} << 20);  // the line was not read whole
-  EXPECT_LT(PeakMemoryKilobytes() - memory_before, 100 * 1024);
 }
 
 TEST(Comb1x2Reading, CheckAndStatsSpeakJson) {

@@ -1,5 +1,7 @@
 #include "comb1x2/possible_classes.h"
 
+#include <array>
+
 #include "scrutiny/fast_scoring.h"
 #include "screen/packed_column.h"
 
@@ -16,7 +18,6 @@
 namespace comb1x2 {
 namespace {
 
-constexpr int kMatch15 = 14;
 constexpr uint32_t kMatch15Field = 0x30000000u;
 
 uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
@@ -76,6 +77,19 @@ __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, c
   return i;
 }
 
+// For each mask of eight lanes, the lanes set in it, in order, one byte each (the rest 0): the
+// permutation that packs those lanes to the front, as AVX2 has no compressing store.
+constexpr std::array<uint64_t, 256> LeftPackTable() {
+  std::array<uint64_t, 256> table{};
+  for (uint32_t mask = 0; mask < 256; ++mask) {
+    int packed = 0;
+    for (uint64_t lane = 0; lane < 8; ++lane)
+      if ((mask >> lane) & 1) table[mask] |= lane << (8 * packed++);
+  }
+  return table;
+}
+constexpr std::array<uint64_t, 256> kLeftPack = LeftPackTable();
+
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count,
                                                    uint32_t* classes, size_t& written) {
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
@@ -84,7 +98,6 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
   const __m256i three = _mm256_set1_epi32(3), zero = _mm256_setzero_si256();
   const __m256i signs = _mm256_set1_epi32(static_cast<int>(rule.signs));
-  const __m256i dump = _mm256_set1_epi32(static_cast<int>(rule.Dump()));
   const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
   const __m256i right15_known = _mm256_set1_epi32(rule.match15_known ? -1 : 0);
   size_t i = 0;
@@ -108,9 +121,13 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, signs), index);
     const __m256i cannot_win = _mm256_or_si256(_mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
                                                _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
-    // Every lane is written, Dump() for those that cannot win: there is no compressing store.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written), _mm256_blendv_epi8(cls, dump, cannot_win));
-    written += 8;
+    // Only the lanes that can win are written, packed to the front: the tally then skips the
+    // many columns that can win nothing (they would all add to one counter, one after another).
+    // The store may write up to eight lanes; there is room, as written <= i.
+    const uint32_t can_win = ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(cannot_win))) & 0xFF;
+    const __m256i lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written), _mm256_permutevar8x32_epi32(cls, lanes));
+    written += static_cast<size_t>(__builtin_popcount(can_win));
   }
   return i;
 }

@@ -133,19 +133,23 @@ std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
   const uint32_t signs = static_cast<uint32_t>(count.completions.size());
   const bool match15_known = Match15Known(count.partial);
   const SignsAgainstSigns pairs = CompareEverySigns(count.partial, signs);
+  // The columns of each error count and signs number, whatever their fifteenth match.
+  std::vector<uint64_t> either(kErrorClasses * signs);
+  for (uint32_t errors = 0; errors < kErrorClasses; ++errors)
+    for (uint32_t s = 0; s < signs; ++s)
+      either[errors * signs + s] = count.classes[(errors * 2) * signs + s] + count.classes[(errors * 2 + 1) * signs + s];
   std::vector<PossiblePrizes> prizes(signs, PossiblePrizes{});
-  for (uint32_t j = 0; j < signs; ++j) {
-    for (uint32_t s = 0; s < signs; ++s) {
+  // The columns of signs s against completion j: their errors in the known matches plus the
+  // unknown ones they differ in; 15 hits where none and the fifteenth match agrees too.
+  for (uint32_t s = 0; s < signs; ++s) {
+    const uint64_t right15 = count.classes[signs + s];  // no errors, fifteenth known and right
+    for (uint32_t j = 0; j < signs; ++j) {
       const uint32_t differing = pairs.differing[s * signs + j];
-      for (uint32_t errors = 0; errors + differing <= kMostPossibleErrors; ++errors) {
-        const uint32_t total = errors + differing;
-        for (uint32_t right15 = 0; right15 < 2; ++right15) {
-          const uint64_t columns = count.classes[(errors * 2 + right15) * signs + s];
-          prizes[j][total + 1] += static_cast<uint32_t>(columns);  // 14 - total hits
-          const bool fifteenth = match15_known ? right15 != 0 : pairs.fifteenth_same[s * signs + j] != 0;
-          if (total == 0 && fifteenth) prizes[j][0] += static_cast<uint32_t>(columns);
-        }
-      }
+      if (differing > kMostPossibleErrors) continue;
+      for (uint32_t total = differing; total <= kMostPossibleErrors; ++total)
+        prizes[j][total + 1] += static_cast<uint32_t>(either[(total - differing) * signs + s]);  // 14 - total hits
+      if (differing == 0)
+        prizes[j][0] += static_cast<uint32_t>(match15_known ? right15 : pairs.fifteenth_same[s * signs + j] != 0 ? either[s] : 0);
     }
   }
   return prizes;

@@ -52,7 +52,8 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
   using Prized = std::vector<std::vector<PrizedColumn>>;  // by result
   std::vector<std::vector<scrutiny::HitTally>> tallies(threads, std::vector<scrutiny::HitTally>(results.size()));
   std::vector<std::vector<PrizedHit>> hits(threads);  // a thread's hits of the file in hand
-  std::vector<Prized> prized_of_slot(WindowOf(threads), Prized(results.size()));
+  // Only a listing keeps columns per slot: without one, many results cost no slots.
+  std::vector<Prized> prized_of_slot(min_hits == 0 ? 0 : WindowOf(threads), Prized(results.size()));
   FileVisitors count{
       [&](const FileTask& task, WalkStop&) {
         for (size_t r = 0; r < results.size(); ++r) {

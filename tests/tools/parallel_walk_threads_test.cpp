@@ -1,0 +1,103 @@
+// The walk on several threads itself: each file handed on once, in file order, with its own bytes
+// where they are handed on; never more files in flight than the window, however far one slow
+// file holds the others back; and of several files that stop the walk, the first in file order
+// is the one kept.
+#include "comb1x2/parallel_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "comb1x2/combination_builder.h"
+#include "support/combination_fixtures.h"
+#include "support/scratch_folder.h"
+
+namespace comb1x2 {
+namespace {
+
+using testing_support::ScratchFolder;
+
+constexpr uint32_t kFiles = 60;  // more than the window of the thread counts below
+
+class ParallelWalkThreads : public testing::Test {
+ protected:
+  void SetUp() override {
+    const size_t columns = (kFiles - 1) * scrutiny::kColumnsPerFullFile + 77;
+    testing_support::WriteCombination(folder_.path, EncodeCombination(testing_support::SampleColumns(columns, 9), 1));
+    WalkStop stop;
+    ASSERT_TRUE(OpenHostCombination(folder_.path, combination_, stop)) << stop.reason;
+    ASSERT_EQ(combination_.header.file_count, kFiles);
+  }
+  ScratchFolder folder_;
+  HostCombination combination_;
+};
+
+TEST_F(ParallelWalkThreads, HandsOnEveryFileOnceInOrderWithinTheWindow) {
+  for (bool ordered_bytes : {false, true}) {
+    for (unsigned threads : {2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, ordered bytes " << ordered_bytes);
+      std::atomic<uint32_t> started{0}, handed_on{0}, most_in_flight{0};
+      std::vector<uint32_t> order;  // only in_order writes it, one file at a time
+      std::vector<bool> bytes_intact;
+      const FileVisitors visitors{
+          [&](const FileTask& task, WalkStop&) {
+            const uint32_t in_flight = ++started - handed_on.load();
+            for (uint32_t most = most_in_flight; in_flight > most && !most_in_flight.compare_exchange_weak(most, in_flight);) {
+            }
+            // The first file holds back every hand-on: the others run ahead up to the window.
+            if (task.file.k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return true;
+          },
+          [&](const FileTask& task) {
+            order.push_back(task.file.k);
+            if (ordered_bytes) {
+              const std::vector<uint8_t> on_disk = testing_support::ReadBytes(folder_.path / ColumnFileName(task.file.k));
+              bytes_intact.push_back(std::equal(on_disk.begin(), on_disk.end(), task.file.bytes.begin(), task.file.bytes.end()));
+            }
+            ++handed_on;
+          },
+          ordered_bytes};
+      WalkStop stop;
+      ASSERT_TRUE(WalkColumnFilesInParallel(combination_, threads, visitors, stop)) << stop.reason;
+      std::vector<uint32_t> expected(kFiles);
+      for (uint32_t k = 0; k < kFiles; ++k) expected[k] = k;
+      EXPECT_EQ(order, expected);
+      if (ordered_bytes) {
+        EXPECT_EQ(bytes_intact, std::vector<bool>(kFiles, true));
+      }
+      EXPECT_LE(most_in_flight, WindowOf(threads));
+      EXPECT_GT(most_in_flight, threads);  // the slow file did not stop the others
+    }
+  }
+}
+
+TEST_F(ParallelWalkThreads, OfSeveralFilesThatStopTheWalkTheFirstIsKept) {
+  for (bool in_order : {false, true}) {
+    for (unsigned threads : {1u, 2u, 15u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, in order " << in_order);
+      std::atomic<uint32_t> last_handed_on{0};
+      FileVisitors visitors{
+          [&](const FileTask& task, WalkStop& stop) {
+            const uint32_t k = task.file.k;
+            if (k != 17 && k != 40 && k != 41) return true;
+            // The later stops come first in time.
+            if (k == 17) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stop.reason = std::to_string(k);
+            return false;
+          },
+          [&](const FileTask& task) { last_handed_on = task.file.k; }};
+      if (!in_order) visitors.in_order = nullptr;
+      WalkStop stop;
+      EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));
+      EXPECT_EQ(stop.reason, "17");
+      if (in_order) {
+        EXPECT_EQ(last_handed_on, 16u);  // nothing past the stop is handed on
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace comb1x2
