@@ -215,13 +215,14 @@ class InterruptedBuild : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0) << ended.err;
   }
 
-  // The work folder holding a fresh copy of the old combination.
-  fs::path WithTheOldCombination() {
+  // The work folder holding a fresh copy of one of the two combinations.
+  fs::path WithACopyOf(const fs::path& combination) {
     const fs::path folder = work_.path / "combination";
     fs::remove_all(folder);
-    fs::copy(shared_->old_folder, folder, fs::copy_options::recursive);
+    fs::copy(combination, folder, fs::copy_options::recursive);
     return folder;
   }
+  fs::path WithTheOldCombination() { return WithACopyOf(shared_->old_folder); }
 
   static FolderHolds Holds(const fs::path& folder) {
     int status;
@@ -233,6 +234,15 @@ class InterruptedBuild : public ::testing::Test {
     if (stats == shared_->old_stats) return FolderHolds::kOld;
     if (stats == shared_->new_stats) return FolderHolds::kNew;
     return FolderHolds::kMix;
+  }
+
+  // Holds() names the type 0 combination old and the type 1 one new; a build of type 0 over
+  // type 1 sees them the other way round.
+  static FolderHolds AsTheBuildSeesIt(FolderHolds holds, bool back) {
+    if (!back) return holds;
+    if (holds == FolderHolds::kOld) return FolderHolds::kNew;
+    if (holds == FolderHolds::kNew) return FolderHolds::kOld;
+    return holds;
   }
 
   static bool StraceRuns() {
@@ -255,45 +265,67 @@ class InterruptedBuild : public ::testing::Test {
 
 InterruptedBuild::Shared* InterruptedBuild::shared_ = nullptr;
 
+// Which combination a build writes over which: type 1 over type 0, or back.
+enum class Direction { kOneOverZero, kZeroOverOne };
+
 TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
   if (!StraceRuns()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
   struct Case {
-    const char* name;
+    std::string name;
     const char* call;
     const char* signal_name;
     int signal;
-    int when;  // the call's number, from 1
-    FolderHolds holds;
+    int when;           // the call's number, from 1
+    FolderHolds holds;  // old and new as the build sees them
+    Direction direction = Direction::kOneOverZero;
   };
   // 1000 column files and the table are renamed, then the PAR file (rename 1002); 1002 files are
   // written and synced under the staging folder before that.
-  const Case cases[] = {
-      {"SIGINT at rename 1", "renameat", "INT", SIGINT, 1, FolderHolds::kNew},
-      {"SIGINT at rename 10", "renameat", "INT", SIGINT, 10, FolderHolds::kNew},
-      {"SIGINT at rename 500", "renameat", "INT", SIGINT, 500, FolderHolds::kNew},
-      {"SIGINT at rename 999", "renameat", "INT", SIGINT, 999, FolderHolds::kNew},
+  std::vector<Case> cases = {
       {"SIGTERM at the PAR file's rename", "renameat", "TERM", SIGTERM, 1002, FolderHolds::kNew},
       {"SIGINT while the input is read", "read", "INT", SIGINT, 50, FolderHolds::kOld},
       {"SIGINT at the 500th file written", "write", "INT", SIGINT, 500, FolderHolds::kOld},
       {"SIGHUP at the 10th sync", "fsync", "HUP", SIGHUP, 10, FolderHolds::kOld},
       {"SIGKILL at the 500th sync", "fsync", "KILL", SIGKILL, 500, FolderHolds::kOld},
       {"SIGKILL at the old PAR file's removal", "unlinkat", "KILL", SIGKILL, 1, FolderHolds::kOld},
-      {"SIGKILL at rename 1", "renameat", "KILL", SIGKILL, 1, FolderHolds::kNoPar},
-      {"SIGKILL at rename 500", "renameat", "KILL", SIGKILL, 500, FolderHolds::kNoPar},
       {"SIGKILL at the PAR file's rename", "renameat", "KILL", SIGKILL, 1002, FolderHolds::kNoPar},
   };
+  // Among the column files' renames, both ways: SIGINT waits for the commit to end, SIGKILL
+  // leaves no PAR file, whichever type is written over which.
+  for (const Direction direction : {Direction::kOneOverZero, Direction::kZeroOverOne}) {
+    const std::string way =
+        direction == Direction::kOneOverZero ? ", type 1 over 0" : ", type 0 over 1";
+    for (const int k : {1, 10, 500, 999}) {
+      const std::string at = " at rename " + std::to_string(k) + way;
+      cases.push_back({"SIGINT" + at, "renameat", "INT", SIGINT, k, FolderHolds::kNew, direction});
+      cases.push_back(
+          {"SIGKILL" + at, "renameat", "KILL", SIGKILL, k, FolderHolds::kNoPar, direction});
+    }
+  }
   for (const Case& c : cases) {
-    const fs::path folder = WithTheOldCombination();
+    const bool back = c.direction == Direction::kZeroOverOne;
+    const fs::path folder = WithACopyOf(back ? shared_->new_folder : shared_->old_folder);
     const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
                                   ":when=" + std::to_string(c.when);
-    Child child = Start({"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
-                         "-e", injection, COMB1X2_BINARY, "build", folder.string(), "--force"},
-                        shared_->logs.path);
-    Feed(child, NewText());
+    std::vector<std::string> command = {"strace",
+                                        "-qq",
+                                        "-o",
+                                        "/dev/null",
+                                        "-e",
+                                        std::string("trace=") + c.call,
+                                        "-e",
+                                        injection,
+                                        COMB1X2_BINARY,
+                                        "build",
+                                        folder.string(),
+                                        "--force"};
+    if (back) command.insert(command.end(), {"--type", "0"});
+    Child child = Start(command, shared_->logs.path);
+    Feed(child, back ? OldText() : NewText());
     const Ended ended = Wait(child);
     EXPECT_TRUE(EndedBy(ended.status, c.signal))
         << c.name << ": status " << ended.status << " " << ended.err;
-    EXPECT_EQ(Holds(folder), c.holds) << c.name;
+    EXPECT_EQ(AsTheBuildSeesIt(Holds(folder), back), c.holds) << c.name;
     // What the build said is what it did.
     const bool written = c.holds == FolderHolds::kNew;
     EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written)
