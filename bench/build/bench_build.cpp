@@ -2,14 +2,16 @@
 // 1000 column files. Each run times, one after the other, the steps of a build: reading the text
 // into columns, encoding the files, writing them under a staging folder, syncing them (which
 // depends on the disk, so it is reported apart), and the commit (renames and folder syncs); then
-// a whole `comb1x2 build --force` from the same text. Beside them, the floor of the writing: the
-// same bytes written into 1000 fresh files with plain open, write, close.
+// a whole `comb1x2 build --force` reading the same text from a file, as `comb1x2 build DIR <
+// FILE` reads it. Beside them, the floor of the writing: the same bytes written into 1000 fresh
+// files with plain open, write, close.
 //
 //   bench_build [FOLDER] [--runs N]
 //
-// Prints the median of N runs of each step, columns a second for parsing + encoding + writing,
-// the ratio of the writing to its floor, and the ratio of the parse to reading the same text line
-// by line with std::getline.
+// Prints the processor, the median of N runs of each step, columns a second for parsing +
+// encoding + writing and for the whole build less its file syncs, the ratio of the writing to its
+// floor, and the ratio of the parse to reading the same text line by line with std::getline. The
+// parse has one path, the portable sign table, on every processor.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -109,6 +112,15 @@ void ReadLineByLine(std::string& text) {
   if (columns.size() != kColumns) Fail("the reference read otherwise");
 }
 
+// The processor's name as the kernel gives it, for the figures' record.
+std::string ProcessorModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);)
+    if (line.starts_with("model name"))
+      return line.substr(std::min(line.size(), line.find(':') + 2));
+  return "unknown";
+}
+
 struct Step {
   const char* name;
   std::vector<double> seconds;
@@ -136,6 +148,8 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   std::printf("Text of %zu columns ...\n", kColumns);
   std::string text = ColumnsText();
+  const fs::path text_file = base / "columns.txt";
+  std::ofstream(text_file, std::ios::binary) << text;
 
   Step parse{"parse (text -> columns)", {}}, encode{"encode (columns -> files)", {}},
       write{"write (staging, no sync)", {}}, sync{"sync (files + staging folder)", {}},
@@ -179,8 +193,7 @@ int main(int argc, char** argv) {
     fs::remove_all(floor);
 
     whole.seconds.push_back(Seconds([&] {
-      MemoryText buffer(text);
-      std::istream in(&buffer);
+      std::ifstream in(text_file, std::ios::binary);
       std::ostringstream out, err;
       if (comb1x2::RunTool({"build", folder.string(), "--force"}, {in, out, err}) !=
           comb1x2::kExitDone)
@@ -188,6 +201,7 @@ int main(int argc, char** argv) {
     }));
   }
 
+  std::printf("Processor: %s\n", ProcessorModel().c_str());
   std::printf("Medians of %d runs, %zu columns into 1000 files:\n", runs, kColumns);
   for (const Step* step : {&parse, &encode, &write, &sync, &commit, &whole, &plain, &by_line})
     std::printf("  %-34s %8.1f ms\n", step->name, 1000 * Median(step->seconds));
@@ -195,8 +209,13 @@ int main(int argc, char** argv) {
   std::printf("  parse + encode + write: %.1f ms, %.1f M columns/s\n", 1000 * working,
               kColumns / working / 1e6);
   std::printf("  parse alone: %.1f M columns/s\n", kColumns / Median(parse.seconds) / 1e6);
+  const double unsynced = Median(whole.seconds) - Median(sync.seconds);
+  std::printf("  whole build less the file syncs: %.1f ms, %.1f M columns/s\n", 1000 * unsynced,
+              kColumns / unsynced / 1e6);
   std::printf("  write / floor: %.2f\n", Median(write.seconds) / Median(plain.seconds));
-  std::printf("  parse / line-by-line reference: %.2f\n", Median(parse.seconds) / Median(by_line.seconds));
+  std::printf("  parse / line-by-line reference: %.2f\n",
+              Median(parse.seconds) / Median(by_line.seconds));
+  fs::remove(text_file);
   if (own_base) fs::remove_all(base);
   return 0;
 }
