@@ -34,7 +34,6 @@
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/tool.h"
 #include "scrutiny/combination_format.h"
-#include "scrutiny/mismatch_table.h"
 
 namespace {
 
@@ -76,15 +75,6 @@ double Median(std::vector<double> values) {
 void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_build: %s\n", what.c_str());
   std::exit(1);
-}
-
-std::vector<comb1x2::NewFile> NamedFiles(const comb1x2::CombinationFiles& files) {
-  std::vector<comb1x2::NewFile> named;
-  for (uint32_t k = 0; k < files.column_files.size(); ++k)
-    named.push_back({comb1x2::ColumnFileName(k), files.column_files[k]});
-  named.push_back({comb1x2::kTableFileName, scrutiny::StandardMismatchTable()});
-  named.push_back({comb1x2::kParFileName, files.par});
-  return named;
 }
 
 void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& files) {
@@ -165,7 +155,7 @@ int main(int argc, char** argv) {
     if (read.columns.size() != kColumns || !read.refusal.empty()) Fail("the text read otherwise");
     comb1x2::CombinationFiles files;
     encode.seconds.push_back(Seconds([&] { files = comb1x2::EncodeCombination(read.columns, 1); }));
-    const auto named = NamedFiles(files);
+    const auto named = comb1x2::FilesInOrder(files);
 
     comb1x2::FolderLock lock;
     if (comb1x2::LockFolder(folder, comb1x2::LockMode::kExclusive, comb1x2::LockWait::kWait,
