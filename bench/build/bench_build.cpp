@@ -1,17 +1,19 @@
-// comb1x2 build of the largest combination, 16,320,000 columns of text (261 MB, in memory), into
-// 1000 column files. Each run times, one after the other, the steps of a build: reading the text
-// into columns, encoding the files, writing them under a staging folder, syncing them (which
-// depends on the disk, so it is reported apart), and the commit (renames and folder syncs); then
-// a whole `comb1x2 build --force` reading the same text from a file, as `comb1x2 build DIR <
-// FILE` reads it. Beside them, the floor of the writing: the same bytes written into 1000 fresh
-// files with plain open, write, close.
+// comb1x2 build of the largest combination, 16,320,000 columns of text (261 MB, in a file in the
+// page cache, read as `comb1x2 build DIR < FILE` reads it), into 1000 column files. Each run
+// times, one after the other, the steps of a build: reading the text into columns, encoding the
+// files, writing them under a staging folder, syncing them (which depends on the disk, so it is
+// reported apart), and the commit (renames and folder syncs); then a whole `comb1x2 build
+// --force` from the same file. Beside them, the floor of the writing: the same bytes written into
+// 1000 fresh files with plain open, write, close.
 //
 //   bench_build [FOLDER] [--runs N]
 //
 // Prints the processor, the median of N runs of each step, columns a second for parsing +
-// encoding + writing and for the whole build less its file syncs, the ratio of the writing to its
-// floor, and the ratio of the parse to reading the same text line by line with std::getline. The
-// parse has one path, the portable sign table, on every processor.
+// encoding + writing (the build's own work; the syncs and the commit's renames and folder syncs
+// wait on the disk, whose pace changes from run to run, so the whole build is shown but not
+// reckoned from), the ratio of the writing to its floor, and the ratio of the parse to reading
+// the same text line by line with std::getline. The parse has one path, the portable sign table,
+// on every processor.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,7 +26,6 @@
 #include <functional>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,6 @@ std::string ColumnsText() {
   }
   return text;
 }
-
-// The text read in place, as std::cin reads a file.
-struct MemoryText : std::streambuf {
-  explicit MemoryText(std::string& text) {
-    setg(text.data(), text.data(), text.data() + text.size());
-  }
-};
 
 double Seconds(const std::function<void()>& step) {
   const auto start = Clock::now();
@@ -90,9 +84,8 @@ void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& f
 }
 
 // How the text was read before the block reader: std::getline and a parse of each line.
-void ReadLineByLine(std::string& text) {
-  MemoryText buffer(text);
-  std::istream in(&buffer);
+void ReadLineByLine(const fs::path& text_file) {
+  std::ifstream in(text_file, std::ios::binary);
   std::vector<screen::PackedColumn> columns;
   std::string line;
   while (std::getline(in, line)) {
@@ -137,9 +130,8 @@ int main(int argc, char** argv) {
   const fs::path floor = base / "floor";
   fs::create_directories(folder);
   std::printf("Text of %zu columns ...\n", kColumns);
-  std::string text = ColumnsText();
   const fs::path text_file = base / "columns.txt";
-  std::ofstream(text_file, std::ios::binary) << text;
+  std::ofstream(text_file, std::ios::binary) << ColumnsText();
 
   Step parse{"parse (text -> columns)", {}}, encode{"encode (columns -> files)", {}},
       write{"write (staging, no sync)", {}}, sync{"sync (files + staging folder)", {}},
@@ -148,8 +140,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     comb1x2::ReadColumns read;
     parse.seconds.push_back(Seconds([&] {
-      MemoryText buffer(text);
-      std::istream in(&buffer);
+      std::ifstream in(text_file, std::ios::binary);
       read = comb1x2::ReadColumnText(in, kColumns);
     }));
     if (read.columns.size() != kColumns || !read.refusal.empty()) Fail("the text read otherwise");
@@ -179,7 +170,7 @@ int main(int argc, char** argv) {
     lock = comb1x2::FolderLock();
 
     plain.seconds.push_back(Seconds([&] { WritePlainly(floor, named); }));
-    by_line.seconds.push_back(Seconds([&] { ReadLineByLine(text); }));
+    by_line.seconds.push_back(Seconds([&] { ReadLineByLine(text_file); }));
     fs::remove_all(floor);
 
     whole.seconds.push_back(Seconds([&] {
@@ -199,9 +190,6 @@ int main(int argc, char** argv) {
   std::printf("  parse + encode + write: %.1f ms, %.1f M columns/s\n", 1000 * working,
               kColumns / working / 1e6);
   std::printf("  parse alone: %.1f M columns/s\n", kColumns / Median(parse.seconds) / 1e6);
-  const double unsynced = Median(whole.seconds) - Median(sync.seconds);
-  std::printf("  whole build less the file syncs: %.1f ms, %.1f M columns/s\n", 1000 * unsynced,
-              kColumns / unsynced / 1e6);
   std::printf("  write / floor: %.2f\n", Median(write.seconds) / Median(plain.seconds));
   std::printf("  parse / line-by-line reference: %.2f\n",
               Median(parse.seconds) / Median(by_line.seconds));
