@@ -1,7 +1,8 @@
 // comb1x2 build run as a process of its own and stopped from outside at every stage: by SIGINT,
 // SIGTERM and SIGHUP at a chosen system call (strace injects them), by SIGKILL at a chosen call
 // and at moments drawn from a printed seed, and by another build or reader holding the folder.
-// After each, the folder holds the old combination, the new one, or no PAR file; never a mix.
+// After each, the folder holds the old combination, the new one, or no PAR file; never a mix. And
+// the order in which a build syncs and renames, that makes this hold after a power loss too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -179,6 +181,13 @@ bool HasStaging(const fs::path& folder) {
   return false;
 }
 
+bool StraceRuns(const fs::path& logs) {
+  Child child = Start({"strace", "-qq", "-o", "/dev/null", "true"}, logs);
+  if (child.pid < 0) return false;
+  const Ended ended = Wait(child);
+  return WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
+}
+
 enum class FolderHolds { kOld, kNew, kNoPar, kMix };
 
 std::ostream& operator<<(std::ostream& out, FolderHolds holds) {
@@ -245,13 +254,6 @@ class InterruptedBuild : public ::testing::Test {
     return holds;
   }
 
-  static bool StraceRuns() {
-    Child child = Start({"strace", "-qq", "-o", "/dev/null", "true"}, shared_->logs.path);
-    if (child.pid < 0) return false;
-    const Ended ended = Wait(child);
-    return WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
-  }
-
   struct Shared {
     ScratchFolder templates, logs;
     fs::path old_folder = templates.path / "old";
@@ -269,7 +271,8 @@ InterruptedBuild::Shared* InterruptedBuild::shared_ = nullptr;
 enum class Direction { kOneOverZero, kZeroOverOne };
 
 TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
-  if (!StraceRuns()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+  if (!StraceRuns(shared_->logs.path))
+    GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
   struct Case {
     std::string name;
     const char* call;
@@ -371,6 +374,75 @@ TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
       EXPECT_FALSE(HasStaging(folder));
       EXPECT_EQ(Holds(folder), FolderHolds::kNew);
     }
+  }
+}
+
+// The calls of a build that make its files last, as strace -y gives them, one step a call: "sync
+// NAME" (a file or folder, the staging folder as "staging", the folder itself as "."), "in NAME"
+// (a rename into the folder), "remove NAME" (from the folder). Failed calls are left out.
+std::vector<std::string> DiskSteps(const std::string& trace, const fs::path& folder) {
+  static const std::regex kSync(R"re(^\d+ fsync\(\d+<([^>]*)>\) += 0$)re");
+  static const std::regex kRename(R"re(^\d+ renameat\(.*, "([^"]*)"\) += 0$)re");
+  static const std::regex kRemove(R"re(^\d+ unlinkat\(\d+<([^>]*)>, "([^"]*)", 0\) += 0$)re");
+  static const std::regex kStaging(R"re(\.comb1x2-[A-Za-z0-9]{6})re");
+  const std::string dir = fs::canonical(folder).string();
+  const auto relative = [&](std::string path) {
+    path = path == dir ? "." : path.substr(dir.size() + 1);
+    return std::regex_replace(path, kStaging, "staging");
+  };
+  std::vector<std::string> steps;
+  std::istringstream lines(trace);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, match, kSync)) steps.push_back("sync " + relative(match[1]));
+    if (std::regex_match(line, match, kRename)) steps.push_back("in " + match[1].str());
+    if (std::regex_match(line, match, kRemove) && match[1] == dir)
+      steps.push_back("remove " + match[2].str());
+  }
+  return steps;
+}
+
+TEST(BuildOnTheDisk, EveryFileAndTheFolderAreSyncedBeforeTheyCount) {
+  ScratchFolder logs;
+  if (!StraceRuns(logs.path)) GTEST_SKIP() << "strace cannot trace here";
+  const std::vector<std::string> staged = {"sync staging/COMB_1X2.000", "sync staging/COMB_1X2.001",
+                                           "sync staging/COMB_1X2.002", "sync staging/COMBIMAT.1X2",
+                                           "sync staging/COMB_1X2.PAR", "sync staging"};
+  const std::vector<std::string> renamed = {"in COMB_1X2.000", "in COMB_1X2.001", "in COMB_1X2.002",
+                                            "in COMBIMAT.1X2"};
+  const std::vector<std::string> par_last = {"in COMB_1X2.PAR", "sync ."};
+  struct Case {
+    const char* name;
+    size_t old_columns;  // 0: no combination there
+    std::vector<std::vector<std::string>> steps;
+  };
+  const Case cases[] = {
+      {"into an empty folder", 0, {staged, {"sync ."}, renamed, {"sync ."}, par_last}},
+      {"over 4 files",
+       3 * kColumnsPerFile + 5,
+       {staged,
+        {"remove COMB_1X2.PAR", "sync ."},
+        renamed,
+        {"remove COMB_1X2.003", "sync ."},
+        par_last}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    if (c.old_columns != 0) {
+      Child old = Start({COMB1X2_BINARY, "build", scratch.path.string()}, logs.path);
+      Feed(old, TextOf(6, c.old_columns));
+      ASSERT_EQ(Wait(old).status, 0) << c.name;
+    }
+    const fs::path trace = logs.path / "trace";
+    Child child = Start(
+        {"strace", "-f", "-qq", "-y", "-o", trace.string(), "-e", "trace=fsync,renameat,unlinkat",
+         COMB1X2_BINARY, "build", scratch.path.string(), "--force"},
+        logs.path);
+    Feed(child, TextOf(7, 2 * kColumnsPerFile + 5));
+    ASSERT_EQ(Wait(child).status, 0) << c.name;
+    std::vector<std::string> expected;
+    for (const auto& part : c.steps) expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(DiskSteps(Contents(trace), scratch.path), expected) << c.name;
   }
 }
 
