@@ -379,11 +379,12 @@ TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
 
 // The calls of a build that make its files last, as strace -y gives them, one step a call: "sync
 // NAME" (a file or folder, the staging folder as "staging", the folder itself as "."), "in NAME"
-// (a rename into the folder), "remove NAME" (from the folder). Failed calls are left out.
+// (a rename into the folder), "remove NAME" (from the folder). Failed calls are left out; strace
+// pads the process number with blanks to a width.
 std::vector<std::string> DiskSteps(const std::string& trace, const fs::path& folder) {
-  static const std::regex kSync(R"re(^\d+ fsync\(\d+<([^>]*)>\) += 0$)re");
-  static const std::regex kRename(R"re(^\d+ renameat\(.*, "([^"]*)"\) += 0$)re");
-  static const std::regex kRemove(R"re(^\d+ unlinkat\(\d+<([^>]*)>, "([^"]*)", 0\) += 0$)re");
+  static const std::regex kSync(R"re(^\d+ +fsync\(\d+<([^>]*)>\) += 0$)re");
+  static const std::regex kRename(R"re(^\d+ +renameat\(.*, "([^"]*)"\) += 0$)re");
+  static const std::regex kRemove(R"re(^\d+ +unlinkat\(\d+<([^>]*)>, "([^"]*)", 0\) += 0$)re");
   static const std::regex kStaging(R"re(\.comb1x2-[A-Za-z0-9]{6})re");
   const std::string dir = fs::canonical(folder).string();
   const auto relative = [&](std::string path) {
@@ -442,7 +443,8 @@ TEST(BuildOnTheDisk, EveryFileAndTheFolderAreSyncedBeforeTheyCount) {
     ASSERT_EQ(Wait(child).status, 0) << c.name;
     std::vector<std::string> expected;
     for (const auto& part : c.steps) expected.insert(expected.end(), part.begin(), part.end());
-    EXPECT_EQ(DiskSteps(Contents(trace), scratch.path), expected) << c.name;
+    const std::string calls = Contents(trace);
+    EXPECT_EQ(DiskSteps(calls, scratch.path), expected) << c.name << ", from the trace:\n" << calls;
   }
 }
 
