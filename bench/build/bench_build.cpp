@@ -1,15 +1,19 @@
-// comb1x2 build of the largest combination, 16,320,000 columns of text (261 MB, in memory), into
-// 1000 column files. Each run times, one after the other, the steps of a build: reading the text
-// into columns, encoding the files, writing them under a staging folder, syncing them (which
-// depends on the disk, so it is reported apart), and the commit (renames and folder syncs); then
-// a whole `comb1x2 build --force` from the same text. Beside them, the floor of the writing: the
-// same bytes written into 1000 fresh files with plain open, write, close.
+// comb1x2 build of the largest combination, 16,320,000 columns of text (261 MB, in a file in the
+// page cache, read as `comb1x2 build DIR < FILE` reads it), into 1000 column files. Each run
+// times, one after the other, the steps of a build: reading the text into columns, encoding the
+// files, writing them under a staging folder, syncing them (which depends on the disk, so it is
+// reported apart), and the commit (renames and folder syncs); then a whole `comb1x2 build
+// --force` from the same file. Beside them, the floor of the writing: the same bytes written into
+// 1000 fresh files with plain open, write, close.
 //
 //   bench_build [FOLDER] [--runs N]
 //
-// Prints the median of N runs of each step, columns a second for parsing + encoding + writing,
-// the ratio of the writing to its floor, and the ratio of the parse to reading the same text line
-// by line with std::getline.
+// Prints the processor, the median of N runs of each step, columns a second for parsing +
+// encoding + writing (the build's own work; the syncs and the commit's renames and folder syncs
+// wait on the disk, whose pace changes from run to run, so the whole build is shown but not
+// reckoned from), the ratio of the writing to its floor, and the ratio of the parse to reading
+// the same text line by line with std::getline. The parse has one path, the portable sign table,
+// on every processor.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,10 +22,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,6 @@
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/tool.h"
 #include "scrutiny/combination_format.h"
-#include "scrutiny/mismatch_table.h"
 
 namespace {
 
@@ -52,13 +55,6 @@ std::string ColumnsText() {
   return text;
 }
 
-// The text read in place, as std::cin reads a file.
-struct MemoryText : std::streambuf {
-  explicit MemoryText(std::string& text) {
-    setg(text.data(), text.data(), text.data() + text.size());
-  }
-};
-
 double Seconds(const std::function<void()>& step) {
   const auto start = Clock::now();
   step();
@@ -75,15 +71,6 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
-std::vector<comb1x2::NewFile> NamedFiles(const comb1x2::CombinationFiles& files) {
-  std::vector<comb1x2::NewFile> named;
-  for (uint32_t k = 0; k < files.column_files.size(); ++k)
-    named.push_back({comb1x2::ColumnFileName(k), files.column_files[k]});
-  named.push_back({comb1x2::kTableFileName, scrutiny::StandardMismatchTable()});
-  named.push_back({comb1x2::kParFileName, files.par});
-  return named;
-}
-
 void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& files) {
   fs::create_directory(folder);
   for (const comb1x2::NewFile& file : files) {
@@ -97,9 +84,8 @@ void WritePlainly(const fs::path& folder, const std::vector<comb1x2::NewFile>& f
 }
 
 // How the text was read before the block reader: std::getline and a parse of each line.
-void ReadLineByLine(std::string& text) {
-  MemoryText buffer(text);
-  std::istream in(&buffer);
+void ReadLineByLine(const fs::path& text_file) {
+  std::ifstream in(text_file, std::ios::binary);
   std::vector<screen::PackedColumn> columns;
   std::string line;
   while (std::getline(in, line)) {
@@ -107,6 +93,15 @@ void ReadLineByLine(std::string& text) {
     if (parsed.kind == comb1x2::LineKind::kColumn) columns.push_back(parsed.column);
   }
   if (columns.size() != kColumns) Fail("the reference read otherwise");
+}
+
+// The processor's name as the kernel gives it, for the figures' record.
+std::string ProcessorModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);)
+    if (line.starts_with("model name"))
+      return line.substr(std::min(line.size(), line.find(':') + 2));
+  return "unknown";
 }
 
 struct Step {
@@ -135,7 +130,8 @@ int main(int argc, char** argv) {
   const fs::path floor = base / "floor";
   fs::create_directories(folder);
   std::printf("Text of %zu columns ...\n", kColumns);
-  std::string text = ColumnsText();
+  const fs::path text_file = base / "columns.txt";
+  std::ofstream(text_file, std::ios::binary) << ColumnsText();
 
   Step parse{"parse (text -> columns)", {}}, encode{"encode (columns -> files)", {}},
       write{"write (staging, no sync)", {}}, sync{"sync (files + staging folder)", {}},
@@ -144,14 +140,13 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     comb1x2::ReadColumns read;
     parse.seconds.push_back(Seconds([&] {
-      MemoryText buffer(text);
-      std::istream in(&buffer);
+      std::ifstream in(text_file, std::ios::binary);
       read = comb1x2::ReadColumnText(in, kColumns);
     }));
     if (read.columns.size() != kColumns || !read.refusal.empty()) Fail("the text read otherwise");
     comb1x2::CombinationFiles files;
     encode.seconds.push_back(Seconds([&] { files = comb1x2::EncodeCombination(read.columns, 1); }));
-    const auto named = NamedFiles(files);
+    const auto named = comb1x2::FilesInOrder(files);
 
     comb1x2::FolderLock lock;
     if (comb1x2::LockFolder(folder, comb1x2::LockMode::kExclusive, comb1x2::LockWait::kWait,
@@ -175,12 +170,11 @@ int main(int argc, char** argv) {
     lock = comb1x2::FolderLock();
 
     plain.seconds.push_back(Seconds([&] { WritePlainly(floor, named); }));
-    by_line.seconds.push_back(Seconds([&] { ReadLineByLine(text); }));
+    by_line.seconds.push_back(Seconds([&] { ReadLineByLine(text_file); }));
     fs::remove_all(floor);
 
     whole.seconds.push_back(Seconds([&] {
-      MemoryText buffer(text);
-      std::istream in(&buffer);
+      std::ifstream in(text_file, std::ios::binary);
       std::ostringstream out, err;
       if (comb1x2::RunTool({"build", folder.string(), "--force"}, {in, out, err}) !=
           comb1x2::kExitDone)
@@ -188,6 +182,7 @@ int main(int argc, char** argv) {
     }));
   }
 
+  std::printf("Processor: %s\n", ProcessorModel().c_str());
   std::printf("Medians of %d runs, %zu columns into 1000 files:\n", runs, kColumns);
   for (const Step* step : {&parse, &encode, &write, &sync, &commit, &whole, &plain, &by_line})
     std::printf("  %-34s %8.1f ms\n", step->name, 1000 * Median(step->seconds));
@@ -196,7 +191,9 @@ int main(int argc, char** argv) {
               kColumns / working / 1e6);
   std::printf("  parse alone: %.1f M columns/s\n", kColumns / Median(parse.seconds) / 1e6);
   std::printf("  write / floor: %.2f\n", Median(write.seconds) / Median(plain.seconds));
-  std::printf("  parse / line-by-line reference: %.2f\n", Median(parse.seconds) / Median(by_line.seconds));
+  std::printf("  parse / line-by-line reference: %.2f\n",
+              Median(parse.seconds) / Median(by_line.seconds));
+  fs::remove(text_file);
   if (own_base) fs::remove_all(base);
   return 0;
 }

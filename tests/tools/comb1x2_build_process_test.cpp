@@ -1,7 +1,8 @@
 // comb1x2 build run as a process of its own and stopped from outside at every stage: by SIGINT,
 // SIGTERM and SIGHUP at a chosen system call (strace injects them), by SIGKILL at a chosen call
 // and at moments drawn from a printed seed, and by another build or reader holding the folder.
-// After each, the folder holds the old combination, the new one, or no PAR file; never a mix.
+// After each, the folder holds the old combination, the new one, or no PAR file; never a mix. And
+// the order in which a build syncs and renames, that makes this hold after a power loss too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -179,6 +181,13 @@ bool HasStaging(const fs::path& folder) {
   return false;
 }
 
+bool StraceRuns(const fs::path& logs) {
+  Child child = Start({"strace", "-qq", "-o", "/dev/null", "true"}, logs);
+  if (child.pid < 0) return false;
+  const Ended ended = Wait(child);
+  return WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
+}
+
 enum class FolderHolds { kOld, kNew, kNoPar, kMix };
 
 std::ostream& operator<<(std::ostream& out, FolderHolds holds) {
@@ -215,13 +224,14 @@ class InterruptedBuild : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0) << ended.err;
   }
 
-  // The work folder holding a fresh copy of the old combination.
-  fs::path WithTheOldCombination() {
+  // The work folder holding a fresh copy of one of the two combinations.
+  fs::path WithACopyOf(const fs::path& combination) {
     const fs::path folder = work_.path / "combination";
     fs::remove_all(folder);
-    fs::copy(shared_->old_folder, folder, fs::copy_options::recursive);
+    fs::copy(combination, folder, fs::copy_options::recursive);
     return folder;
   }
+  fs::path WithTheOldCombination() { return WithACopyOf(shared_->old_folder); }
 
   static FolderHolds Holds(const fs::path& folder) {
     int status;
@@ -235,11 +245,13 @@ class InterruptedBuild : public ::testing::Test {
     return FolderHolds::kMix;
   }
 
-  static bool StraceRuns() {
-    Child child = Start({"strace", "-qq", "-o", "/dev/null", "true"}, shared_->logs.path);
-    if (child.pid < 0) return false;
-    const Ended ended = Wait(child);
-    return WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
+  // Holds() names the type 0 combination old and the type 1 one new; a build of type 0 over
+  // type 1 sees them the other way round.
+  static FolderHolds AsTheBuildSeesIt(FolderHolds holds, bool back) {
+    if (!back) return holds;
+    if (holds == FolderHolds::kOld) return FolderHolds::kNew;
+    if (holds == FolderHolds::kNew) return FolderHolds::kOld;
+    return holds;
   }
 
   struct Shared {
@@ -255,45 +267,68 @@ class InterruptedBuild : public ::testing::Test {
 
 InterruptedBuild::Shared* InterruptedBuild::shared_ = nullptr;
 
+// Which combination a build writes over which: type 1 over type 0, or back.
+enum class Direction { kOneOverZero, kZeroOverOne };
+
 TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
-  if (!StraceRuns()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+  if (!StraceRuns(shared_->logs.path))
+    GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
   struct Case {
-    const char* name;
+    std::string name;
     const char* call;
     const char* signal_name;
     int signal;
-    int when;  // the call's number, from 1
-    FolderHolds holds;
+    int when;           // the call's number, from 1
+    FolderHolds holds;  // old and new as the build sees them
+    Direction direction = Direction::kOneOverZero;
   };
   // 1000 column files and the table are renamed, then the PAR file (rename 1002); 1002 files are
   // written and synced under the staging folder before that.
-  const Case cases[] = {
-      {"SIGINT at rename 1", "renameat", "INT", SIGINT, 1, FolderHolds::kNew},
-      {"SIGINT at rename 10", "renameat", "INT", SIGINT, 10, FolderHolds::kNew},
-      {"SIGINT at rename 500", "renameat", "INT", SIGINT, 500, FolderHolds::kNew},
-      {"SIGINT at rename 999", "renameat", "INT", SIGINT, 999, FolderHolds::kNew},
+  std::vector<Case> cases = {
       {"SIGTERM at the PAR file's rename", "renameat", "TERM", SIGTERM, 1002, FolderHolds::kNew},
       {"SIGINT while the input is read", "read", "INT", SIGINT, 50, FolderHolds::kOld},
       {"SIGINT at the 500th file written", "write", "INT", SIGINT, 500, FolderHolds::kOld},
       {"SIGHUP at the 10th sync", "fsync", "HUP", SIGHUP, 10, FolderHolds::kOld},
       {"SIGKILL at the 500th sync", "fsync", "KILL", SIGKILL, 500, FolderHolds::kOld},
       {"SIGKILL at the old PAR file's removal", "unlinkat", "KILL", SIGKILL, 1, FolderHolds::kOld},
-      {"SIGKILL at rename 1", "renameat", "KILL", SIGKILL, 1, FolderHolds::kNoPar},
-      {"SIGKILL at rename 500", "renameat", "KILL", SIGKILL, 500, FolderHolds::kNoPar},
       {"SIGKILL at the PAR file's rename", "renameat", "KILL", SIGKILL, 1002, FolderHolds::kNoPar},
   };
+  // Among the column files' renames, both ways: SIGINT waits for the commit to end, SIGKILL
+  // leaves no PAR file, whichever type is written over which.
+  for (const Direction direction : {Direction::kOneOverZero, Direction::kZeroOverOne}) {
+    const std::string way =
+        direction == Direction::kOneOverZero ? ", type 1 over 0" : ", type 0 over 1";
+    for (const int k : {1, 10, 500, 999}) {
+      const std::string at = " at rename " + std::to_string(k) + way;
+      cases.push_back({"SIGINT" + at, "renameat", "INT", SIGINT, k, FolderHolds::kNew, direction});
+      cases.push_back(
+          {"SIGKILL" + at, "renameat", "KILL", SIGKILL, k, FolderHolds::kNoPar, direction});
+    }
+  }
   for (const Case& c : cases) {
-    const fs::path folder = WithTheOldCombination();
+    const bool back = c.direction == Direction::kZeroOverOne;
+    const fs::path folder = WithACopyOf(back ? shared_->new_folder : shared_->old_folder);
     const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
                                   ":when=" + std::to_string(c.when);
-    Child child = Start({"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
-                         "-e", injection, COMB1X2_BINARY, "build", folder.string(), "--force"},
-                        shared_->logs.path);
-    Feed(child, NewText());
+    std::vector<std::string> command = {"strace",
+                                        "-qq",
+                                        "-o",
+                                        "/dev/null",
+                                        "-e",
+                                        std::string("trace=") + c.call,
+                                        "-e",
+                                        injection,
+                                        COMB1X2_BINARY,
+                                        "build",
+                                        folder.string(),
+                                        "--force"};
+    if (back) command.insert(command.end(), {"--type", "0"});
+    Child child = Start(command, shared_->logs.path);
+    Feed(child, back ? OldText() : NewText());
     const Ended ended = Wait(child);
     EXPECT_TRUE(EndedBy(ended.status, c.signal))
         << c.name << ": status " << ended.status << " " << ended.err;
-    EXPECT_EQ(Holds(folder), c.holds) << c.name;
+    EXPECT_EQ(AsTheBuildSeesIt(Holds(folder), back), c.holds) << c.name;
     // What the build said is what it did.
     const bool written = c.holds == FolderHolds::kNew;
     EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written)
@@ -339,6 +374,77 @@ TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
       EXPECT_FALSE(HasStaging(folder));
       EXPECT_EQ(Holds(folder), FolderHolds::kNew);
     }
+  }
+}
+
+// The calls of a build that make its files last, as strace -y gives them, one step a call: "sync
+// NAME" (a file or folder, the staging folder as "staging", the folder itself as "."), "in NAME"
+// (a rename into the folder), "remove NAME" (from the folder). Failed calls are left out; strace
+// pads the process number with blanks to a width.
+std::vector<std::string> DiskSteps(const std::string& trace, const fs::path& folder) {
+  static const std::regex kSync(R"re(^\d+ +fsync\(\d+<([^>]*)>\) += 0$)re");
+  static const std::regex kRename(R"re(^\d+ +renameat\(.*, "([^"]*)"\) += 0$)re");
+  static const std::regex kRemove(R"re(^\d+ +unlinkat\(\d+<([^>]*)>, "([^"]*)", 0\) += 0$)re");
+  static const std::regex kStaging(R"re(\.comb1x2-[A-Za-z0-9]{6})re");
+  const std::string dir = fs::canonical(folder).string();
+  const auto relative = [&](std::string path) {
+    path = path == dir ? "." : path.substr(dir.size() + 1);
+    return std::regex_replace(path, kStaging, "staging");
+  };
+  std::vector<std::string> steps;
+  std::istringstream lines(trace);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, match, kSync)) steps.push_back("sync " + relative(match[1]));
+    if (std::regex_match(line, match, kRename)) steps.push_back("in " + match[1].str());
+    if (std::regex_match(line, match, kRemove) && match[1] == dir)
+      steps.push_back("remove " + match[2].str());
+  }
+  return steps;
+}
+
+TEST(BuildOnTheDisk, EveryFileAndTheFolderAreSyncedBeforeTheyCount) {
+  ScratchFolder logs;
+  if (!StraceRuns(logs.path)) GTEST_SKIP() << "strace cannot trace here";
+  const std::vector<std::string> staged = {"sync staging/COMB_1X2.000", "sync staging/COMB_1X2.001",
+                                           "sync staging/COMB_1X2.002", "sync staging/COMBIMAT.1X2",
+                                           "sync staging/COMB_1X2.PAR", "sync staging"};
+  const std::vector<std::string> renamed = {"in COMB_1X2.000", "in COMB_1X2.001", "in COMB_1X2.002",
+                                            "in COMBIMAT.1X2"};
+  const std::vector<std::string> par_last = {"in COMB_1X2.PAR", "sync ."};
+  struct Case {
+    const char* name;
+    size_t old_columns;  // 0: no combination there
+    std::vector<std::vector<std::string>> steps;
+  };
+  const Case cases[] = {
+      {"into an empty folder", 0, {staged, {"sync ."}, renamed, {"sync ."}, par_last}},
+      {"over 4 files",
+       3 * kColumnsPerFile + 5,
+       {staged,
+        {"remove COMB_1X2.PAR", "sync ."},
+        renamed,
+        {"remove COMB_1X2.003", "sync ."},
+        par_last}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    if (c.old_columns != 0) {
+      Child old = Start({COMB1X2_BINARY, "build", scratch.path.string()}, logs.path);
+      Feed(old, TextOf(6, c.old_columns));
+      ASSERT_EQ(Wait(old).status, 0) << c.name;
+    }
+    const fs::path trace = logs.path / "trace";
+    Child child = Start(
+        {"strace", "-f", "-qq", "-y", "-o", trace.string(), "-e", "trace=fsync,renameat,unlinkat",
+         COMB1X2_BINARY, "build", scratch.path.string(), "--force"},
+        logs.path);
+    Feed(child, TextOf(7, 2 * kColumnsPerFile + 5));
+    ASSERT_EQ(Wait(child).status, 0) << c.name;
+    std::vector<std::string> expected;
+    for (const auto& part : c.steps) expected.insert(expected.end(), part.begin(), part.end());
+    const std::string calls = Contents(trace);
+    EXPECT_EQ(DiskSteps(calls, scratch.path), expected) << c.name << ", from the trace:\n" << calls;
   }
 }
 

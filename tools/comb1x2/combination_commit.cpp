@@ -11,6 +11,7 @@
 
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/host_files.h"
+#include "scrutiny/mismatch_table.h"
 
 namespace comb1x2 {
 namespace fs = std::filesystem;
@@ -89,6 +90,15 @@ std::vector<std::string> LeftOver(const std::vector<std::string>& old_names,
 }
 
 }  // namespace
+
+std::vector<NewFile> FilesInOrder(const CombinationFiles& files) {
+  std::vector<NewFile> named;
+  for (uint32_t k = 0; k < files.column_files.size(); ++k)
+    named.push_back({ColumnFileName(k), files.column_files[k]});
+  named.push_back({kTableFileName, scrutiny::StandardMismatchTable()});
+  named.push_back({kParFileName, files.par});
+  return named;
+}
 
 CombinationNames CombinationNamesIn(const fs::path& folder) {
   CombinationNames names;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "comb1x2/combination_builder.h"
 #include "comb1x2/folder_lock.h"
 
 namespace comb1x2 {
@@ -22,6 +23,10 @@ struct NewFile {
   std::string name;
   std::span<const uint8_t> bytes;
 };
+
+// The files of an encoded combination, with the standard table, in the order they are put in
+// place: the column files, the table, the PAR file last.
+std::vector<NewFile> FilesInOrder(const CombinationFiles& files);
 
 // The names in the folder that belong to a combination, in whatever case a copy from a DOS
 // diskette gave them.

@@ -12,7 +12,6 @@
 #include "comb1x2/held_signals.h"
 #include "comb1x2/host_files.h"
 #include "scrutiny/combination_format.h"
-#include "scrutiny/mismatch_table.h"
 
 namespace comb1x2 {
 namespace {
@@ -91,16 +90,6 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
                   ? busy
                   : "no se puede abrir " + name + ": " + SystemErrorText(error));
   return false;
-}
-
-// The files of the combination in the order they are put in place, the PAR file last.
-std::vector<NewFile> FilesInOrder(const CombinationFiles& files) {
-  std::vector<NewFile> named;
-  for (uint32_t k = 0; k < files.column_files.size(); ++k)
-    named.push_back({ColumnFileName(k), files.column_files[k]});
-  named.push_back({kTableFileName, scrutiny::StandardMismatchTable()});
-  named.push_back({kParFileName, files.par});
-  return named;
 }
 
 [[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request, int signal) {
