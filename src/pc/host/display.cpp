@@ -20,7 +20,10 @@ struct Requests {
   bool redraw = false;
   bool bell = false;
   bool stop = false;
+  bool held = false;  // nothing is drawn before the program's first request
 };
+
+bool Due(const Requests& r) { return !r.held && (r.frame || r.redraw || r.bell); }
 
 std::mutex mutex;
 std::condition_variable asked;
@@ -64,8 +67,7 @@ void Run(Drawing d) {
     Requests taken;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      asked.wait(lock, [] { return requests.frame || requests.redraw || requests.bell ||
-                                   requests.stop; });
+      asked.wait(lock, [] { return Due(requests) || requests.stop; });
       if (requests.stop) return;
       // Frames come at most once an interval: requests meanwhile are drawn together.
       const Clock::time_point due = d.last_frame + kFrameInterval;
@@ -79,13 +81,14 @@ void Run(Drawing d) {
 
 }  // namespace
 
-void Start(const TerminalFeatures& features, bool monochrome) {
+void Start(const TerminalFeatures& features, bool monochrome, FirstFrame first) {
   {
     // The timer may be asking for frames meanwhile (a child program's run stops and starts the
     // display while the timer goes on).
     std::lock_guard<std::mutex> lock(mutex);
     requests = Requests{};
     requests.redraw = true;
+    requests.held = first == FirstFrame::kProgramsOwn;
   }
   Drawing d;
   d.features = features;
@@ -100,7 +103,13 @@ void Stop() {
   requests = Requests{};
 }
 
-void RequestFrame() { Ask([](Requests& r) { r.frame = true; }); }
+void RequestFrame() {
+  Ask([](Requests& r) {
+    r.frame = true;
+    r.held = false;
+  });
+}
+void RequestTickFrame() { Ask([](Requests& r) { r.frame = true; }); }
 void RequestRedraw() { Ask([](Requests& r) { r.redraw = true; }); }
 void RequestBell() { Ask([](Requests& r) { r.bell = true; }); }
 

@@ -6,6 +6,8 @@
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "pc/bios_data.h"
@@ -31,6 +33,24 @@ constexpr long kTickNanoseconds = 54'925'493;
 // than catching up with a burst of ticks.
 constexpr long kLongestCatchUpSeconds = 1;
 
+StartStep failing_step = StartStep::kNone;
+
+// A step of the start that could not be taken; its message is Spanish, for stderr.
+struct StartFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Starts a device; a thread the system cannot give is a failure of that step.
+template <typename Start>
+void StartStepOrFail(StartStep step, const char* message, Start start) {
+  if (failing_step == step) throw StartFailure(message);
+  try {
+    start();
+  } catch (const std::system_error&) {
+    throw StartFailure(message);
+  }
+}
+
 void AddNanoseconds(timespec& t, long ns) {
   t.tv_nsec += ns;
   while (t.tv_nsec >= 1'000'000'000) {
@@ -53,7 +73,7 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
     if (now.tv_sec - next.tv_sec > kLongestCatchUpSeconds) next = now;
     RaiseTimerTick();
     cpu.Interrupt();
-    display::RequestFrame();  // what the tick hook draws (the busy dial) is seen turning
+    display::RequestTickFrame();  // what the tick hook draws (the busy dial) is seen turning
   }
 }
 
@@ -66,50 +86,113 @@ MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
   return config;
 }
 
-}  // namespace
+// The guards of the start, one per step, built in start order and so undone in reverse.
 
-int RunOnHost(const MachineConfig& config, const std::function<void()>& program) {
-  const HostSettings settings = SettingsOfEnvironment();
-  signals::Install();
-  const char* why = nullptr;
-  if (!terminal::Take(settings, &why)) {
-    signals::Uninstall();
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-    return 1;
+struct SignalsHandled {
+  SignalsHandled() { signals::Install(); }
+  ~SignalsHandled() { signals::Uninstall(); }
+};
+
+// Before the terminal is taken, so that what was kept is written out after it is given back.
+struct StderrKept {
+  StderrKept() { stderr_capture::Start(); }
+  ~StderrKept() { stderr_capture::Release(); }
+};
+
+struct TerminalTaken {
+  explicit TerminalTaken(const HostSettings& settings) {
+    const char* why = "no hay terminal";
+    if (failing_step == StartStep::kTerminal || !terminal::Take(settings, &why))
+      throw StartFailure(why);
   }
-  stderr_capture::Start();
+  ~TerminalTaken() {
+    terminal::GiveBackForGood();
+    terminal::Close();
+  }
+};
 
-  HostFrontEnd cpu;
-  InstallFrontEnd(&cpu);
-  PowerOn(ForThisHost(config, settings.monochrome));
-  display::Start(settings.features, settings.monochrome);
-  keyboard_input::Start(cpu, settings.escape_delay);
-  child_process::Prepare(cpu, settings);
+struct FrontEndInstalled {
+  explicit FrontEndInstalled(FrontEnd& front_end) { InstallFrontEnd(&front_end); }
+  ~FrontEndInstalled() { InstallFrontEnd(nullptr); }
+};
+
+struct DisplayRunning {
+  explicit DisplayRunning(const HostSettings& settings) {
+    StartStepOrFail(StartStep::kDisplay, "no se puede poner en marcha la pantalla", [&] {
+      display::Start(settings.features, settings.monochrome, display::FirstFrame::kProgramsOwn);
+    });
+  }
+  ~DisplayRunning() { display::Stop(); }
+};
+
+struct KeyboardRunning {
+  KeyboardRunning(HostFrontEnd& cpu, const HostSettings& settings) {
+    StartStepOrFail(StartStep::kKeyboard, "no se puede poner en marcha el teclado",
+                    [&] { keyboard_input::Start(cpu, settings.escape_delay); });
+  }
+  ~KeyboardRunning() { keyboard_input::Stop(); }
+};
+
+struct ChildrenHandedTheTerminal {
+  ChildrenHandedTheTerminal(HostFrontEnd& cpu, const HostSettings& settings) {
+    child_process::Prepare(cpu, settings);
+  }
+  ~ChildrenHandedTheTerminal() { child_process::Forget(); }
+};
+
+struct TimerRunning {
+  explicit TimerRunning(HostFrontEnd& cpu) {
+    StartStepOrFail(StartStep::kTimer, "no se puede poner en marcha el reloj", [&] {
+      thread = std::thread(RunTimer, std::cref(running), std::ref(cpu));
+    });
+  }
+  ~TimerRunning() {
+    running.store(false);
+    thread.join();
+  }
   std::atomic<bool> running{true};
-  std::thread timer(RunTimer, std::cref(running), std::ref(cpu));
+  std::thread thread;
+};
 
-  int status = 0;
-  std::exception_ptr failure;
+// Runs the program on the PC with every device started; returns its exit status. Whatever
+// ends the run, the guards give everything back before this returns or throws.
+int RunWithDevices(const MachineConfig& config, const std::function<void()>& program,
+                   const HostSettings& settings) {
+  const SignalsHandled signals_handled;
+  const StderrKept stderr_kept;
+  const TerminalTaken terminal_taken(settings);
+  HostFrontEnd cpu;
+  const FrontEndInstalled front_end(cpu);
+  PowerOn(ForThisHost(config, settings.monochrome));
+  const DisplayRunning display_running(settings);
+  const KeyboardRunning keyboard_running(cpu, settings);
+  const ChildrenHandedTheTerminal children(cpu, settings);
+  const TimerRunning timer(cpu);
   try {
     program();
   } catch (const dos::ProcessExit& exit) {
-    status = exit.code;
+    return exit.code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void MakeStartStepFail(StartStep step) { failing_step = step; }
+
+int RunOnHost(const MachineConfig& config, const std::function<void()>& program,
+              [[maybe_unused]] const std::filesystem::path& installation) {
+  const HostSettings settings = SettingsOfEnvironment();
+  std::exception_ptr failure;
+  try {
+    return RunWithDevices(config, program, settings);
+  } catch (const StartFailure& start) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, start.what());
+    return 1;
   } catch (...) {
     failure = std::current_exception();
   }
-
-  child_process::Forget();
-  running.store(false);
-  timer.join();
-  keyboard_input::Stop();
-  display::Stop();
-  terminal::GiveBackForGood();
-  stderr_capture::Release();
-  signals::Uninstall();
-  terminal::Close();
-  InstallFrontEnd(nullptr);
-  if (failure) std::rethrow_exception(failure);  // the terminal is already back as it was
-  return status;
+  std::rethrow_exception(failure);  // the terminal is already back as it was
 }
 
 }  // namespace pc::host

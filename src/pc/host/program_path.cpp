@@ -2,21 +2,41 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <system_error>
 
 #include "pc/cp850.h"
 
 namespace pc::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files whose presence makes a folder the one of a combination.
+constexpr std::array<std::string_view, 2> kProgramFiles = {"COMBIMAT.1X2", "COMB_1X2.PAR"};
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+           return upper(x) == upper(y);
+         });
+}
+
+std::string Quoted(const fs::path& path) { return "«" + path.string() + "»"; }
+
+}  // namespace
 
 ProgramPath DosFormOfProgram(std::string_view host_path) {
   ProgramPath result;
   if (host_path.empty() || host_path.front() != '/') {
-    result.error = "the program's path is not absolute";
+    result.error = "la ruta del programa no es absoluta";
     return result;
   }
   const auto cp850 = cp850::FromUtf8(host_path);
   if (!cp850) {
-    result.error = "the program's path has characters that DOS names cannot hold: " +
+    result.error = "la ruta del programa tiene caracteres que los nombres de DOS no admiten: " +
                    std::string(host_path);
     return result;
   }
@@ -24,8 +44,8 @@ ProgramPath DosFormOfProgram(std::string_view host_path) {
   for (const char c : *cp850) dos.push_back(c == '/' ? '\\' : c);
   const size_t directory_length = dos.rfind('\\') + 1;
   if (directory_length > kMaxProgramDirectory) {
-    result.error = "the program's folder is too long for DOS (at most " +
-                   std::to_string(kMaxProgramDirectory) + " characters as C:\\...): " +
+    result.error = "la carpeta del programa es demasiado larga para DOS (como mucho " +
+                   std::to_string(kMaxProgramDirectory) + " caracteres como C:\\...): " +
                    std::string(host_path);
     return result;
   }
@@ -33,11 +53,40 @@ ProgramPath DosFormOfProgram(std::string_view host_path) {
   return result;
 }
 
-ProgramPath ThisProgram() {
+fs::path ThisExecutable() {
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-  if (n <= 0) return {"", "cannot read the program's own path from /proc/self/exe"};
-  return DosFormOfProgram(std::string_view(buffer, static_cast<size_t>(n)));
+  if (n <= 0) return {};
+  return fs::path(std::string(buffer, static_cast<size_t>(n)));
+}
+
+bool HoldsProgramFiles(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (const std::string_view wanted : kProgramFiles)
+      if (SameNameIgnoringCase(name, wanted)) return true;
+  }
+  return false;
+}
+
+InstallationChoice ChooseInstallationFolder(const std::optional<std::string>& named,
+                                            const fs::path& executable_folder,
+                                            const fs::path& working_folder) {
+  if (!named) {
+    if (!executable_folder.empty() && HoldsProgramFiles(executable_folder))
+      return {executable_folder, ""};
+    return {working_folder, ""};
+  }
+  const fs::path given = fs::path(*named).is_absolute() ? fs::path(*named)
+                                                        : working_folder / *named;
+  std::error_code error;
+  const fs::file_status status = fs::status(given, error);
+  if (!fs::exists(status)) return {{}, "no existe la carpeta " + Quoted(*named)};
+  if (!fs::is_directory(status)) return {{}, Quoted(*named) + " no es una carpeta"};
+  const fs::path folder = fs::canonical(given, error);
+  if (error) return {{}, "no se puede leer la carpeta " + Quoted(*named)};
+  return {folder, ""};
 }
 
 }  // namespace pc::host
