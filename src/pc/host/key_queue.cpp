@@ -67,4 +67,9 @@ size_t Queued() {
   return queued.size();
 }
 
+bool ProgramWaits() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return waiting;
+}
+
 }  // namespace pc::host::key_queue

@@ -27,5 +27,7 @@ bool HandOneOver();
 void Clear();
 
 size_t Queued();
+// Whether the program has halted for a key and none has been handed to it since.
+bool ProgramWaits();
 
 }  // namespace pc::host::key_queue
