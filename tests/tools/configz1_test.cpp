@@ -114,8 +114,9 @@ TEST(Configz1, ListingATableThatDoesNotAddUpOrIsMissingFails) {
   ASSERT_EQ(Configz1({dir, "C:\\ESCRUTIN\\"}).status, 0);
   Bytes table = ReadHost(folder.path / "CONFIGZ.1");
   table[10] ^= 1;
-  std::ofstream(folder.path / "CONFIGZ.1", std::ios::binary)
-      .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  std::ofstream out(folder.path / "CONFIGZ.1", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  out.close();
   const auto run = Configz1({dir, "--list"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.text.find("no es una tabla válida"), std::string::npos) << run.text;
@@ -142,7 +143,8 @@ TEST(ConfigTableWriter, TheTableAddsUpAndRefusesWhatTheLookupCouldNotRead) {
   const std::vector<std::string> many(800, std::string(79, 'x'));  // past 64 KB of offsets
   const std::vector<std::vector<std::string>> refused = {
       {}, {std::string(80, 'x')}, {std::string("a\0b", 3)}, many};
-  for (const auto& entries : refused) EXPECT_FALSE(app::ConfigTableBytes(entries)) << entries.size();
+  for (const auto& entries : refused)
+    EXPECT_FALSE(app::ConfigTableBytes(entries)) << entries.size();
   EXPECT_TRUE(app::ConfigTableBytes(std::vector<std::string>(799, std::string(79, 'x'))));
 }
 
