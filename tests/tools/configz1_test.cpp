@@ -115,7 +115,8 @@ TEST(Configz1, ListingATableThatDoesNotAddUpOrIsMissingFails) {
   Bytes table = ReadHost(folder.path / "CONFIGZ.1");
   table[10] ^= 1;
   std::ofstream out(folder.path / "CONFIGZ.1", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  out.write(reinterpret_cast<const char*>(table.data()),
+            static_cast<std::streamsize>(table.size()));
   out.close();
   const auto run = Configz1({dir, "--list"});
   EXPECT_EQ(run.status, 1);
