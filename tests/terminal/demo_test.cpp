@@ -125,7 +125,7 @@ TEST_F(DemoInstallation, ThreeBundledDownKeysMoveThreeRows) {
 TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQuestionIsBack) {
   // A test child in the place of the demo's shell: it leaves a file and ends.
   Start("printf '#!/bin/sh\\necho \"$*\" > \"%s/zdos_ran\"\\n' \"$PWD\" > demo/DOS/ZDOS.MAR\n");
-  tmux_.SendKeys({"Escape"});
+  tmux_.SendKeys({"F10"});  // on the demo's first matchday no sign is entered yet
   ASSERT_TRUE(tmux_.WaitForText("¿ SALIR ?")) << tmux_.Screen();
   const std::string question = tmux_.Screen();
   tmux_.SendKeys({"M-d"});
