@@ -2,6 +2,8 @@
 // scrutiny of its million columns runs, the program ends and the terminal is as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "terminal/tmux_session.h"
@@ -69,11 +71,12 @@ class DemoInstallation : public ::testing::Test {
   void SetUp() override {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
   }
-  void Start(const std::string& before_start = "") {
+  void Start(const std::string& before_start = "", const std::string& folder = "demo") {
     ASSERT_TRUE(tmux_.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
-                            "' --layout \"$PWD/demo\"\n" +
-                            before_start + "'" ESCRUTINIO_BINARY "' demo\n"
+                            "' --layout \"$PWD/" + folder + "\"\n" +
+                            before_start + "'" ESCRUTINIO_BINARY "' '" + folder + "'\n"
                             "echo \"EXIT $?\"\n"
+                            "touch done\n"
                             "exec sleep 600\n"));
     ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla...")) << tmux_.Screen();
     tmux_.SendKeys({"Enter"});
@@ -136,6 +139,28 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
   EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
     return screen.find("¿ SALIR ?") == std::string::npos;
   })) << tmux_.Screen();
+}
+
+TEST_F(DemoInstallation, AnInstallationInALongFolderWithBlanksAndEnyeScrutinisesAndSaves) {
+  // 150 characters below the session's folder, in folders of up to 60.
+  const std::string folder = "quinielas de la peña del barrio/temporada 2024-2025 con un "
+                             "nombre largo de verdad/jornada 23 — la de los quince resultados "
+                             "de ñandú, de la liga y más";
+  ASSERT_GE(folder.size(), 150u);
+  Start("", folder);
+  tmux_.SendText(kColumns[0]);
+  ASSERT_TRUE(GridShows(kColumns[0])) << tmux_.Screen();
+  tmux_.SendKeys({"F10"});
+  ASSERT_TRUE(tmux_.WaitForText("OTRO ESCRUTINIO")) << tmux_.Screen();
+  EXPECT_NE(tmux_.Screen().find("PREMIOS"), std::string::npos) << tmux_.Screen();
+  tmux_.SendKeys({"n"});
+  ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
+  EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
+  std::ifstream saved(tmux_.Directory() / folder / "JORNADA.1X2", std::ios::binary);
+  std::string record((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_EQ(record.size(), 620u);
+  EXPECT_NE(record.find(std::string("\x04\x02\x01\x04\x02\x01", 6)), std::string::npos)
+      << "the winning column 1X21X2... is saved";
 }
 
 }  // namespace
