@@ -1,8 +1,8 @@
 // The files a syndicate member's diskette brings beside the program, JORNADA.1X2 and PERSCOP.1X2,
 // of any size and content: the whole program starts on them, shows them, and ends with ESC.
 // Besides never crashing or hanging: the program ends normally, the matchday record it writes
-// back is the one it read (or the defaults, for a file that is not a record), and no half-written
-// record stays behind.
+// back is the one it read (or the defaults, for a file too short for a record), and no
+// half-written record stays behind.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,9 @@
 #include "support/combination_fixtures.h"
 #include "support/fresh_program.h"
 
-// Input: flags (u8: bit 0 JORNADA.1X2 is there, bit 1 PERSCOP.1X2 is there), the length of
-// JORNADA.1X2 (u16), its bytes, then the rest of the input is PERSCOP.1X2.
+// Input: flags (u8: bit 0 JORNADA.1X2 is there, bit 1 PERSCOP.1X2 is there, bit 2 JORNADA.1X2 is
+// read-only), the length of JORNADA.1X2 (u16), its bytes, then the rest of the input is
+// PERSCOP.1X2.
 
 namespace {
 
@@ -32,16 +33,20 @@ namespace fs = std::filesystem;
 
 constexpr uint8_t kWithMatchday = 1;
 constexpr uint8_t kWithPersonalScreen = 2;
+constexpr uint8_t kReadOnlyMatchday = 4;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "application files: %s\n", what);
   std::abort();
 }
 
-// What the program must write back: the record it read, or the defaults when there was none.
-std::vector<uint8_t> ExpectedRecord(bool present, std::span<const uint8_t> jornada) {
-  if (present && jornada.size() == app::kMatchdayRecordBytes)
-    return {jornada.begin(), jornada.end()};
+// What the program must leave: the record it read (the file's first 620 bytes), or the defaults
+// when there was none; a read-only file, whose replacement the user declined, as it was.
+std::vector<uint8_t> ExpectedRecord(bool present, bool read_only,
+                                    std::span<const uint8_t> jornada) {
+  if (present && read_only) return {jornada.begin(), jornada.end()};
+  if (present && jornada.size() >= app::kMatchdayRecordBytes)
+    return {jornada.begin(), jornada.begin() + app::kMatchdayRecordBytes};
   const auto defaults = app::EncodeMatchday(app::MatchdayRecord{});
   return {defaults.begin(), defaults.end()};
 }
@@ -62,14 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fs::exists(folder / "COMBIMAT.1X2"))
     testing_support::WriteBytes(folder / "COMBIMAT.1X2", scrutiny::StandardMismatchTable());
   const bool with_matchday = (flags & kWithMatchday) != 0;
+  const bool read_only = with_matchday && (flags & kReadOnlyMatchday) != 0;
   if (with_matchday) testing_support::WriteBytes(folder / "JORNADA.1X2", jornada);
+  if (read_only) fs::permissions(folder / "JORNADA.1X2", fs::perms::owner_read);
   if (flags & kWithPersonalScreen) testing_support::WriteBytes(folder / "PERSCOP.1X2", perscop);
 
-  // A key for the personal screen, if it shows (else the grid rings its bell), then ESC ends.
-  machine.Script({pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC)});
+  // A key for the personal screen, if it shows (else the grid rings its bell), then ESC ends;
+  // no when asked whether to retry replacing a read-only record.
+  machine.Script({pc::sim::Key('Z'), pc::sim::Key(engine::KEY_ESC), pc::sim::Key('N')});
   if (!pc::sim::Run(app::Start)) Fail("the program did not end");
   const std::vector<uint8_t> written = testing_support::ReadBytes(folder / "JORNADA.1X2");
-  const std::vector<uint8_t> expected = ExpectedRecord(with_matchday, jornada);
+  const std::vector<uint8_t> expected = ExpectedRecord(with_matchday, read_only, jornada);
   if (written != expected) {
     size_t at = 0;
     while (at < written.size() && at < expected.size() && written[at] == expected[at]) ++at;

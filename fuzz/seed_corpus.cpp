@@ -104,6 +104,10 @@ void ApplicationFileSeeds() {
   Seed("application_files_fuzz", "matchday", with(1, jornada, {}));
   Seed("application_files_fuzz", "matchday_one_short",
        with(1, Bytes(jornada.begin(), jornada.end() - 1), {}));
+  Bytes one_long = jornada;
+  one_long.push_back(0x1A);  // an end-of-file byte an editor added
+  Seed("application_files_fuzz", "matchday_one_long", with(1, one_long, {}));
+  Seed("application_files_fuzz", "matchday_read_only", with(5, jornada, {}));
   Seed("application_files_fuzz", "matchday_and_picture", with(3, jornada, picture));
   Seed("application_files_fuzz", "blank_picture_with_status", with(2, {}, blank_picture));
   Seed("application_files_fuzz", "picture_one_short",

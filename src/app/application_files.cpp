@@ -11,6 +11,7 @@
 #include "dos/memory_blocks.h"
 #include "dos/strings.h"
 #include "dos/whole_file.h"
+#include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/memory.h"
 #include "pc/text.h"
@@ -55,14 +56,33 @@ void FindProgramDirectory() {
   files.directory = copy;
 }
 
+// Opens the file with access 0 (read only) for this open alone: a file that is there opens even
+// when it may not be written, as the organiser's protected copies are.
+bool OpenForReading(dos::FileRecord& file) {
+  dos::SetOpenAccessMode(pc::dos::kReadOnly);
+  const bool opened = dos::OpenFile(file);
+  dos::SetOpenAccessMode(pc::dos::kReadWrite);
+  return opened;
+}
+
+// Whether the file is there: it opens for reading.
+bool FileIsThere(const uint8_t* path) {
+  dos::FileRecord file;
+  dos::SetFileName(file, path);
+  if (!OpenForReading(file)) return false;
+  dos::CloseFile(file);
+  return true;
+}
+
 bool LoadMismatchTable() {
   const Path path = InDirectory(kMismatchName.data());
   dos::LoadRequest request{path.data()};
   if (!dos::LoadWholeFile(request)) {
     // The loader says nothing when the file is not there, nor when it cannot be opened or
     // sized: without the table there is no scrutiny, so the user is told before the program
-    // ends.
-    const bool there = dos::FileExists(path.data());
+    // ends. A table that is there but cannot be loaded (a read-only one does not open for
+    // the loader's read/write open) is no valid table.
+    const bool there = FileIsThere(path.data());
     dialogs::MessageBox(
         dialogs::TwoLines(there ? kBadMismatchTable.data() : kNoMismatchTable.data(), nullptr));
     return false;
@@ -76,23 +96,24 @@ bool LoadMismatchTable() {
   return true;
 }
 
-// A record that is not exactly 620 bytes long is not a matchday record: the defaults serve.
+// The record is the file's first 620 bytes, read through a read-only open so that a protected
+// record shows its matchday as well. A file that does not open is taken as absent. One shorter
+// than a record gives the defaults, and they replace it at the end; bytes after the 620th (an
+// end-of-file mark an editor or a copy added) are not read, and the record is saved without
+// them.
 void ReadMatchdayRecord() {
   SetMatchdayDefaults();
-  const Path path = InDirectory(kMatchdayName.data());
-  if (!dos::FileExists(path.data())) return;
   dos::FileRecord file;
-  dos::SetFileName(file, path.data());
-  files.record_unreadable = true;
-  if (!dos::OpenFile(file)) return;
+  dos::SetFileName(file, InDirectory(kMatchdayName.data()).data());
+  if (!OpenForReading(file)) return;
   uint32_t size = 0;
   const uint32_t count = kMatchdayRecordBytes;
   const bool sized = dos::GetFileSize(file, size);
-  const bool read = sized && size == kMatchdayRecordBytes &&
-                    dos::ReadFile(file, dos::kMatchdayBuffer, count);
+  const bool whole = sized && size >= kMatchdayRecordBytes;
+  const bool read = whole && dos::ReadFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
-  // A file of another size is no record: it was read, and the defaults replace it at the end.
-  files.record_unreadable = !sized || !closed || (size == kMatchdayRecordBytes && !read);
+  // A short file was read: it is no record, and the defaults replace it at the end.
+  files.record_unreadable = !sized || !closed || (whole && !read);
   if (!read || !closed) return;
   std::array<uint8_t, kMatchdayRecordBytes> bytes{};
   pc::CopyFromPc(bytes, dos::kMatchdayBuffer);
@@ -109,6 +130,20 @@ bool WriteNewRecord(dos::FileRecord& file) {
                        dos::WriteFile(file, dos::kMatchdayBuffer, count);
   const bool closed = dos::CloseFile(file);
   return written && closed;
+}
+
+// The complete new record takes the old one's place. DOS refuses the rename when the old record
+// is read-only, or when a directory or a device has its name: the user is asked as a create that
+// is denied access asks, and may make room for the record and try again. Only a no gives up: the
+// old record stays as it was, and the new one is removed.
+void PutNewRecordInPlace(dos::FileRecord& file) {
+  const Path record = InDirectory(kMatchdayName.data());
+  while (!dos::RenameFile(file, record.data())) {
+    if (!dos::AskRetryDeniedAccess()) {
+      dos::DeleteFile(file);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -148,7 +183,7 @@ void SaveMatchdayRecord() {
   dos::FileRecord file;
   dos::SetFileName(file, InDirectory(kMatchdayNewName.data()).data());
   if (WriteNewRecord(file)) {
-    if (!dos::RenameFile(file, InDirectory(kMatchdayName.data()).data())) dos::DeleteFile(file);
+    PutNewRecordInPlace(file);
   } else if (file.name[0] != 0 && dos::FileExists(file.name)) {
     dos::DeleteFile(file);  // a half-written record never stays behind
   }

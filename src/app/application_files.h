@@ -14,8 +14,9 @@ namespace app {
 bool LoadApplicationFiles();
 
 // Writes the matchday record to JORNADA.1X2 under the notice " GUARDANDO SESIÓN ". The new
-// record is written beside the old one and takes its place only once it is complete. A record
-// that was there at the start but could not be read is left as it is.
+// record is written beside the old one and takes its place only once it is complete; where it
+// cannot (the old one read-only, say), the user is asked whether to try again, and a no keeps
+// the old record. A record that was there at the start but could not be read is left as it is.
 void SaveMatchdayRecord();
 
 // The running program's full path as DOS recorded it behind the environment block: at most 80

@@ -123,8 +123,7 @@ CreateAnswer AnswerCreateFailure(uint16_t error) {
       ShowWithDefaultSecondLine(kTooManyFiles.data(), kMessageRow);
       return CreateAnswer::kFail;
     case pc::dos::kAccessDenied:
-      return Ask(kAccessDenied.data(), kRetry.data(), kMessageRow) ? CreateAnswer::kRetry
-                                                                  : CreateAnswer::kFail;
+      return AskRetryDeniedAccess() ? CreateAnswer::kRetry : CreateAnswer::kFail;
     default:
       ShowWithDefaultSecondLine(kCreateFailed.data(), kMessageRow);
       return CreateAnswer::kFail;
@@ -258,6 +257,8 @@ bool GetFileSize(FileRecord& file, uint32_t& size) {
       pc::dos::SeekHandle(file.handle, pc::dos::kFromStart, static_cast<int32_t>(here.position));
   return back.ok() ? ReturnSuccess() : ReturnFailure();
 }
+
+bool AskRetryDeniedAccess() { return Ask(kAccessDenied.data(), kRetry.data(), kMessageRow); }
 
 void SetOpenAccessMode(uint8_t mode) { open_access_mode = mode; }
 

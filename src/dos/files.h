@@ -42,6 +42,11 @@ bool GetFileSize(FileRecord& file, uint32_t& size);
 // is the caller's, and may be used again to write the next new file). No message of its own.
 bool RenameFile(FileRecord& file, const uint8_t* new_name);
 
+// The question a create asks when DOS denies it access, " ERROR :  Acceso a fichero denegado"
+// with "¿ Reintentar ?" (row offset 6), for a caller whose own step DOS refuses in the same way:
+// true for yes.
+bool AskRetryDeniedAccess();
+
 // The access code every open passes to DOS: 2 (read/write) unless set.
 void SetOpenAccessMode(uint8_t mode);
 

@@ -1,5 +1,7 @@
 #include "scrutiny/combination_checks.h"
 
+#include <algorithm>
+
 #include "scrutiny/column_scan.h"
 
 namespace scrutiny {
@@ -27,7 +29,10 @@ CombinationFault TestChecksums(Bytes par, uint32_t par_size, const ParHeader& h)
 
 }  // namespace
 
-HeaderVerdict TestParHeader(Bytes par, uint32_t par_size) {
+HeaderVerdict TestParHeader(Bytes whole_or_loaded, uint32_t par_size) {
+  // What a reader loads of the file, whether it was handed the whole file or only that.
+  const Bytes par =
+      whole_or_loaded.first(std::min<size_t>(whole_or_loaded.size(), ParBytesToLoad(par_size)));
   const std::optional<ParHeader> header = ReadParHeader(par);
   if (!header) return {CombinationFault::kParTooShort, {}};
   HeaderVerdict verdict{CombinationFault::kNone, *header};

@@ -29,8 +29,9 @@ struct HeaderVerdict {
   ParHeader header;  // the fields read, when the file held them
 };
 
-// The header test of the PAR file as loaded; `par_size` is the size taken before loading, whose
-// low 16 bits give the words the PAR checksum covers.
+// The header test of the PAR file, on the bytes that a reader loads of it: its first
+// ParBytesToLoad(par_size) bytes (the whole file may be handed in as well). `par_size` is the
+// size taken before loading, whose low 16 bits give the words the PAR checksum covers.
 HeaderVerdict TestParHeader(Bytes par, uint32_t par_size);
 
 struct FileVerdict {

@@ -30,6 +30,15 @@ inline constexpr uint32_t kTypeFieldEnd = 8;
 inline constexpr uint32_t kChecksumFieldOffset = 8;
 inline constexpr uint32_t kType1HeaderBytes = 14;
 inline constexpr uint32_t kHeaderOnlyBytes = 6;  // a PAR of exactly this size is type 0
+// No field or checksum entry of a PAR file reaches further: the table's offset is a 16-bit word
+// and the table holds up to 1000 entries (the PAR checksum covers at most 65,534 bytes).
+inline constexpr uint32_t kParBytesReached = 0xFFFF + 4 * kMaxColumnFiles;  // 69,535
+
+// What of a PAR file of this size every reader loads and the test looks at: all of it, up to the
+// furthest byte any field reaches.
+constexpr uint32_t ParBytesToLoad(uint32_t par_size) {
+  return par_size < kParBytesReached ? par_size : kParBytesReached;
+}
 
 struct ParHeader {
   uint16_t file_count = 0;       // n

@@ -33,8 +33,8 @@ bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
   dos::ArmNotFoundPrompt();
   if (!dos::OpenFile(base)) return false;
   if (!SizeOf(base, cursor.par_size)) return false;
-  // A PAR file has no business being larger than one block; a larger one is read in part.
-  const uint32_t loaded = std::min<uint32_t>(cursor.par_size, 0xFFF0);
+  // Beyond the furthest byte a field reaches nothing is read; the read goes in chunks.
+  const uint32_t loaded = ParBytesToLoad(cursor.par_size);
   cursor.par_block = dos::AllocateParagraphs(static_cast<uint16_t>(loaded / 16 + 1));
   const bool read = cursor.par_block != 0 && dos::ReadFile(base, {cursor.par_block, 0}, loaded);
   const bool closed = dos::CloseFile(base);
@@ -55,7 +55,7 @@ std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
 }  // namespace
 
 Bytes ParBytes(const ColumnFileCursor& cursor) {
-  const uint32_t loaded = std::min<uint32_t>(cursor.par_size, 0xFFF0);
+  const uint32_t loaded = ParBytesToLoad(cursor.par_size);
   return pc::RamSpan({cursor.par_block, 0}, cursor.par_block == 0 ? 0 : loaded);
 }
 

@@ -47,11 +47,33 @@ class ProgramFailureTest : public testing_support::ProgramScenario {
   }
 };
 
-TEST_F(ProgramFailureTest, AMissingMismatchTableIsToldAndNothingIsSaved) {
-  WriteSampleCombination();
-  ExpectMessageThenKey("ERROR: No se encuentra el fichero COMBIMAT.1X2");
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
+// Without the table there is no scrutiny. Whether it is there is told by an open for reading:
+// a read-only table is there, but the loader's open for reading and writing refuses it.
+TEST_F(ProgramFailureTest, AMissingOrReadOnlyMismatchTableIsToldAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    bool there;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", false, " ERROR: No se encuentra el fichero COMBIMAT.1X2 "},
+      {"read-only", true, " ERROR: Fichero COMBIMAT.1X2 no válido "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAfresh();
+    WriteSampleCombination();
+    if (c.there) {
+      WriteMismatchTable();
+      std::filesystem::permissions(FileInFolder("COMBIMAT.1X2"),
+                                   std::filesystem::perms::owner_read);
+    }
+    ExpectMessageThenKey(c.message);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(pc_.StepsLeft(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
+    EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.$$$")));
+  }
 }
 
 TEST_F(ProgramFailureTest, ARefusedMismatchTableIsToldAndNothingIsSaved) {

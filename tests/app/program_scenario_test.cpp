@@ -5,11 +5,13 @@
 
 #include "app/column_grid.h"
 #include "app/matchday_record.h"
+#include "comb1x2/combination_builder.h"
 #include "engine/events.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
+#include "support/combination_fixtures.h"
 #include "support/program_scenario.h"
 #include "pc/termination.h"
 #include "support/screen_picture.h"
@@ -33,8 +35,11 @@ class ProgramTest : public testing_support::ProgramScenario {
   void Type(screen::PackedColumn column) {
     for (uint16_t k : KeysOfColumn(column)) pc_.Add(Key(k));
   }
-  scrutiny::HitTally Expected(screen::PackedColumn winning) {
-    return testing_support::ScoreDirectly(columns_, winning);
+  // The prize table on the screen is the one of the whole combination for this winning column.
+  void ExpectPrizesOf(screen::PackedColumn winning) {
+    const scrutiny::HitTally expected = testing_support::ScoreDirectly(columns_, winning);
+    for (int hits = 0; hits <= 15; ++hits)
+      EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits << " hits";
   }
 };
 
@@ -133,10 +138,24 @@ TEST_F(ProgramTest, AFullScrutinyShowsThePrizeTableThenEndsOnNo) {
   pc_.Add(Stop());
   RunProgram();
   EXPECT_TRUE(ScreenMatchesPicture("app/pictures/prize_table.txt"));
-  const scrutiny::HitTally expected = Expected(winning);
-  for (int hits = 0; hits <= 15; ++hits)
-    EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits << " hits";
+  ExpectPrizesOf(winning);
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
+}
+
+// A PAR file longer than one read chunk, its checksum taken over all 65,530 bytes, is tested
+// whole and the combination scrutinised.
+TEST_F(ProgramTest, AParFileLongerThanOneReadChunkIsScrutinised) {
+  WriteSampleCombination();
+  comb1x2::CombinationFiles files = comb1x2::EncodeCombination(columns_, 1);
+  files.par.resize(65530, 0x37);
+  testing_support::Reseal(files);
+  testing_support::WriteCombination(Folder(), files);
+  const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
+  Type(winning);
+  pc_.Add(Key(KEY_F10));
+  pc_.Add(Stop());
+  RunProgram();
+  ExpectPrizesOf(winning);
 }
 
 TEST_F(ProgramTest, AnotherScrutinyClearsThePrizesAndKeepsTheColumn) {
@@ -157,9 +176,7 @@ TEST_F(ProgramTest, AnotherScrutinyClearsThePrizesAndKeepsTheColumn) {
   Type(second);
   pc_.Script({Key(KEY_F10), Stop()});
   RunProgram();
-  const scrutiny::HitTally expected = Expected(second);
-  for (int hits = 0; hits <= 15; ++hits)
-    EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits << " hits";
+  ExpectPrizesOf(second);
 }
 
 TEST_F(ProgramTest, NoToAnotherScrutinySavesAndEnds) {

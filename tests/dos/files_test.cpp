@@ -216,7 +216,9 @@ TEST_F(FileOperations, ANameThatJustFitsIsShownWhole) {
   EXPECT_FALSE(dos::OpenFile(file));
 }
 
-TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWriting) {
+// FileExists opens for reading and writing; an open with the access mode set to 0 needs only
+// reading, and the mode set back to 2 refuses a read-only file again.
+TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWritingAndAccess0OnlyReading) {
   WriteHost(c_ / "NORMAL.TXT", "x");
   WriteHost(c_ / "SOLO.TXT", "x");
   fs::permissions(c_ / "SOLO.TXT", fs::perms::owner_read);
@@ -224,13 +226,21 @@ TEST_F(FileOperations, FileExistsNeedsAFileThatOpensForWriting) {
   struct Case {
     const char* path;
     bool exists;
+    bool opens_for_reading;
   };
-  for (const Case& c : {Case{"C:\\NORMAL.TXT", true}, Case{"C:\\normal.txt", true},
-                        Case{"C:\\SOLO.TXT", false}, Case{"C:\\CARPETA", false},
-                        Case{"C:\\NOHAY.TXT", false}}) {
+  for (const Case& c : {Case{"C:\\NORMAL.TXT", true, true}, Case{"C:\\normal.txt", true, true},
+                        Case{"C:\\SOLO.TXT", false, true}, Case{"C:\\CARPETA", false, false},
+                        Case{"C:\\NOHAY.TXT", false, false}}) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(dos::FileExists(reinterpret_cast<const uint8_t*>(c.path)), c.exists);
     EXPECT_EQ(dos::ResultStatus, c.exists ? 0 : 1);
+    dos::FileRecord file = Record(c.path);
+    dos::SetOpenAccessMode(pc::dos::kReadOnly);
+    EXPECT_EQ(dos::OpenFile(file), c.opens_for_reading);
+    dos::CloseFile(file);
+    dos::SetOpenAccessMode(pc::dos::kReadWrite);
+    EXPECT_EQ(dos::OpenFile(file), c.exists);
+    dos::CloseFile(file);
   }
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }

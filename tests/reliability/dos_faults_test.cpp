@@ -228,7 +228,8 @@ class DosFaults : public testing_support::ProgramScenario {
     if (!run.prizes || (!saved_new && !silent_save_failure)) {
       EXPECT_TRUE(run.Saw("ERROR")) << "a failure passed in silence";
     }
-    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "JORNADA.$$$") && saved_new)
+    // Saved or not, the new record's file never stays beside the old one.
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "JORNADA.$$$"))
         << "the new record's file stayed behind";
   }
 };
@@ -249,8 +250,8 @@ constexpr FaultKind kFaultKinds[] = {
     {"write",    0x40, pc::dos::kGeneralFailure,     false},
     {"seek",     0x42, pc::dos::kInvalidHandle,      false},
     {"allocate", 0x48, pc::dos::kInsufficientMemory, false},
-    // The new record takes the old one's place by a rename, which shows no message of its own.
-    {"rename",   0x56, pc::dos::kAccessDenied,       true},
+    // The new record takes the old one's place by a rename; refused, the user is asked to retry.
+    {"rename",   0x56, pc::dos::kAccessDenied,       false},
 };
 // clang-format on
 
@@ -327,6 +328,11 @@ TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
        {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
       {"write of the new record",  0x40, kGeneralFailure,     'N', true,  false,
        {"ERROR :  Error de escritura en disco"}},
+      // The rename asks what a denied create asks; no keeps the old record.
+      {"rename of the new record", 0x56, kAccessDenied,       'N', true,  false,
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
+      {"rename retried",           0x56, kAccessDenied,       'S', true,  true,
+       {"ERROR :  Acceso a fichero denegado", "¿ Reintentar ?"}},
   };
   // clang-format on
   for (const FirstCallCase& c : cases) {
@@ -404,7 +410,7 @@ TEST_F(DosFaults, EveryCallOfTheStartFailingInTurnKeepsTheMatchday) {
       }
       const std::optional<app::MatchdayRecord> saved = SavedRecord();
       ASSERT_TRUE(saved) << "the matchday record was lost";
-      // A record that does not open for writing counts as absent, as a read-only one does: the
+      // A record that does not open (it is opened for reading only) counts as absent: the
       // defaults serve and are written at the end. Only an open can make it look so.
       const app::MatchdayRecord defaults;
       const bool taken_as_absent = kind.function == 0x3D && calls_at_editing &&

@@ -7,6 +7,7 @@
 
 #include "comb1x2/combination_builder.h"
 #include "scrutiny/column_scan.h"
+#include "support/combination_fixtures.h"
 
 namespace scrutiny {
 namespace {
@@ -80,6 +81,30 @@ TEST(ParHeaderTest, TheTypeIsJudgedFirstAndTheChecksumLast) {
     if (!c.seal && c.type == 1) comb1x2::PutDword(par, 8, 0xDEADBEEF);
     EXPECT_EQ(TestParHeader(par, static_cast<uint32_t>(par.size())).fault, c.fault) << c.name;
   }
+}
+
+// The shared defects on the PAR's bytes alone, the whole file handed in: each one of the header's
+// rules is found, every other one passes the header, as in the program's walk and in the tool.
+TEST(ParHeaderTest, TheSharedDefectsOfTheHeaderAreFoundOnItsBytes) {
+  for (const auto& defect : testing_support::CombinationDefects()) {
+    const std::vector<uint8_t> par = testing_support::DefectiveCombination(defect).par;
+    const bool header_rule = defect.fault >= CombinationFault::kParTooShort &&
+                             defect.fault <= CombinationFault::kParChecksum;
+    EXPECT_EQ(TestParHeader(par, static_cast<uint32_t>(par.size())).fault,
+              header_rule ? defect.fault : CombinationFault::kNone)
+        << defect.name;
+  }
+}
+
+// A PAR longer than one read chunk is judged on all of it: the 65,520 bytes of the first chunk
+// alone do not add up to its checksum.
+TEST(ParHeaderTest, APaRLongerThanOneReadChunkIsJudgedWhole) {
+  std::vector<uint8_t> par = comb1x2::EncodePar(1, 8, 0, 1, std::vector<uint32_t>(1, 0));
+  par.resize(65530, 0x37);
+  comb1x2::SealParChecksum(par);
+  const uint32_t size = static_cast<uint32_t>(par.size());
+  EXPECT_EQ(TestParHeader(par, size).fault, CombinationFault::kNone);
+  EXPECT_EQ(TestParHeader(Bytes(par).first(65520), size).fault, CombinationFault::kParChecksum);
 }
 
 TEST(ExcludedCount, EToEPlusSevenWithoutA16BitWrap) {

@@ -157,21 +157,23 @@ TEST_F(CombinationWalk, AMegabytePaRIsLoadedInPartAndRefusedByItsHeader) {
   ExpectNothingHeld();
 }
 
-TEST_F(CombinationWalk, AChecksumTableBeyondTheLoadedPartIsNotRead) {
-  // A type-1 PAR of 70,000 bytes whose table starts near the end of what is loaded of it.
-  std::vector<uint8_t> par = comb1x2::EncodePar(1, 8, 0, 1, std::vector<uint32_t>{0});
+TEST_F(CombinationWalk, ALongPaRIsLoadedAsFarAsItsFurthestChecksumEntry) {
+  // A type-1 PAR of 70,000 bytes with 1000 files whose table starts at the last offset a word can
+  // give: entry 999 ends at byte 69,535, past the 65,520 bytes one read chunk holds.
+  std::vector<uint8_t> par = comb1x2::EncodePar(1000, 8, 0, 1, std::vector<uint32_t>(1000, 0));
   par.resize(70000, 0);
-  comb1x2::PutWord(par, 12, 0xFFF0 - 2);
-  par[0xFFF0 - 2] = par[0xFFF0 - 1] = 0xAA;  // half an entry loaded, the other half not
+  comb1x2::PutWord(par, 12, 0xFFFF);
+  comb1x2::PutDword(par, 0xFFFF + 4 * 999, 0x12345678);
   Write({par, {}});
-  testing_support::WriteBytes(folder_ / "COMB_1X2.000", std::vector<uint8_t>(8, 0x24));
+  testing_support::WriteBytes(folder_ / "COMB_1X2.999", std::vector<uint8_t>(8, 0x24));
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
+  EXPECT_EQ(scrutiny::ParBytes(cursor).size(), scrutiny::kParBytesReached);
+  cursor.next_file = 999;
   scrutiny::ColumnFile view;
   ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
-  EXPECT_EQ(view.expected_checksum, 0u);  // no entry could be read: none is made up
+  EXPECT_EQ(view.expected_checksum, 0x12345678u);
   scrutiny::CloseCombination(cursor);
-  EXPECT_FALSE(scrutiny::TestCombination(base_));
   ExpectNothingHeld();
 }
 

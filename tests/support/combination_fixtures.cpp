@@ -83,6 +83,25 @@ std::function<void(CombinationFiles&)> ExcludedField(int delta) {
   return SetParWord(4, static_cast<uint16_t>(SampleExcluded() + delta));
 }
 
+// The PAR padded to this size, the checksums made right again: longer than the 65,520 bytes of
+// one read chunk, so that its end is read by a second one.
+constexpr size_t kLongPar = 65530;
+std::function<void(CombinationFiles&)> LengthenPar(size_t bytes) {
+  return [=](CombinationFiles& files) {
+    files.par.resize(bytes, 0x37);
+    Reseal(files);
+  };
+}
+
+// The file-checksum table moved to the end of a long PAR: the entry of file 2, the last of the
+// sample, lies wholly past the first 65,520 bytes.
+constexpr uint16_t kTableAtTheEnd = 65512;
+void MoveTableToTheEnd(CombinationFiles& files) {
+  files.par.resize(kLongPar, 0x37);
+  comb1x2::PutWord(files.par, 12, kTableAtTheEnd);
+  Reseal(files);
+}
+
 constexpr size_t kFull = 16320;
 constexpr uint16_t kSampleLastBytes = 4000;
 
@@ -121,6 +140,21 @@ std::vector<CombinationDefect> CombinationDefects() {
          comb1x2::SealParChecksum(f.par);
        },
        CombinationFault::kChecksumTableOutside},
+      {"ParLongerThanOneReadChunk", {}, LengthenPar(kLongPar), none},
+      {"ParByteChangedPast65520", {},
+       [](CombinationFiles& f) {
+         LengthenPar(kLongPar)(f);
+         f.par[65525] ^= 0x01;
+       },
+       CombinationFault::kParChecksum},
+      {"ChecksumTableEndingPast65520", {}, MoveTableToTheEnd, none},
+      {"ChecksumEntryChangedPast65520", {},
+       [](CombinationFiles& f) {
+         MoveTableToTheEnd(f);
+         f.par[kTableAtTheEnd + 4 * 2] ^= 0x01;  // entry 2, from byte 65,520 on
+         comb1x2::SealParChecksum(f.par);
+       },
+       CombinationFault::kFileChecksum, 2},
       {"FileBeforeLastOf65284Bytes", {}, ResizeFile(1, 65284), CombinationFault::kColumnFileSize, 1},
       {"FileBeforeLastShort", {}, ResizeFile(0, 65276), CombinationFault::kColumnFileSize, 0},
       {"LastFileWithSevenIgnoredColumns", {}, ResizeFile(2, kSampleLastBytes + 28), none},

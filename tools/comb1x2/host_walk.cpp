@@ -11,9 +11,6 @@ using scrutiny::CombinationFault;
 
 namespace {
 
-// No field or checksum reaches further: the table offset is 16 bits and holds 1000 entries.
-constexpr uint64_t kParBytesUsed = 0xFFFF + 4 * scrutiny::kMaxColumnFiles;
-
 bool Refuse(CombinationFault fault, const scrutiny::ParHeader& header, const FaultPlace& place,
             WalkStop& stop) {
   stop.fault = fault;
@@ -33,7 +30,8 @@ bool OpenHostCombination(const std::filesystem::path& folder, HostCombination& c
   c.folder = folder;
   uint64_t size = 0;
   std::string reason;
-  if (!ReadFilePrefix(FindFile(folder, kParFileName), kParBytesUsed, c.par, size, reason))
+  const std::filesystem::path par = FindFile(folder, kParFileName);
+  if (!ReadFilePrefix(par, scrutiny::kParBytesReached, c.par, size, reason))
     return Unreadable(reason, stop);
   c.par_size = static_cast<uint32_t>(size);
   const scrutiny::HeaderVerdict verdict = scrutiny::TestParHeader(c.par, c.par_size);
