@@ -44,9 +44,7 @@ constexpr const char* kHelp =
     "Estado de salida: 0 fin normal; 1 la carpeta no existe o no es una carpeta, o no hay\n"
     "terminal; 2 uso incorrecto.\n";
 
-void Complain(const std::string& what) {
-  std::fprintf(stderr, "escrutinio: %s\n", what.c_str());
-}
+void Complain(const std::string& what) { std::fprintf(stderr, "escrutinio: %s\n", what.c_str()); }
 
 std::filesystem::path WorkingFolder() {
   std::error_code error;
@@ -69,8 +67,8 @@ int main(int argc, char** argv) {
     case pc::host::HostCommand::Action::kRun: break;
   }
   const std::filesystem::path executable = pc::host::ThisExecutable();
-  const pc::host::InstallationChoice installation = pc::host::ChooseInstallationFolder(
-      command.folder, executable.parent_path(), WorkingFolder());
+  const pc::host::InstallationChoice installation =
+      pc::host::ChooseInstallationFolder(command.folder, executable.parent_path(), WorkingFolder());
   if (!installation.error.empty()) {
     Complain(installation.error);
     return pc::host::kExitFileError;

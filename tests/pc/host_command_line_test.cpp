@@ -73,8 +73,8 @@ TEST_F(InstallationFolder, WithoutAFolderTheProgramsOwnWhereItHoldsTheFilesElseT
     bool own_folder;
   };
   const Case cases[] = {
-      {nullptr, false},        {"COMBIMAT.1X2", true}, {"comb_1x2.par", true},
-      {"Combimat.1x2", true},  {"COMB_1X2.000", false}, {"JORNADA.1X2", false},
+      {nullptr, false},       {"COMBIMAT.1X2", true},  {"comb_1x2.par", true},
+      {"Combimat.1x2", true}, {"COMB_1X2.000", false}, {"JORNADA.1X2", false},
   };
   for (const Case& c : cases) {
     fs::remove_all(executable_ / "bin");
@@ -119,8 +119,12 @@ TEST(WindowSizeRequest, AWindowTooSmallIsAskedToGrowToTheScreenInEachDirection) 
     const char* request;  // "": none
   };
   const Case cases[] = {
-      {{80, 25}, ""},          {{132, 50}, ""},           {{80, 24}, "\x1b[8;25;80t"},
-      {{70, 20}, "\x1b[8;25;80t"}, {{120, 24}, "\x1b[8;25;120t"}, {{79, 40}, "\x1b[8;40;80t"},
+      {{80, 25}, ""},
+      {{132, 50}, ""},
+      {{80, 24}, "\x1b[8;25;80t"},
+      {{70, 20}, "\x1b[8;25;80t"},
+      {{120, 24}, "\x1b[8;25;120t"},
+      {{79, 40}, "\x1b[8;40;80t"},
   };
   for (const Case& c : cases) {
     const auto room = pc::host::RoomToAskFor(c.found);

@@ -48,19 +48,17 @@ class HostStart : public ::testing::Test {
 };
 
 TEST_F(HostStart, TheCommandLineIsAnsweredInSpanishBeforeTheTerminalIsTaken) {
-  ASSERT_TRUE(tmux_.Start(Between(
-      "p='" ESCRUTINIO_BINARY "'\n"
-      "\"$p\" --help > help; echo \"HELP $?\"\n"
-      "\"$p\" --version > version; echo \"VERSION $?\"\n"
-      "\"$p\" no-está; echo \"MISSING $?\"\n"
-      ": > 'un fichero'; \"$p\" 'un fichero'; echo \"FILE $?\"\n"
-      "\"$p\" --forzar; echo \"UNKNOWN $?\"\n"
-      "\"$p\" uno dos; echo \"TWO $?\"\n")));
+  ASSERT_TRUE(tmux_.Start(Between("p='" ESCRUTINIO_BINARY "'\n"
+                                  "\"$p\" --help > help; echo \"HELP $?\"\n"
+                                  "\"$p\" --version > version; echo \"VERSION $?\"\n"
+                                  "\"$p\" no-está; echo \"MISSING $?\"\n"
+                                  ": > 'un fichero'; \"$p\" 'un fichero'; echo \"FILE $?\"\n"
+                                  "\"$p\" --forzar; echo \"UNKNOWN $?\"\n"
+                                  "\"$p\" uno dos; echo \"TWO $?\"\n")));
   ExpectTerminalAsItWas(tmux_);
   const std::string screen = tmux_.Screen();
-  for (const char* line : {"HELP 0", "VERSION 0",
-                           "escrutinio: no existe la carpeta «no-está»", "MISSING 1",
-                           "escrutinio: «un fichero» no es una carpeta", "FILE 1",
+  for (const char* line : {"HELP 0", "VERSION 0", "escrutinio: no existe la carpeta «no-está»",
+                           "MISSING 1", "escrutinio: «un fichero» no es una carpeta", "FILE 1",
                            "escrutinio: opción desconocida: --forzar", "UNKNOWN 2",
                            "escrutinio: sobra el argumento: dos", "TWO 2"}) {
     EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
@@ -104,8 +102,8 @@ TEST_F(HostStart, AStartStepThatFailsLeavesTheTerminalAsItWas) {
   };
   for (const Case& c : cases) {
     TmuxSession tmux;
-    ASSERT_TRUE(tmux.Start(Between(std::string("'" ESCRUTINIO_FAILING_START "' ") + c.step +
-                                   "; echo \"EXIT $?\"")));
+    ASSERT_TRUE(tmux.Start(
+        Between(std::string("'" ESCRUTINIO_FAILING_START "' ") + c.step + "; echo \"EXIT $?\"")));
     ExpectTerminalAsItWas(tmux);
     const std::string screen = tmux.Screen();
     EXPECT_NE(screen.find(c.says), std::string::npos) << c.step << "\n" << screen;

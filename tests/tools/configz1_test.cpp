@@ -35,8 +35,8 @@ Bytes ReadHost(const fs::path& path) {
 }
 
 const std::vector<std::string> kEntries = {
-    "C:\\ESCRUTIN\\",     "C:\\ESCRUTIN\\DATOS\\", "A:\\",  "B:\\", "", "C:\\ESCRUTIN\\Peña\\",
-    "C:\\ESCRUTIN\\DOS\\", "C:\\SWZ\\"};
+    "C:\\ESCRUTIN\\",       "C:\\ESCRUTIN\\DATOS\\", "A:\\",     "B:\\", "",
+    "C:\\ESCRUTIN\\Peña\\", "C:\\ESCRUTIN\\DOS\\",   "C:\\SWZ\\"};
 
 std::string Lines(const std::vector<std::string>& texts) {
   std::string lines;
@@ -54,7 +54,10 @@ TEST(Configz1, WritesBothFilesAlikeAndListsTheEntriesBack) {
   const Bytes table = ReadHost(folder.path / "CONFIGZ.1");
   EXPECT_EQ(ReadHost(folder.path / "CONFIGZ.1BK"), table);
   EXPECT_EQ(app::CheckedEntryCount(table), kEntries.size());
-  EXPECT_EQ(app::ConfigEntryText(table, 5), "C:\\ESCRUTIN\\Pe\xA4" "a\\") << "in CP850";
+  EXPECT_EQ(app::ConfigEntryText(table, 5),
+            "C:\\ESCRUTIN\\Pe\xA4"
+            "a\\")
+      << "in CP850";
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder.path))
     files.push_back(entry.path().filename().string());

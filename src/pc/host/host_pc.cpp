@@ -81,8 +81,8 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
 MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
   if (config.drives.empty()) config.drives = HostDrives();
   if (monochrome)
-    config.equipment = static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) |
-                                             kEquipmentMonochrome);
+    config.equipment =
+        static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) | kEquipmentMonochrome);
   return config;
 }
 
@@ -142,9 +142,8 @@ struct ChildrenHandedTheTerminal {
 
 struct TimerRunning {
   explicit TimerRunning(HostFrontEnd& cpu) {
-    StartStepOrFail(StartStep::kTimer, "no se puede poner en marcha el reloj", [&] {
-      thread = std::thread(RunTimer, std::cref(running), std::ref(cpu));
-    });
+    StartStepOrFail(StartStep::kTimer, "no se puede poner en marcha el reloj",
+                    [&] { thread = std::thread(RunTimer, std::cref(running), std::ref(cpu)); });
   }
   ~TimerRunning() {
     running.store(false);

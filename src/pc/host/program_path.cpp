@@ -45,8 +45,8 @@ ProgramPath DosFormOfProgram(std::string_view host_path) {
   const size_t directory_length = dos.rfind('\\') + 1;
   if (directory_length > kMaxProgramDirectory) {
     result.error = "la carpeta del programa es demasiado larga para DOS (como mucho " +
-                   std::to_string(kMaxProgramDirectory) + " caracteres como C:\\...): " +
-                   std::string(host_path);
+                   std::to_string(kMaxProgramDirectory) +
+                   " caracteres como C:\\...): " + std::string(host_path);
     return result;
   }
   result.dos_path = dos;
@@ -78,8 +78,8 @@ InstallationChoice ChooseInstallationFolder(const std::optional<std::string>& na
       return {executable_folder, ""};
     return {working_folder, ""};
   }
-  const fs::path given = fs::path(*named).is_absolute() ? fs::path(*named)
-                                                        : working_folder / *named;
+  const fs::path given =
+      fs::path(*named).is_absolute() ? fs::path(*named) : working_folder / *named;
   std::error_code error;
   const fs::file_status status = fs::status(given, error);
   if (!fs::exists(status)) return {{}, "no existe la carpeta " + Quoted(*named)};
