@@ -1,7 +1,5 @@
 // Start-up on the host PC: read the command line, choose the installation, then run the program
 // on the PC in it.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -46,12 +44,6 @@ constexpr const char* kHelp =
 
 void Complain(const std::string& what) { std::fprintf(stderr, "escrutinio: %s\n", what.c_str()); }
 
-std::filesystem::path WorkingFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::filesystem::path("/") : folder;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,19 +59,11 @@ int main(int argc, char** argv) {
     case pc::host::HostCommand::Action::kRun: break;
   }
   const std::filesystem::path executable = pc::host::ThisExecutable();
-  const pc::host::InstallationChoice installation =
-      pc::host::ChooseInstallationFolder(command.folder, executable.parent_path(), WorkingFolder());
+  const pc::host::InstallationChoice installation = pc::host::ChooseInstallationFolder(
+      command.folder, executable.parent_path(), pc::host::WorkingFolder());
   if (!installation.error.empty()) {
     Complain(installation.error);
     return pc::host::kExitFileError;
   }
-  const pc::host::ProgramPath self =
-      pc::host::DosFormOfProgram((installation.folder / "ESCRUTIN.EXE").string());
-  if (!self.error.empty()) {
-    Complain(self.error);
-    return pc::host::kExitFileError;
-  }
-  pc::MachineConfig config;
-  config.program_path = self.dos_path;
-  return pc::host::RunOnHost(config, app::Start, installation.folder);
+  return pc::host::RunOnHost(pc::MachineConfig{}, app::Start, installation.folder);
 }

@@ -193,7 +193,18 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> baseline, with_avx2, with_portable, dos_baseline, program_avx2, program_portable;
+  // The program walk with its installation at two depths, each beside the host reading the same
+  // folder's files twice.
+  const std::vector<fs::path> installations = bench::InstallationsAtDepths(folder);
+  std::vector<std::vector<double>> host_at(installations.size()), program_at(installations.size());
   for (int run = 0; run < runs; ++run) {
+    for (size_t i = 0; i < installations.size(); ++i) {
+      host_at[i].push_back(Milliseconds([&] { ReadEveryFileTwice(installations[i]); }));
+      bench::StartEmulatedPc(installations[i]);
+      scrutiny::HitTally tally;
+      program_at[i].push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
+    }
+    bench::StartEmulatedPc(folder);
     baseline.push_back(Milliseconds([&] { ReadEveryFileTwice(folder); }));
     if (avx2) with_avx2.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
     dos_baseline.push_back(Milliseconds([&] { bench::ReadEveryFileTwiceThroughDos(kFiles); }));
@@ -227,6 +238,10 @@ int main(int argc, char** argv) {
                 Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
   std::printf("  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
               Median(program_portable), Median(program_portable) / base, Median(program_portable) / dos_base);
+  for (size_t i = 0; i < installations.size(); ++i)
+    std::printf("  program walk, installation %d deep            %8.2f ms   ratio %.2f to its host reads (%.2f ms)\n",
+                bench::DepthOf(installations[i]), Median(program_at[i]), Median(program_at[i]) / Median(host_at[i]),
+                Median(host_at[i]));
   if (avx2)
     std::printf("  ten results in one walk, AVX2              %8.2f ms   = %.2f single scrutinies\n",
                 Median(ten_results), Median(ten_results) / Median(with_avx2));

@@ -6,6 +6,7 @@
 #include "dos/files.h"
 #include "dos/memory_blocks.h"
 #include "pc/drives.h"
+#include "pc/installation.h"
 #include "pc/machine.h"
 #include "pc/sim/simulated_pc.h"
 #include "scrutiny/combination_format.h"
@@ -25,8 +26,10 @@ const uint8_t* Text(const char* ascii) { return reinterpret_cast<const uint8_t*>
 void StartEmulatedPc(const std::filesystem::path& folder) {
   machine = std::make_unique<pc::sim::SimulatedPc>();
   pc::MachineConfig config;
-  config.program_path = "C:\\ESCRUTIN.EXE";
-  config.drives = {{pc::dos::kDriveC, pc::dos::DriveKind::kFixed, folder.string(), ""}};
+  const pc::dos::InstalledDrives installed = pc::dos::DrivesOfInstallation(folder, folder);
+  config.program_path = std::string(pc::dos::kInstalledProgramPath);
+  config.drives = installed.drives;
+  config.current_drive = installed.current_drive;
   machine->PowerOn(config);
   const uint16_t table = dos::AllocateParagraphs(scrutiny::kMismatchTableBytes / 16);
   pc::CopyToPc({table, 0}, scrutiny::StandardMismatchTable());
@@ -35,7 +38,7 @@ void StartEmulatedPc(const std::filesystem::path& folder) {
 
 bool ScrutinizeThroughTheProgram(const std::array<uint8_t, 15>& winning, scrutiny::HitTally& tally) {
   dos::FileRecord base;
-  dos::SetFileName(base, Text("C:\\COMB_1X2"));
+  dos::SetFileName(base, Text("C:\\ESCRUTIN\\COMB_1X2"));
   if (!scrutiny::TestCombination(base)) return false;
   return scrutiny::CountHits(base, scrutiny::LoadedMismatchTable(), screen::PackWinningColumn(winning), tally, {});
 }
@@ -46,13 +49,36 @@ bool ReadEveryFileTwiceThroughDos(uint32_t files) {
   for (int pass = 0; pass < 2 && read; ++pass) {
     for (uint32_t k = 0; k < files && read; ++k) {
       dos::FileRecord file;
-      dos::SetFileName(file, Text(("C:\\" + comb1x2::ColumnFileName(k)).c_str()));
+      dos::SetFileName(file, Text(("C:\\ESCRUTIN\\" + comb1x2::ColumnFileName(k)).c_str()));
       const uint32_t bytes = scrutiny::kColumnBufferBytes;
       read = dos::OpenFile(file) && dos::ReadFile(file, {buffer, 0}, bytes) && dos::CloseFile(file);
     }
   }
   dos::FreeBlock(buffer);
   return read;
+}
+
+std::vector<std::filesystem::path> InstallationsAtDepths(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path deep = folder / "a" / "b" / "c" / "d" / "e";
+  std::error_code ec;
+  fs::create_directories(deep, ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path link = deep / entry.path().filename();
+    if (fs::exists(link)) continue;
+    std::error_code link_ec;
+    fs::create_hard_link(entry.path(), link, link_ec);
+    if (link_ec) fs::copy_file(entry.path(), link, link_ec);
+  }
+  return {folder, deep};
+}
+
+int DepthOf(const std::filesystem::path& folder) {
+  int depth = 0;
+  for (const auto& name : std::filesystem::absolute(folder).lexically_normal().relative_path())
+    if (!name.empty()) ++depth;
+  return depth;
 }
 
 }  // namespace bench

@@ -12,6 +12,7 @@
 #include "pc/critical_error.h"
 #include "pc/dos_call.h"
 #include "pc/drives.h"
+#include "pc/front_end.h"
 #include "pc/path_translation.h"
 
 namespace pc::dos {
@@ -33,6 +34,14 @@ struct HandleEntry {
   uint8_t access = kReadWrite;
   // Opened for writing on a write-protected medium: DOS lets the open pass, the writes fail.
   bool on_protected_medium = false;
+  // DOS's file pointer, kept here: reads and writes go to it (pread, pwrite), and a seek asks
+  // the host nothing.
+  uint64_t position = 0;
+  // The file's size when it was opened, as this handle's own writes change it: a seek from
+  // the end needs nothing more.
+  uint64_t size = 0;
+  // Something was written through the handle: its close syncs the file.
+  bool written = false;
 };
 
 std::array<HandleEntry, kHandleCount> InitialHandles() {
@@ -107,19 +116,18 @@ uint16_t RoomFor(const HandleEntry& h, uint16_t count) {
   const DriveSpace space = SpaceOf(h.drive);
   if (!space.counted) return count;
   struct stat st {};
-  const off_t position = lseek(h.fd, 0, SEEK_CUR);
-  if (fstat(h.fd, &st) != 0 || position < 0) return count;
-  const uint64_t end = static_cast<uint64_t>(position) + count;
+  if (fstat(h.fd, &st) != 0) return count;
+  const uint64_t end = h.position + count;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (end <= size) return count;
   const uint64_t allowed_end = ClustersBytes(size, space.cluster_bytes) + space.free_bytes;
   if (end <= allowed_end) return count;
-  const auto start = static_cast<uint64_t>(position);
-  return start >= allowed_end ? 0 : static_cast<uint16_t>(allowed_end - start);
+  return h.position >= allowed_end ? 0 : static_cast<uint16_t>(allowed_end - h.position);
 }
 
-DosReply TakeHandle(uint16_t handle, int fd, uint8_t drive, uint8_t access, bool on_protected) {
-  handles[handle] = {Slot::kFile, fd, drive, access, on_protected};
+DosReply TakeHandle(uint16_t handle, int fd, uint8_t drive, uint8_t access, bool on_protected,
+                    uint64_t size, bool written = false) {
+  handles[handle] = {Slot::kFile, fd, drive, access, on_protected, 0, size, written};
   return DosReply::Value(handle);
 }
 
@@ -140,6 +148,93 @@ int OpenHost(const std::string& path, int flags, mode_t mode = 0) {
 }
 
 bool StatPath(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
+
+// A file made or emptied for writing, never through a symbolic link: a link at the name is
+// removed and a new file made in its place, as DOS replaces a directory entry, so the link's
+// target is never written. Only what is a regular file once open is emptied.
+int CreateHostFile(const std::string& path) {
+  int fd = OpenHost(path, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
+  if (fd < 0 && errno == ELOOP) {
+    if (unlink(path.c_str()) != 0) return -1;
+    fd = OpenHost(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    const int error = S_ISREG(st.st_mode) ? errno : EISDIR;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// The host refuses to write what the user may read: as on a write-protected disk.
+bool IsWriteRefused(int error) { return error == EROFS || error == EACCES; }
+
+// A sync the front end does (the host) or skips (the simulated PC); false when the file system
+// says the data may not be on the disk. A file system that cannot sync has nothing to say.
+bool Synced(int fd) {
+  if (TheFrontEnd().SyncToDisk(fd)) return true;
+  return errno == EINVAL || errno == EROFS;
+}
+
+// After a rename the folder that holds the new name is synced, so that a power loss cannot
+// bring the old entry back.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = OpenHost(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  Synced(fd);
+  close(fd);
+}
+
+// The host open for the DOS access mode. On a write-protected medium, and where the user may
+// read the file but not write it, the file opens for reading and its writes fail.
+int OpenForAccess(const std::string& path, uint8_t drive, uint8_t mode, bool& on_protected) {
+  const bool writes = mode != kReadOnly;
+  on_protected = writes && IsWriteProtected(drive);
+  int fd = OpenHost(path, on_protected ? O_RDONLY : OpenFlags(mode));
+  if (fd < 0 && writes && IsWriteRefused(errno)) {
+    fd = OpenHost(path, O_RDONLY);
+    on_protected = true;
+  }
+  return fd;
+}
+
+// An open that the host already did: checked as DOS checks an existing file.
+DosReply TakeOpenedFile(int fd, uint8_t drive, uint8_t mode, bool on_protected) {
+  const auto handle = FreeHandle();
+  uint16_t error = kTooManyOpenFiles;
+  if (handle) error = MediumTrouble(drive, false, DiskArea::kDirectory);
+  struct stat st {};
+  if (error == 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) error = kAccessDenied;
+  if (error == 0 && mode != kReadOnly && IsReadOnlyAttribute(st)) error = kAccessDenied;
+  if (error != 0) {
+    close(fd);
+    return DosReply::Error(error);
+  }
+  return TakeHandle(*handle, fd, drive, mode, on_protected, static_cast<uint64_t>(st.st_size));
+}
+
+// The open that searches the folders for the names, for what the exact spelling did not find.
+DosReply OpenBySearch(std::string_view path, uint8_t mode) {
+  const HostPath host = ToHostPath(path);
+  if (host.error) return DosReply::Error(host.error);
+  const auto handle = FreeHandle();
+  if (!handle) return DosReply::Error(kTooManyOpenFiles);
+  if (const uint16_t e = MediumTrouble(host.drive, false, DiskArea::kDirectory))
+    return DosReply::Error(e);
+  struct stat st {};
+  if (!StatPath(host.path, st)) return DosReply::Error(ErrorOfErrno(errno));
+  if (!S_ISREG(st.st_mode)) return DosReply::Error(kAccessDenied);
+  if (mode != kReadOnly && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
+  bool on_protected = false;
+  const int fd = OpenForAccess(host.path, host.drive, mode, on_protected);
+  if (fd < 0) return DosReply::Error(ErrorOfErrno(errno));
+  return TakeOpenedFile(fd, host.drive, mode, on_protected);
+}
 
 }  // namespace
 
@@ -171,23 +266,26 @@ DosReply CreateHandle(std::string_view path, uint16_t attribute) {
   constexpr uint16_t kVolumeOrDirectory = 0x18;
   if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
   const HostPath host = ToHostPath(path);
+  if (host.in_closed_root) return DosReply::Error(kAccessDenied);
   if (host.error) return DosReply::Error(host.error == kFileNotFound ? kMisnamedPath : host.error);
   const auto handle = FreeHandle();
   if (!handle) return DosReply::Error(kTooManyOpenFiles);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);
+  // A link at the name is no file of DOS's: the create replaces it.
   struct stat st {};
-  if (StatPath(host.path, st) && (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)))
+  if (lstat(host.path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+      (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)))
     return DosReply::Error(kAccessDenied);
   if (IsWriteProtected(host.drive)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
-  const int fd = OpenHost(host.path, O_RDWR | O_CREAT | O_TRUNC, kNewFileMode);
+  const int fd = CreateHostFile(host.path);
   if (fd < 0) {
-    if (errno == EROFS) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+    if (IsWriteRefused(errno)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
     return DosReply::Error(ErrorOfErrno(errno, true));
   }
   if ((attribute & kAttributeReadOnly) && fstat(fd, &st) == 0)
     fchmod(fd, st.st_mode & ~kAllWriteBits);
-  return TakeHandle(*handle, fd, host.drive, kReadWrite, false);
+  return TakeHandle(*handle, fd, host.drive, kReadWrite, false, 0, true);
 }
 
 DosReply OpenHandle(std::string_view path, uint8_t access) {
@@ -195,29 +293,15 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   constexpr uint8_t kAccessBits = 0x07;
   const uint8_t mode = access & kAccessBits;
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
-  const HostPath host = ToHostPath(path);
-  if (host.error) return DosReply::Error(host.error);
-  const auto handle = FreeHandle();
-  if (!handle) return DosReply::Error(kTooManyOpenFiles);
-  if (const uint16_t e = MediumTrouble(host.drive, false, DiskArea::kDirectory))
-    return DosReply::Error(e);
-  struct stat st {};
-  if (!StatPath(host.path, st)) return DosReply::Error(ErrorOfErrno(errno));
-  if (!S_ISREG(st.st_mode)) return DosReply::Error(kAccessDenied);
-  const bool writes = mode != kReadOnly;
-  if (writes && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
-  bool on_protected = writes && IsWriteProtected(host.drive);
-  int fd = OpenHost(host.path, on_protected ? O_RDONLY : OpenFlags(mode));
-  if (fd < 0 && errno == EROFS && writes) {
-    fd = OpenHost(host.path, O_RDONLY);
-    on_protected = true;
+  // The path as it is spelt, opened straight away, serves almost every open; whatever it does
+  // not serve takes the search, which gives DOS's answer for it.
+  const HostPath spelt = SpeltHostPath(path);
+  if (!spelt.error) {
+    bool on_protected = false;
+    const int fd = OpenForAccess(spelt.path, spelt.drive, mode, on_protected);
+    if (fd >= 0) return TakeOpenedFile(fd, spelt.drive, mode, on_protected);
   }
-  if (fd < 0) return DosReply::Error(ErrorOfErrno(errno));
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return DosReply::Error(kAccessDenied);
-  }
-  return TakeHandle(*handle, fd, host.drive, mode, on_protected);
+  return OpenBySearch(path, mode);
 }
 
 DosReply CloseHandle(uint16_t handle) {
@@ -226,11 +310,15 @@ DosReply CloseHandle(uint16_t handle) {
   const std::optional<uint16_t> injected = EnterDos(0x3E);
   HandleEntry* h = EntryOf(handle);
   if (!h) return DosReply::Error(injected.value_or(kInvalidHandle));
+  // A file written through the handle is on the disk when the close returns.
+  bool synced = true;
   if (h->slot == Slot::kFile) {
+    if (h->written) synced = Synced(h->fd);
     close(h->fd);
     *h = HandleEntry{};
   }
-  return injected ? DosReply::Error(*injected) : DosReply::Value(0);
+  if (injected) return DosReply::Error(*injected);
+  return synced ? DosReply::Value(0) : DosReply::Error(kGeneralFailure);
 }
 
 DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
@@ -248,12 +336,15 @@ DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
   }
   size_t got = 0;
   while (got < count) {
-    const ssize_t n = read(h->fd, target.data() + got, count - got);
+    const size_t want = count - got;
+    const ssize_t n =
+        pread(h->fd, target.data() + got, want, static_cast<off_t>(h->position + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return DosReply::Error(ErrorOfErrno(errno));
-    if (n == 0) break;
     got += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < want) break;  // a regular file reads short only at its end
   }
+  h->position += got;
   if (!bounce.empty()) CopyToPc(buffer, std::span<const uint8_t>(bounce.data(), got));
   return DosReply::Value(static_cast<uint16_t>(got));
 }
@@ -269,9 +360,10 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
     return WriteProtectFailure(h->drive, DiskArea::kData);
   if (const uint16_t e = MediumTrouble(h->drive, true, DiskArea::kData)) return DosReply::Error(e);
   if (count == 0) {
-    const off_t position = lseek(h->fd, 0, SEEK_CUR);
-    if (position < 0 || ftruncate(h->fd, position) != 0)
+    if (ftruncate(h->fd, static_cast<off_t>(h->position)) != 0)
       return DosReply::Error(ErrorOfErrno(errno));
+    h->size = h->position;
+    h->written = true;
     return DosReply::Value(0);
   }
   const uint16_t room = RoomFor(*h, count);
@@ -279,14 +371,18 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
   CopyFromPc(bytes, buffer);
   size_t put = 0;
   while (put < room) {
-    const ssize_t n = write(h->fd, bytes.data() + put, room - put);
+    const ssize_t n =
+        pwrite(h->fd, bytes.data() + put, room - put, static_cast<off_t>(h->position + put));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EROFS) return WriteProtectFailure(h->drive, DiskArea::kData);
+    if (n < 0 && IsWriteRefused(errno)) return WriteProtectFailure(h->drive, DiskArea::kData);
     if (n < 0 && errno == ENOSPC) break;  // the disk is full: a short write, as DOS reports it
     if (n < 0) return DosReply::Error(ErrorOfErrno(errno));
     if (n == 0) break;
     put += static_cast<size_t>(n);
   }
+  h->position += put;
+  h->size = std::max(h->size, h->position);
+  if (put > 0) h->written = true;
   return DosReply::Value(static_cast<uint16_t>(put));
 }
 
@@ -294,6 +390,7 @@ DosReply DeletePath(std::string_view path) {
   SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x41)) return DosReply::Error(*injected);
   const HostPath host = ToHostPath(path);
+  if (host.in_closed_root) return DosReply::Error(kAccessDenied);
   if (host.error) return DosReply::Error(host.error);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);
@@ -302,7 +399,7 @@ DosReply DeletePath(std::string_view path) {
   if (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
   if (IsWriteProtected(host.drive)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
   if (unlink(host.path.c_str()) != 0) {
-    if (errno == EROFS) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
+    if (IsWriteRefused(errno)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
     return DosReply::Error(ErrorOfErrno(errno));
   }
   return DosReply::Value(0);
@@ -313,13 +410,14 @@ SeekReply SeekHandle(uint16_t handle, uint8_t origin, int32_t offset) {
   HandleEntry* h = EntryOf(handle);
   if (!h) return {true, kInvalidHandle, 0};
   if (h->slot == Slot::kDevice) return {false, 0, 0};
-  constexpr std::array<int, 3> kWhence = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin > kFromEnd) return {true, kInvalidFunction, 0};
   // From the start, CX:DX counts up to 4 GB; from elsewhere it may go back.
-  const off_t distance =
-      origin == kFromStart ? off_t{static_cast<uint32_t>(offset)} : off_t{offset};
-  const off_t at = lseek(h->fd, distance, kWhence[origin]);
+  const int64_t distance =
+      origin == kFromStart ? int64_t{static_cast<uint32_t>(offset)} : int64_t{offset};
+  const uint64_t base = origin == kFromStart ? 0 : origin == kFromCurrent ? h->position : h->size;
+  const int64_t at = static_cast<int64_t>(base) + distance;
   if (at < 0 || static_cast<uint64_t>(at) > 0xFFFFFFFFu) return {true, kInvalidFunction, 0};
+  h->position = static_cast<uint64_t>(at);
   return {false, 0, static_cast<uint32_t>(at)};
 }
 
@@ -327,8 +425,10 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x56)) return DosReply::Error(*injected);
   const HostPath from = ToHostPath(old_path);
+  if (from.in_closed_root) return DosReply::Error(kAccessDenied);
   if (from.error) return DosReply::Error(from.error);
   const HostPath to = ToHostPath(new_path);
+  if (to.in_closed_root) return DosReply::Error(kAccessDenied);
   if (to.error) return DosReply::Error(to.error == kFileNotFound ? kMisnamedPath : to.error);
   if (from.drive != to.drive) return DosReply::Error(kNotSameDevice);
   if (const uint16_t e = MediumTrouble(from.drive, true, DiskArea::kDirectory))
@@ -343,9 +443,10 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   }
   if (IsWriteProtected(from.drive)) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
   if (rename(from.path.c_str(), to.path.c_str()) != 0) {
-    if (errno == EROFS) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
+    if (IsWriteRefused(errno)) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
     return DosReply::Error(ErrorOfErrno(errno));
   }
+  SyncFolderOf(to.path);
   return DosReply::Value(0);
 }
 

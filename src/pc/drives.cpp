@@ -68,7 +68,7 @@ DriveSpace CountedSpace(const Drive& d) {
   space.counted = true;
   space.total_bytes = *d.capacity;
   space.cluster_bytes = ClusterBytesFor(space.total_bytes);
-  const uint64_t used = UsedBytes(d.host_root, space.cluster_bytes);
+  const uint64_t used = UsedBytes(SpaceFolderOf(d), space.cluster_bytes);
   space.free_bytes = used >= space.total_bytes ? 0 : space.total_bytes - used;
   space.free_bytes -= space.free_bytes % space.cluster_bytes;
   return space;
@@ -76,10 +76,12 @@ DriveSpace CountedSpace(const Drive& d) {
 
 DriveSpace HostSpace(const Drive& d) {
   DriveSpace space;
-  std::string folder = d.host_root;
-  for (const char c : d.current_directory) folder.push_back(c == '\\' ? '/' : c);
+  std::string folder = SpaceFolderOf(d);
+  if (d.root_folders.empty())
+    for (const char c : d.current_directory) folder.push_back(c == '\\' ? '/' : c);
   struct statvfs fs {};
-  if (statvfs(folder.c_str(), &fs) != 0 && statvfs(d.host_root.c_str(), &fs) != 0) return space;
+  if (statvfs(folder.c_str(), &fs) != 0 && statvfs(SpaceFolderOf(d).c_str(), &fs) != 0)
+    return space;
   space.total_bytes = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
   space.free_bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
   space.cluster_bytes = ClusterBytesFor(space.total_bytes);
@@ -98,6 +100,7 @@ void ResetDrives(std::span<const DriveSetup> setups, uint8_t current) {
     d.kind = s.kind;
     d.host_root = s.host_root;
     d.current_directory = s.current_directory;
+    d.root_folders = s.root_folders;
   }
   current_drive = current;
   WriteDisketteEquipment();
@@ -126,9 +129,10 @@ void SetCapacity(uint8_t number, std::optional<uint64_t> bytes) {
 void SetFreeBytes(uint8_t number, uint64_t free_bytes) {
   Drive* d = Mutable(number);
   if (!d) return;
-  const uint64_t rough_total = UsedBytes(d->host_root, kSectorBytes) + free_bytes;
+  const std::string folder = SpaceFolderOf(*d);
+  const uint64_t rough_total = UsedBytes(folder, kSectorBytes) + free_bytes;
   const uint32_t cluster = ClusterBytesFor(rough_total);
-  d->capacity = UsedBytes(d->host_root, cluster) + free_bytes / cluster * cluster;
+  d->capacity = UsedBytes(folder, cluster) + free_bytes / cluster * cluster;
 }
 
 void RemoveDrive(uint8_t number) {
@@ -136,6 +140,11 @@ void RemoveDrive(uint8_t number) {
     *d = Drive{};
     WriteDisketteEquipment();
   }
+}
+
+std::string SpaceFolderOf(const Drive& drive) {
+  if (!drive.root_folders.empty()) return drive.root_folders.front().host_folder;
+  return drive.host_root;
 }
 
 DriveSpace SpaceOf(uint8_t number) {

@@ -2,12 +2,14 @@
 // The drive table of the PC's DOS: which drive letters exist, which host folder each one's root
 // stands for, its current directory, and the state of the diskette in a diskette drive.
 //
-// A front end fills the table at power-on (the host: C: is the host's '/'; the simulated PC:
-// temporary folders) and may change a drive's state later, as a user changing diskettes would.
+// A front end fills the table at power-on (the host: C: shows the installation folder, D: the
+// host's '/'; the simulated PC: temporary folders) and may change a drive's state later, as a
+// user changing diskettes would.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pc::dos {
 
@@ -15,6 +17,7 @@ inline constexpr uint8_t kDriveCount = 26;
 inline constexpr uint8_t kDriveA = 0;
 inline constexpr uint8_t kDriveB = 1;
 inline constexpr uint8_t kDriveC = 2;
+inline constexpr uint8_t kDriveD = 3;
 
 enum class DriveKind : uint8_t { kDiskette, kFixed };
 
@@ -25,11 +28,21 @@ enum class Medium : uint8_t {
   kUnformatted,  // the drive answers, every sector read fails
 };
 
+// A host folder that a drive's root shows under a name of its own: the installation folder is
+// C:\ESCRUTIN whatever its host path is.
+struct RootFolder {
+  std::string name;         // CP850, upper case: "ESCRUTIN"
+  std::string host_folder;  // absolute host folder
+};
+
 struct DriveSetup {
   uint8_t number = kDriveC;  // 0 = A:
   DriveKind kind = DriveKind::kFixed;
   std::string host_root;          // absolute host folder the drive's root stands for
   std::string current_directory;  // DOS form without the drive, CP850: "" (the root) or "\PENA"
+  // When set, the root holds these folders and nothing else (host_root is then unused): nothing
+  // can be made or removed in it, and ".." never leads from them into the host.
+  std::vector<RootFolder> root_folders = {};
 };
 
 struct Drive {
@@ -37,6 +50,7 @@ struct Drive {
   DriveKind kind = DriveKind::kFixed;
   std::string host_root;
   std::string current_directory;
+  std::vector<RootFolder> root_folders;
   Medium medium = Medium::kReady;
   bool write_protected = false;
   // When set, the drive holds this many bytes and its free space is what its files leave of it,
@@ -63,6 +77,10 @@ void SetCapacity(uint8_t number, std::optional<uint64_t> bytes);
 void SetFreeBytes(uint8_t number, uint64_t free_bytes);
 // The drive disappears from DOS (and, for a diskette drive, from the equipment word).
 void RemoveDrive(uint8_t number);
+
+// The host folder whose file system holds the drive's files: its root, or for a root of named
+// folders the first of them.
+std::string SpaceFolderOf(const Drive& drive);
 
 // The space of a drive as its file system has it, in bytes.
 struct DriveSpace {

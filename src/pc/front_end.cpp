@@ -1,5 +1,7 @@
 #include "pc/front_end.h"
 
+#include <unistd.h>
+
 namespace pc {
 namespace {
 
@@ -18,6 +20,8 @@ QuietFrontEnd quiet;
 FrontEnd* current = &quiet;
 
 }  // namespace
+
+bool FrontEnd::SyncToDisk(int host_fd) { return fsync(host_fd) == 0; }
 
 FrontEnd& TheFrontEnd() { return *current; }
 void InstallFrontEnd(FrontEnd* front_end) { current = front_end ? front_end : &quiet; }

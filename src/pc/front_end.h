@@ -50,6 +50,10 @@ class FrontEnd {
   // Runs the child and waits for it to end. The host gives the terminal to the child meanwhile;
   // the simulated PC records the request and answers what the test says.
   virtual ExecReply RunChild(const ChildRequest& request) = 0;
+
+  // Puts what DOS wrote to the host file or folder on the disk (fsync): false, with errno, when
+  // the host says it could not. The simulated PC skips it, as it skips delays.
+  virtual bool SyncToDisk(int host_fd);
 };
 
 // The front end the PC runs with; there is always one (a quiet default until one is installed).

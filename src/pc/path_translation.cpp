@@ -120,42 +120,77 @@ bool SplitNames(std::string_view current_directory, std::string_view path,
   }
 }
 
-}  // namespace
+// A DOS path taken apart: its drive, the host folder its names start from, and the names.
+struct Parsed {
+  HostPath result;  // error, drive
+  std::string start;
+  std::vector<std::string> names;  // from `start` on
+};
 
-uint8_t UpperCaseCp850(uint8_t c) {
-  static const std::array<uint8_t, 256> table = MakeUpperCaseTable();
-  return table[c];
+// The root of named folders: the first name chooses the folder; the root itself, or a name in
+// it that is none of its folders, is closed.
+void EnterRootFolder(const Drive& drive, Parsed& p) {
+  if (p.names.empty()) {
+    p.result.error = kAccessDenied;
+    p.result.in_closed_root = true;
+    return;
+  }
+  for (const RootFolder& folder : drive.root_folders) {
+    if (SameName(folder.name, p.names.front())) {
+      p.start = folder.host_folder;
+      p.names.erase(p.names.begin());
+      return;
+    }
+  }
+  p.result.error = p.names.size() == 1 ? kFileNotFound : kPathNotFound;
+  p.result.in_closed_root = p.names.size() == 1;
 }
 
-HostPath ToHostPath(std::string_view dos_path) {
-  HostPath result;
-  result.drive = CurrentDriveNumber();
+Parsed Parse(std::string_view dos_path) {
+  Parsed p;
+  p.result.drive = CurrentDriveNumber();
   std::string_view rest = dos_path;
   if (rest.size() >= 2 && rest[1] == ':') {
     const uint8_t letter = UpperCaseCp850(static_cast<uint8_t>(rest[0]));
-    if (letter < 'A' || letter > 'Z') return {kInvalidDrive, 0, {}, false};
-    result.drive = static_cast<uint8_t>(letter - 'A');
+    if (letter < 'A' || letter > 'Z') {
+      p.result = {kInvalidDrive, 0, {}, false};
+      return p;
+    }
+    p.result.drive = static_cast<uint8_t>(letter - 'A');
     rest.remove_prefix(2);
   }
-  const Drive* drive = FindDrive(result.drive);
-  if (!drive) return {kInvalidDrive, result.drive, {}, false};
-  std::vector<std::string> names;
-  if (rest.empty() || !SplitNames(drive->current_directory, rest, names)) {
-    result.error = kPathNotFound;
-    return result;
+  const Drive* drive = FindDrive(p.result.drive);
+  if (!drive) {
+    p.result.error = kInvalidDrive;
+    return p;
   }
-  std::string host = drive->host_root.empty() ? "/" : drive->host_root;
+  if (rest.empty() || !SplitNames(drive->current_directory, rest, p.names)) {
+    p.result.error = kPathNotFound;
+    return p;
+  }
+  if (!drive->root_folders.empty()) {
+    EnterRootFolder(*drive, p);
+  } else {
+    p.start = drive->host_root.empty() ? "/" : drive->host_root;
+  }
+  return p;
+}
+
+// Each name looked up in its folder, as DOS walks a path.
+HostPath Walk(Parsed p) {
+  HostPath& result = p.result;
+  std::string host = p.start;
   result.exists = true;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const bool last = i + 1 == names.size();
-    if (!IsValidName(names[i])) {
+  for (size_t i = 0; i < p.names.size(); ++i) {
+    const bool last = i + 1 == p.names.size();
+    if (!IsValidName(p.names[i])) {
       result.error = last ? kFileNotFound : kPathNotFound;
       return result;
     }
-    if (const auto match = MatchInFolder(host, names[i])) {
+    if (const auto match = MatchInFolder(host, p.names[i])) {
       host = Join(host, *match);
     } else if (last) {
-      host = Join(host, cp850::ToUtf8(names[i]));
+      host = Join(host, cp850::ToUtf8(p.names[i]));
       result.exists = false;
     } else {
       result.error = kPathNotFound;
@@ -168,6 +203,47 @@ HostPath ToHostPath(std::string_view dos_path) {
   }
   result.path = host;
   return result;
+}
+
+// The names joined as they are spelt; false when a name could not name anything.
+bool Spell(const Parsed& p, std::string& host) {
+  host = p.start;
+  for (const std::string& name : p.names) {
+    if (!IsValidName(name)) return false;
+    host = Join(host, cp850::ToUtf8(name));
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t UpperCaseCp850(uint8_t c) {
+  static const std::array<uint8_t, 256> table = MakeUpperCaseTable();
+  return table[c];
+}
+
+HostPath SpeltHostPath(std::string_view dos_path) {
+  const Parsed p = Parse(dos_path);
+  HostPath result = p.result;
+  if (result.error) return result;
+  if (!Spell(p, result.path)) result.error = kPathNotFound;
+  return result;
+}
+
+HostPath ToHostPath(std::string_view dos_path) {
+  Parsed p = Parse(dos_path);
+  if (p.result.error) return p.result;
+  // One look at the path as it is spelt serves almost every call: the names are usually spelt
+  // as on the host, and the host then walks the folders itself.
+  std::string spelt;
+  struct stat st {};
+  if (!p.names.empty() && Spell(p, spelt) && lstat(spelt.c_str(), &st) == 0) {
+    HostPath result = p.result;
+    result.path = std::move(spelt);
+    result.exists = true;
+    return result;
+  }
+  return Walk(std::move(p));
 }
 
 bool DosFormUnderRoot(std::string_view host_root, std::string_view host_folder, std::string& out) {

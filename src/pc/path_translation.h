@@ -6,6 +6,8 @@
 // among what exists in its folder without regard to letter case, as DOS compares names; a name
 // that does not exist yet keeps the case it is given. '\' and '/' both separate names, "." and
 // ".." mean what they do in DOS, and names travel as CP850 on the PC and as UTF-8 on the host.
+// A host name that CP850 cannot spell is not there for DOS. On a drive whose root holds named
+// folders (C:\ESCRUTIN), the first name picks one of them, and ".." stops at that root.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +19,21 @@ struct HostPath {
   uint8_t drive = 0;   // 0 = A:
   std::string path;    // the host path of the file or folder named last
   bool exists = false; // the last name matched something that exists
+  // The path names the root of named folders, or a name in it that is none of them: nothing
+  // can be made, opened or removed there.
+  bool in_closed_root = false;
 };
 
 // Every folder on the way must exist; the last name need not. A name with a wildcard or a
 // control character cannot name a file, and going above the drive's root is not possible.
+// The host path spelt exactly as the names are is tried first; the folders are searched for a
+// name spelt alike only when nothing is there.
 HostPath ToHostPath(std::string_view dos_path_cp850);
+
+// The host path spelt exactly as the DOS names are, found without asking the host: whether it
+// exists is for the caller's own open to tell. An error (whatever its kind) means that only
+// ToHostPath can say what the path stands for.
+HostPath SpeltHostPath(std::string_view dos_path_cp850);
 
 // The upper-case form of a CP850 character, as DOS compares names (accented letters included).
 uint8_t UpperCaseCp850(uint8_t c);

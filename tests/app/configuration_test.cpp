@@ -16,10 +16,12 @@
 #include "engine/events.h"
 #include "pc/cp850.h"
 #include "pc/dos_memory.h"
+#include "pc/installation.h"
 #include "pc/sim/simulated_pc.h"
 #include "pc/text.h"
 #include "support/fresh_program.h"
 #include "support/program_scenario.h"
+#include "support/scratch_folder.h"
 #include "support/screen_bytes.h"
 
 namespace {
@@ -251,6 +253,47 @@ TEST_F(Configuration, ABadTableIsRepairedFromTheBackupWhichIsMadeAgain) {
     EXPECT_EQ(pc_.DosCalls(0x3C) - creates_before, 2) << c.what << ": restored, then backed up";
     EXPECT_FALSE(fs::exists(app_ / "CONFIGZ.$$$")) << c.what;
   }
+}
+
+// The backup is renewed under a temporary name: a link lying there is replaced, never written.
+TEST_F(Configuration, ABackupRenewedWhereALinkLiesLeavesTheLinksTargetAlone) {
+  const Bytes good = MakeTable(kEntries);
+  Bytes bad = good;
+  bad[30] ^= 0x40;
+  Install(bad, good);
+  const fs::path target = fs::path(pc_.HostFolder('C')) / "AJENO.TXT";
+  WriteHost(target, Bytes{'x'});
+  fs::create_symlink(target, app_ / "CONFIGZ.$$$");
+  EXPECT_TRUE(Look(6).found);
+  EXPECT_EQ(ReadHost(target), "x");
+  EXPECT_EQ(ReadHost(Config()), AsString(good));
+  EXPECT_EQ(ReadHost(Backup()), AsString(good));
+  EXPECT_FALSE(fs::is_symlink(Backup()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(app_ / "CONFIGZ.$$$")));
+}
+
+// Installed anywhere on the host, the program finds its configuration beside it, and entry 6
+// names the installation's own DOS folder.
+TEST_F(Configuration, InAnInstallationEntrySixIsTheInstallationsDosFolder) {
+  testing_support::ScratchFolder scratch;
+  const fs::path home = scratch.path / "quinielas de la peña" / std::string(90, 'x');
+  const pc::dos::InstalledDrives installed = pc::dos::DrivesOfInstallation(home, home);
+  pc::MachineConfig config = testing_support::TestMachine();
+  config.program_path = std::string(pc::dos::kInstalledProgramPath);
+  config.drives = installed.drives;
+  config.current_drive = installed.current_drive;
+  Boot(config);
+  app_ = home;
+  std::vector<std::string> entries = kEntries;
+  entries[6] = "C:\\ESCRUTIN\\DOS\\";
+  Install(MakeTable(entries), MakeTable(entries));
+  WriteHost(home / "DOS" / "ZDOS.MAR", Bytes{'#', '!'});
+  app::InstallObjects();
+  pc_.Script({Key(engine::KEY_ALT_D), Key('N')});
+  Run([] { dialogs::AskYesNo(dialogs::OneLine(kQuestion.data())); });
+  ASSERT_EQ(pc_.Children().size(), 1u);
+  EXPECT_EQ(pc_.Children()[0].dos_path, "C:\\ESCRUTIN\\DOS\\ZDOS.MAR");
+  EXPECT_EQ(fs::path(pc_.Children()[0].host_path), home / "DOS" / "ZDOS.MAR");
 }
 
 TEST_F(Configuration, ACorruptTableWithoutBackupEndsTheProgram) {

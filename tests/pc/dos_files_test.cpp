@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,34 @@ TEST_F(DosFiles, AWriteOfNoBytesCutsTheFileAtThePosition) {
   EXPECT_TRUE(WriteHandle(h.ax, kBuffer, 0).ok());
   CloseHandle(h.ax);
   EXPECT_EQ(ReadHost(c_ / "CORTAR.TXT"), "0123");
+}
+
+// The file pointer and the size each handle keeps: its own writes move both, a seek from the
+// end counts from the size, a seek before the start fails and leaves the pointer where it was,
+// and two handles on one file have pointers of their own.
+TEST_F(DosFiles, EachHandleKeepsItsPositionAndTheSizeItsWritesGive) {
+  WriteHost(c_ / "DATOS.BIN", "0123456789");
+  const DosReply a = OpenHandle("C:\\DATOS.BIN", kReadWrite);
+  const DosReply b = OpenHandle("C:\\DATOS.BIN", kReadOnly);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(SeekHandle(a.ax, kFromEnd, -3).position, 7u);
+  EXPECT_EQ(ReadHandle(a.ax, kBuffer, 3).ax, 3);
+  EXPECT_EQ(TakeFromPc(3), "789");
+  EXPECT_EQ(ReadHandle(a.ax, kBuffer, 3).ax, 0);  // at the end
+  EXPECT_EQ(SeekHandle(a.ax, kFromStart, 12).position, 12u);
+  PutInPc("x");
+  EXPECT_EQ(WriteHandle(a.ax, kBuffer, 1).ax, 1);  // past the end: the gap reads as zeros
+  EXPECT_EQ(SeekHandle(a.ax, kFromEnd, 0).position, 13u);
+  EXPECT_TRUE(SeekHandle(a.ax, kFromCurrent, -14).carry);
+  EXPECT_EQ(SeekHandle(a.ax, kFromCurrent, 0).position, 13u);
+  EXPECT_EQ(SeekHandle(a.ax, kFromStart, 5).position, 5u);
+  EXPECT_TRUE(WriteHandle(a.ax, kBuffer, 0).ok());
+  EXPECT_EQ(SeekHandle(a.ax, kFromEnd, 0).position, 5u);
+  EXPECT_EQ(ReadHandle(b.ax, kBuffer, 4).ax, 4);  // the other handle reads from its own start
+  EXPECT_EQ(TakeFromPc(4), "0123");
+  CloseHandle(a.ax);
+  CloseHandle(b.ax);
+  EXPECT_EQ(ReadHost(c_ / "DATOS.BIN"), "01234");
 }
 
 struct ErrorCase {
@@ -303,6 +332,74 @@ TEST_F(ReadOnlyFileSystem, OpensPassAndWritesRaiseTheWriteProtectError) {
   EXPECT_EQ(CreateHandle("C:\\RO\\NUEVO.TXT", 0).ax, kAccessDenied);
   EXPECT_EQ(critical_log.calls, 2);
   EXPECT_EQ(ReadHost(mount_point() / "FIJO.TXT"), "fijo");
+}
+
+// A close syncs a file that was written (made, written or cut) and a rename syncs the folder of
+// its new name; nothing else syncs. The syncs go to the disk as on the host; otherwise the
+// simulated PC counts the same syncs and skips them.
+TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
+  WriteHost(c_ / "JORNADA.1X2", std::string(620, 'j'));
+  auto close = [](DosReply h) { return h.ok() && CloseHandle(h.ax).ok(); };
+  struct Case {
+    const char* what;
+    std::function<bool()> calls;
+    int syncs;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a file read", [&] {
+         const DosReply h = OpenHandle("C:\\JORNADA.1X2", kReadWrite);
+         return h.ok() && ReadHandle(h.ax, kBuffer, 620).ax == 620 && close(h);
+       }, 0},
+      {"a file made empty", [&] { return close(CreateHandle("C:\\VACIO.TXT", 0)); }, 1},
+      {"a file cut", [&] {
+         const DosReply h = OpenHandle("C:\\VACIO.TXT", kReadWrite);
+         return h.ok() && WriteHandle(h.ax, kBuffer, 0).ok() && close(h);
+       }, 1},
+      {"the save of a record", [&] {
+         const DosReply h = CreateHandle("C:\\JORNADA.$$$", 0);
+         return h.ok() && WriteHandle(h.ax, kBuffer, 620).ax == 620 && close(h) &&
+                RenamePath("C:\\JORNADA.$$$", "C:\\JORNADA.1X2").ok();
+       }, 2},
+      {"a delete", [&] { return DeletePath("C:\\VACIO.TXT").ok(); }, 0},
+  };
+  // clang-format on
+  pc_.SyncForReal(true);
+  for (const Case& c : cases) {
+    const int before = pc_.Syncs();
+    EXPECT_TRUE(c.calls()) << c.what;
+    EXPECT_EQ(pc_.Syncs() - before, c.syncs) << c.what;
+  }
+  EXPECT_EQ(ReadHost(c_ / "JORNADA.1X2").size(), 620u);
+  pc_.SyncForReal(false);
+  const int skipped = pc_.Syncs();
+  EXPECT_TRUE(cases[3].calls());
+  EXPECT_EQ(pc_.Syncs() - skipped, 2);
+}
+
+// A create never writes through a link at its name: it replaces the link, as DOS replaces a
+// directory entry, and the link's target is left as it was; reads still follow a link.
+TEST_F(DosFiles, ACreateReplacesALinkAtItsNameAndNeverWritesItsTarget) {
+  WriteHost(a_ / "AJENO.TXT", "ajeno");
+  fs::create_symlink(a_ / "AJENO.TXT", c_ / "LEIDO.TXT");
+  const DosReply read = OpenHandle("C:\\LEIDO.TXT", kReadOnly);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(ReadHandle(read.ax, kBuffer, 5).ax, 5);
+  EXPECT_EQ(TakeFromPc(5), "ajeno");
+  CloseHandle(read.ax);
+  for (const fs::path& target : {a_ / "AJENO.TXT", a_ / "NO_EXISTE.TXT"}) {
+    fs::remove(c_ / "ENLACE.TXT");
+    fs::create_symlink(target, c_ / "ENLACE.TXT");
+    PutInPc("propio");
+    const DosReply h = CreateHandle("C:\\ENLACE.TXT", 0);
+    ASSERT_TRUE(h.ok()) << target;
+    EXPECT_EQ(WriteHandle(h.ax, kBuffer, 6).ax, 6);
+    CloseHandle(h.ax);
+    EXPECT_FALSE(fs::is_symlink(c_ / "ENLACE.TXT")) << target;
+    EXPECT_EQ(ReadHost(c_ / "ENLACE.TXT"), "propio") << target;
+  }
+  EXPECT_EQ(ReadHost(a_ / "AJENO.TXT"), "ajeno");
+  EXPECT_FALSE(fs::exists(a_ / "NO_EXISTE.TXT"));
 }
 
 }  // namespace

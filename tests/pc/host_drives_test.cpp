@@ -1,6 +1,7 @@
 #include "pc/host/host_drives.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,37 +10,47 @@
 #include "pc/machine.h"
 #include "pc/path_translation.h"
 #include "support/fresh_program.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostDrives, CIsTheHostRootWithTheWorkingFolderAsItsCurrentDirectory) {
-  const auto drives = pc::host::HostDrives("/home/socio/Peña");
-  ASSERT_EQ(drives.size(), 1u);
-  EXPECT_EQ(drives[0].number, pc::dos::kDriveC);
-  EXPECT_EQ(drives[0].kind, pc::dos::DriveKind::kFixed);
-  EXPECT_EQ(drives[0].host_root, "/");
-  EXPECT_EQ(drives[0].current_directory, *pc::cp850::FromUtf8("\\home\\socio\\Peña"));
-  // A folder whose name CP850 cannot spell leaves C: at its root.
-  EXPECT_EQ(pc::host::HostDrives("/home/\xE2\x82\xAC")[0].current_directory, "");
-}
+// The process's working folder for the length of a test.
+struct WorkingFolder {
+  explicit WorkingFolder(const fs::path& folder) : before(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~WorkingFolder() { fs::current_path(before); }
+  fs::path before;
+};
 
-class OnTheHostsDrives : public testing_support::FreshProgram {};
+class OnTheHostsDrives : public testing_support::FreshProgram {
+ protected:
+  testing_support::ScratchFolder scratch_;
+};
 
-TEST_F(OnTheHostsDrives, DosPathsReachTheHostsFilesFromItsRoot) {
-  const fs::path folder = fs::path(pc_.HostFolder('C')) / "Trabajo";
-  fs::create_directories(folder);
-  std::ofstream(folder / "Jornada.1x2") << "x";
+TEST_F(OnTheHostsDrives, TheInstallationIsCAndTheWorkingFolderTheCurrentDirectory) {
+  const fs::path home = scratch_.path / "Instalación";
+  fs::create_directories(home / "Peña");
+  std::ofstream(home / "Peña" / "Jornada.1x2") << "x";
   pc::MachineConfig config = testing_support::TestMachine();
-  config.drives = pc::host::HostDrives(folder.string());
+  {
+    WorkingFolder in(home / "Peña");
+    config = pc::host::OnHostDrives(config, home);
+  }
+  EXPECT_EQ(config.program_path, "C:\\ESCRUTIN\\ESCRUTIN.EXE");
+  EXPECT_EQ(config.current_drive, pc::dos::kDriveC);
+  ASSERT_EQ(config.drives.size(), 2u);
+  EXPECT_EQ(config.drives[0].current_directory, *pc::cp850::FromUtf8("\\ESCRUTIN\\Peña"));
   pc::PowerOn(config);
-  // Relative to the working folder, and absolute from '/', whatever the case of the names.
-  EXPECT_EQ(pc::dos::ToHostPath("JORNADA.1X2").path, (folder / "Jornada.1x2").string());
-  std::string parent;  // spelt exactly: its temporary name may differ from others only in case
-  ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", folder.parent_path().string(), parent));
-  EXPECT_EQ(pc::dos::ToHostPath("C:" + parent + "\\TRABAJO\\JORNADA.1X2").path,
-            (folder / "Jornada.1x2").string());
+  EXPECT_EQ(pc::dos::ToHostPath("JORNADA.1X2").path, (home / "Peña" / "Jornada.1x2").string());
+  // D: reaches the same file from the host's root, whatever the case of the names.
+  std::string from_root;  // spelt exactly: its temporary name may differ from others only in case
+  ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", home.string(), from_root));
+  EXPECT_EQ(
+      pc::dos::ToHostPath("D:" + from_root + *pc::cp850::FromUtf8("\\PEÑA\\JORNADA.1X2")).path,
+      (home / "Peña" / "Jornada.1x2").string());
 }
 
 }  // namespace

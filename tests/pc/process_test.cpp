@@ -3,7 +3,6 @@
 #include <string>
 
 #include "pc/dos_process.h"
-#include "pc/host/program_path.h"
 #include "pc/memory.h"
 #include "support/fresh_program.h"
 
@@ -43,28 +42,6 @@ TEST_F(ProcessTest, TerminateUnwindsWithTheExitCodeAndBelRings) {
   EXPECT_EQ(code, 3);
   EXPECT_EQ(pc_.Beeps(), 1);
   EXPECT_EQ(pc::dos::ConsoleOutput(), "\ahi");
-}
-
-TEST(ProgramPath, TheHostPathInDosFormOnDriveC) {
-  struct Case {
-    const char* host;
-    const char* dos;  // empty: refused
-  };
-  const std::string long_dir = "/" + std::string(64, 'd') + "/";  // C: + 66 = 68 with slashes
-  const std::string too_long = "/" + std::string(65, 'd') + "/";
-  const Case cases[] = {
-      {"/home/socio/pena/escrutinio", "C:\\home\\socio\\pena\\escrutinio"},
-      {"/home/socio/Peña/escrutinio", "C:\\home\\socio\\Pe\xA4" "a\\escrutinio"},
-      {"/home/socio/€/escrutinio", ""},  // CP850 has no euro sign
-      {"relative/escrutinio", ""},
-  };
-  for (const Case& c : cases) {
-    const pc::host::ProgramPath p = pc::host::DosFormOfProgram(c.host);
-    EXPECT_EQ(p.dos_path, c.dos) << c.host;
-    EXPECT_EQ(p.error.empty(), std::string(c.dos).size() > 0) << c.host;
-  }
-  EXPECT_TRUE(pc::host::DosFormOfProgram(long_dir + "escrutinio").error.empty());
-  EXPECT_FALSE(pc::host::DosFormOfProgram(too_long + "escrutinio").error.empty());
 }
 
 }  // namespace

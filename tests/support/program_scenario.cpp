@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "comb1x2/combination_builder.h"
+#include "pc/installation.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/screen_picture.h"
@@ -17,11 +18,25 @@ void ProgramScenario::SetUp() {
 }
 
 void ProgramScenario::StartAfresh() {
+  installation_.clear();
   Boot(TestMachine());
   std::filesystem::create_directories(Folder());
 }
 
+void ProgramScenario::StartInstalled(const std::filesystem::path& installation,
+                                     const std::filesystem::path& working_folder) {
+  const pc::dos::InstalledDrives installed =
+      pc::dos::DrivesOfInstallation(installation, working_folder);
+  pc::MachineConfig config = TestMachine();
+  config.program_path = std::string(pc::dos::kInstalledProgramPath);
+  config.drives = installed.drives;
+  config.current_drive = installed.current_drive;
+  Boot(config);
+  installation_ = installation;
+}
+
 std::filesystem::path ProgramScenario::Folder() const {
+  if (!installation_.empty()) return installation_;
   return std::filesystem::path(pc_.HostFolder('C')) / "PENA";
 }
 

@@ -23,6 +23,12 @@ class ProgramScenario : public FreshProgram {
   // table of cases.
   void StartAfresh();
 
+  // A fresh program on a PC whose drives are those of an installation on the host: the
+  // installation folder is C:\ESCRUTIN and D: the host's '/', the current directory where the
+  // working folder is. The installation is then the program's folder.
+  void StartInstalled(const std::filesystem::path& installation,
+                      const std::filesystem::path& working_folder);
+
   // The program's folder on the host.
   std::filesystem::path Folder() const;
   std::filesystem::path FileInFolder(const std::string& name) const { return Folder() / name; }
@@ -42,6 +48,7 @@ class ProgramScenario : public FreshProgram {
 
   // The columns written by the last WriteCombination / WriteSampleCombination.
   std::vector<screen::PackedColumn> columns_;
+  std::filesystem::path installation_;  // set by StartInstalled
 };
 
 // The tally a scrutiny of the columns against the winning column must give, scored directly

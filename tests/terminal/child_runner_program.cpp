@@ -11,9 +11,9 @@
 #include "engine/tick_hook.h"
 #include "pc/dos_process.h"
 #include "pc/host/host_pc.h"
-#include "pc/host/program_path.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/path_translation.h"
 #include "pc/text.h"
 #include "pc/video_bios.h"
 
@@ -68,12 +68,13 @@ void Runner() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  const pc::host::ProgramPath child = pc::host::DosFormOfProgram(argv[1]);
-  if (!child.error.empty()) {
-    std::fprintf(stderr, "%s\n", child.error.c_str());
+  // The child lies on D:, the host's '/'.
+  std::string below;
+  if (!pc::dos::DosFormUnderRoot("/", argv[1], below)) {
+    std::fprintf(stderr, "CP850 cannot spell the child's path: %s\n", argv[1]);
     return 2;
   }
-  child_path = child.dos_path;
+  child_path = "D:" + below;
   pc::MachineConfig config;
   config.program_path = "C:\\RUNNER.EXE";
   return pc::host::RunOnHost(config, Runner);

@@ -96,14 +96,6 @@ class DemoInstallation : public ::testing::Test {
   TmuxSession tmux_;
 };
 
-// Drive C: shows the installation folder as C:\ESCRUTIN\ once the PC maps it; before, the
-// base directory is the host's first-level folder and a long installation path does not fit.
-#if __has_include("pc/installation.h")
-constexpr bool kInstallationOnDriveC = true;
-#else
-constexpr bool kInstallationOnDriveC = false;
-#endif
-
 // Three columns that differ from one another in every match: each paste changes every field.
 const std::string kColumns[3] = {"1X21X21X21X21X2", "X21X21X21X21X21", "21X21X21X21X21X"};
 
@@ -134,7 +126,6 @@ TEST_F(DemoInstallation, ThreeBundledDownKeysMoveThreeRows) {
 }
 
 TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQuestionIsBack) {
-  if (!kInstallationOnDriveC) GTEST_SKIP() << "drive C: does not show the installation yet";
   // A test child in the place of the demo's shell: it leaves a file and ends.
   Start("printf '#!/bin/sh\\necho \"$*\" > \"%s/zdos_ran\"\\n' \"$PWD\" > demo/DOS/ZDOS.MAR\n");
   tmux_.SendKeys({"F10"});  // on the demo's first matchday no sign is entered yet
@@ -151,7 +142,6 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
 }
 
 TEST_F(DemoInstallation, AnInstallationInALongFolderWithBlanksAndEnyeScrutinisesAndSaves) {
-  if (!kInstallationOnDriveC) GTEST_SKIP() << "drive C: does not show the installation yet";
   // 150 characters below the session's folder, in folders of up to 60.
   const std::string folder = "quinielas de la peña del barrio/temporada 2024-2025 con un "
                              "nombre largo de verdad/jornada 23 — la de los quince resultados "

@@ -5,20 +5,16 @@
 #include <climits>
 #include <string>
 
-#include "pc/path_translation.h"
-
 namespace pc::host {
 
-std::vector<dos::DriveSetup> HostDrives(std::string_view working_folder) {
-  dos::DriveSetup c{dos::kDriveC, dos::DriveKind::kFixed, std::string(1, '/'), {}};
-  if (!dos::DosFormUnderRoot("/", working_folder, c.current_directory)) c.current_directory.clear();
-  return {c};
-}
-
-std::vector<dos::DriveSetup> HostDrives() {
+MachineConfig OnHostDrives(MachineConfig config, const std::filesystem::path& installation) {
   char buffer[PATH_MAX + 1];
-  if (!getcwd(buffer, sizeof buffer)) return HostDrives("/");
-  return HostDrives(std::string_view(buffer));
+  const char* working = getcwd(buffer, sizeof buffer) ? buffer : "/";
+  const dos::InstalledDrives installed = dos::DrivesOfInstallation(installation, working);
+  config.drives = installed.drives;
+  config.current_drive = installed.current_drive;
+  config.program_path = std::string(dos::kInstalledProgramPath);
+  return config;
 }
 
 }  // namespace pc::host

@@ -1,16 +1,15 @@
 #pragma once
-// The drives of the host PC: C: is the host's '/', a fixed disk, and the current drive; its
-// current directory is the host's.
-#include <string_view>
-#include <vector>
+// The drives of the host PC: C: shows the installation folder as C:\ESCRUTIN\, D: is the host's
+// '/', and the current drive and directory are where the host's working folder is.
+#include <filesystem>
 
-#include "pc/drives.h"
+#include "pc/installation.h"
+#include "pc/machine.h"
 
 namespace pc::host {
 
-// C: with the DOS form of the working folder as its current directory (the root when the
-// folder's name cannot be spelt in CP850).
-std::vector<dos::DriveSetup> HostDrives(std::string_view working_folder);
-std::vector<dos::DriveSetup> HostDrives();  // of this process's working folder
+// The machine with the host's drives for the installation and this process's working folder,
+// and the program's path, C:\ESCRUTIN\ESCRUTIN.EXE, in its environment block.
+MachineConfig OnHostDrives(MachineConfig config, const std::filesystem::path& installation);
 
 }  // namespace pc::host

@@ -19,6 +19,7 @@
 #include "pc/host/host_front_end.h"
 #include "pc/host/host_settings.h"
 #include "pc/host/keyboard_input.h"
+#include "pc/host/program_path.h"
 #include "pc/host/signals.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
@@ -77,9 +78,11 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
   }
 }
 
-// The host's drives unless the caller gave others, and the adapter the terminal can show.
-MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
-  if (config.drives.empty()) config.drives = HostDrives();
+// The host's drives for the installation unless the caller gave others, and the adapter the
+// terminal can show.
+MachineConfig ForThisHost(MachineConfig config, const std::filesystem::path& installation,
+                          bool monochrome) {
+  if (config.drives.empty()) config = OnHostDrives(config, installation);
   if (monochrome)
     config.equipment =
         static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) | kEquipmentMonochrome);
@@ -156,13 +159,13 @@ struct TimerRunning {
 // Runs the program on the PC with every device started; returns its exit status. Whatever
 // ends the run, the guards give everything back before this returns or throws.
 int RunWithDevices(const MachineConfig& config, const std::function<void()>& program,
-                   const HostSettings& settings) {
+                   const std::filesystem::path& installation, const HostSettings& settings) {
   const SignalsHandled signals_handled;
   const StderrKept stderr_kept;
   const TerminalTaken terminal_taken(settings);
   HostFrontEnd cpu;
   const FrontEndInstalled front_end(cpu);
-  PowerOn(ForThisHost(config, settings.monochrome));
+  PowerOn(ForThisHost(config, installation, settings.monochrome));
   const DisplayRunning display_running(settings);
   const KeyboardRunning keyboard_running(cpu, settings);
   const ChildrenHandedTheTerminal children(cpu, settings);
@@ -180,11 +183,12 @@ int RunWithDevices(const MachineConfig& config, const std::function<void()>& pro
 void MakeStartStepFail(StartStep step) { failing_step = step; }
 
 int RunOnHost(const MachineConfig& config, const std::function<void()>& program,
-              [[maybe_unused]] const std::filesystem::path& installation) {
+              const std::filesystem::path& installation) {
   const HostSettings settings = SettingsOfEnvironment();
   std::exception_ptr failure;
   try {
-    return RunWithDevices(config, program, settings);
+    return RunWithDevices(config, program, installation.empty() ? WorkingFolder() : installation,
+                          settings);
   } catch (const StartFailure& start) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, start.what());
     return 1;

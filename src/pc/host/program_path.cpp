@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string_view>
 #include <system_error>
-
-#include "pc/cp850.h"
 
 namespace pc::host {
 namespace {
@@ -28,36 +27,17 @@ std::string Quoted(const fs::path& path) { return "«" + path.string() + "»"; }
 
 }  // namespace
 
-ProgramPath DosFormOfProgram(std::string_view host_path) {
-  ProgramPath result;
-  if (host_path.empty() || host_path.front() != '/') {
-    result.error = "la ruta del programa no es absoluta";
-    return result;
-  }
-  const auto cp850 = cp850::FromUtf8(host_path);
-  if (!cp850) {
-    result.error = "la ruta del programa tiene caracteres que los nombres de DOS no admiten: " +
-                   std::string(host_path);
-    return result;
-  }
-  std::string dos = "C:";
-  for (const char c : *cp850) dos.push_back(c == '/' ? '\\' : c);
-  const size_t directory_length = dos.rfind('\\') + 1;
-  if (directory_length > kMaxProgramDirectory) {
-    result.error = "la carpeta del programa es demasiado larga para DOS (como mucho " +
-                   std::to_string(kMaxProgramDirectory) +
-                   " caracteres como C:\\...): " + std::string(host_path);
-    return result;
-  }
-  result.dos_path = dos;
-  return result;
-}
-
 fs::path ThisExecutable() {
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
   if (n <= 0) return {};
   return fs::path(std::string(buffer, static_cast<size_t>(n)));
+}
+
+fs::path WorkingFolder() {
+  std::error_code error;
+  fs::path folder = fs::current_path(error);
+  return error ? fs::path("/") : folder;
 }
 
 bool HoldsProgramFiles(const fs::path& folder) {

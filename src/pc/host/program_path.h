@@ -1,28 +1,16 @@
 #pragma once
-// The installation the host PC runs the program in, and the program's own path in DOS form.
+// The installation the host PC runs the program in: the folder drive C: shows as C:\ESCRUTIN\.
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace pc::host {
 
-// The longest directory (in DOS form, with its trailing '\') that leaves room in the program's
-// 80-character path buffers for the names of its data files.
-inline constexpr size_t kMaxProgramDirectory = 68;
-
-struct ProgramPath {
-  std::string dos_path;  // CP850, e.g. "C:\home\socio\pena\escrutinio"
-  std::string error;     // why the host path cannot serve, in Spanish for stderr
-};
-
-// The DOS form of an absolute host path on drive C:, which stands for the host's '/':
-// "/home/socio/pena/escrutinio" is "C:\home\socio\pena\escrutinio", keeping the letter case.
-// Fails when a name cannot be spelt in CP850 or the directory is too long.
-ProgramPath DosFormOfProgram(std::string_view host_path);
-
 // The running executable (/proc/self/exe) on the host; empty when it cannot be read.
 std::filesystem::path ThisExecutable();
+
+// The process's working folder; '/' when it cannot be read (removed beneath it).
+std::filesystem::path WorkingFolder();
 
 // A folder that holds the files of a combination: its mismatch table or its parameter file,
 // whatever the letter case of their names.

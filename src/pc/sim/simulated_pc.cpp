@@ -122,6 +122,8 @@ void SimulatedPc::PowerOn(const MachineConfig& config) {
   steps_.clear();
   faults_.clear();
   std::fill(dos_calls_.begin(), dos_calls_.end(), 0);
+  syncs_ = 0;
+  syncs_for_real_ = false;
   children_.clear();
   MachineConfig machine = config;
   if (machine.drives.empty()) {

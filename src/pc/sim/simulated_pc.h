@@ -100,6 +100,10 @@ class SimulatedPc final : public FrontEnd {
   int Beeps() const { return beeps_; }
   uint32_t DelayedMilliseconds() const { return delayed_; }
   int Halts() const { return halts_; }
+  // The files and folders DOS asked to sync; they are skipped, as delays are, unless a test or
+  // a bench wants them on the disk as on the host.
+  int Syncs() const { return syncs_; }
+  void SyncForReal(bool on) { syncs_for_real_ = on; }
 
   // FrontEnd
   void Halt() override;
@@ -107,6 +111,10 @@ class SimulatedPc final : public FrontEnd {
   void Delay(uint32_t milliseconds) override { delayed_ += milliseconds; }
   void Beep() override { ++beeps_; }
   ExecReply RunChild(const ChildRequest& request) override;
+  bool SyncToDisk(int host_fd) override {
+    ++syncs_;
+    return !syncs_for_real_ || FrontEnd::SyncToDisk(host_fd);
+  }
 
  private:
   void RunStep(const Step& step);
@@ -124,6 +132,8 @@ class SimulatedPc final : public FrontEnd {
   int beeps_ = 0;
   uint32_t delayed_ = 0;
   int halts_ = 0;
+  int syncs_ = 0;
+  bool syncs_for_real_ = false;
 };
 
 // Runs a program entry (the whole program, or a part of it) on the simulated PC until it

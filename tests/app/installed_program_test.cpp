@@ -1,0 +1,110 @@
+// The whole program in an installation anywhere on the host: C:\ESCRUTIN\ is its folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/application_files.h"
+#include "app/matchday_record.h"
+#include "engine/events.h"
+#include "pc/cp850.h"
+#include "support/another_user.h"
+#include "support/program_scenario.h"
+#include "support/scratch_folder.h"
+#include "support/screen_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+using namespace pc::sim;
+using testing_support::GroupedCount;
+using testing_support::KeysOfColumn;
+using testing_support::PrizeShown;
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A folder of 150 characters with blanks and ñ below the base.
+fs::path LongFolder(const fs::path& base) {
+  const fs::path folder = base / "quinielas de la peña" / "temporada 2024-2025" / "jornada 23";
+  const size_t characters = pc::cp850::FromUtf8(folder.string())->size();
+  return folder / ("Peña " + std::string(150 - characters - 6, 'x'));
+}
+
+class InstalledProgram : public testing_support::ProgramScenario {
+ protected:
+  void Install(const fs::path& home, const fs::path& working_folder) {
+    fs::create_directories(home);
+    StartInstalled(home, working_folder);
+    WriteMismatchTable();
+    WriteSampleCombination();
+  }
+  void Type(screen::PackedColumn column) {
+    for (uint16_t k : KeysOfColumn(column)) pc_.Add(Key(k));
+  }
+  testing_support::ScratchFolder scratch_;
+};
+
+TEST_F(InstalledProgram, FromALongFolderWithBlanksAndEnyeItScrutinisesAndSaves) {
+  const fs::path home = LongFolder(scratch_.path);
+  ASSERT_EQ(pc::cp850::FromUtf8(home.string())->size(), 150u);
+  Install(home, home);
+  const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
+  Type(winning);
+  const scrutiny::HitTally expected = testing_support::ScoreDirectly(columns_, winning);
+  pc_.Script({Key(KEY_F10), pc_.Do([&] {
+                for (int hits = 0; hits <= 15; ++hits)
+                  EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits;
+              }),
+              Key('N')});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(app::ProgramDirectory()), "C:\\ESCRUTIN\\");
+  ASSERT_TRUE(ReadSavedMatchday());
+  EXPECT_TRUE(app::WinningColumnComplete(*ReadSavedMatchday()));
+  EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
+}
+
+TEST_F(InstalledProgram, ASaveReplacesALinkAtItsTemporaryNameAndLeavesItsTargetAlone) {
+  const fs::path home = scratch_.path / "peña";
+  Install(home, home);
+  const fs::path target = scratch_.path / "ajeno.txt";
+  std::ofstream(target) << "de otro";
+  fs::create_symlink(target, home / "JORNADA.$$$");
+  pc_.Add(Key(KEY_ESC));
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(ReadHost(target), "de otro");
+  EXPECT_FALSE(fs::is_symlink(home / "JORNADA.1X2"));
+  EXPECT_TRUE(ReadSavedMatchday());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
+}
+
+// Another user's installation: the program reads its files; the save meets a write-protected
+// disk, says that the file cannot be written, and leaves the record as it was.
+TEST_F(InstalledProgram, InAFolderTheUserCannotWriteTheSaveIsRefusedAsOnAProtectedDisk) {
+  const fs::path home = scratch_.path / "ajena";
+  fs::permissions(scratch_.path, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  Install(home, home);
+  WriteMatchday(testing_support::SampleMatchday());
+  const std::string before = ReadHost(home / "JORNADA.1X2");
+  const std::string refused = *pc::cp850::FromUtf8("Acceso a fichero denegado");
+  bool shown = false;
+  pc_.Script(
+      {Key(KEY_ESC), pc_.Do([&] { shown = testing_support::ScreenHolds(refused); }), Key('N')});
+  const auto held = testing_support::AsAnotherUser([&] {
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(shown) << ScreenPicture();
+  });
+  if (!held) GTEST_SKIP() << "only root can run a test as another user";
+  EXPECT_TRUE(*held);
+  EXPECT_EQ(ReadHost(home / "JORNADA.1X2"), before);
+  EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
+}
+
+}  // namespace
