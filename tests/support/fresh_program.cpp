@@ -14,6 +14,7 @@
 #include "engine/dispatcher.h"
 #include "engine/event_queue.h"
 #include "engine/tick_hook.h"
+#include "pc/installation.h"
 #include "pc/termination.h"
 #include "scrutiny/busy_spinner.h"
 #include "scrutiny/fast_path.h"
@@ -52,6 +53,17 @@ void ResetProgram() {
 pc::MachineConfig TestMachine() {
   pc::MachineConfig config;
   config.program_path = "C:\\PENA\\ESCRUTIN.EXE";
+  return config;
+}
+
+pc::MachineConfig InstalledMachine(const std::filesystem::path& installation,
+                                   const std::filesystem::path& working_folder) {
+  const pc::dos::InstalledDrives installed =
+      pc::dos::DrivesOfInstallation(installation, working_folder);
+  pc::MachineConfig config = TestMachine();
+  config.program_path = std::string(pc::dos::kInstalledProgramPath);
+  config.drives = installed.drives;
+  config.current_drive = installed.current_drive;
   return config;
 }
 

@@ -2,34 +2,21 @@
 // scrutiny of its million columns runs, the program ends and the terminal is as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "terminal/grid_on_screen.h"
 #include "terminal/tmux_session.h"
 
 namespace {
 
+using terminal_testing::GridShows;
+using terminal_testing::MatchShows;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
-
-// The screen rows of the grid's fields, match by match.
-constexpr int kGridRows[15] = {4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 18, 19, 20, 22};
-
-std::string Row(const std::string& screen, int row) {
-  size_t start = 0;
-  for (int r = 0; r < row && start != std::string::npos; ++r) {
-    start = screen.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "";
-  return screen.substr(start, screen.find('\n', start) - start);
-}
-
-// The grid's five-cell field of a sign: at its first, middle or last place.
-std::string Field(char sign) {
-  return sign == '1' ? "1    " : sign == 'X' ? "  X  " : "    2";
-}
 
 TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
@@ -49,7 +36,7 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   for (int m = 0; m < 15; ++m) {
     tmux.SendKeys({std::string(1, column[m])});
     ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
-      return Row(screen, kGridRows[m]).find("│ " + Field(column[m]) + " │") != std::string::npos;
+      return MatchShows(screen, m, column[static_cast<size_t>(m)]);
     })) << "match " << m + 1 << "\n" << tmux.Screen();
   }
   tmux.SendKeys({"F10"});
@@ -83,14 +70,8 @@ class DemoInstallation : public ::testing::Test {
     ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
   }
   // The grid shows the column, match by match.
-  bool GridShows(const std::string& column) const {
-    return tmux_.WaitFor([&](const std::string& screen) {
-      for (int m = 0; m < 15; ++m) {
-        if (Row(screen, kGridRows[m]).find("│ " + Field(column[m]) + " │") == std::string::npos)
-          return false;
-      }
-      return true;
-    });
+  bool ShowsInTheGrid(const std::string& column) const {
+    return tmux_.WaitFor([&](const std::string& screen) { return GridShows(screen, column); });
   }
 
   TmuxSession tmux_;
@@ -110,19 +91,19 @@ TEST_F(DemoInstallation, APastedColumnFillsTheGridEveryTime) {
       tmux_.Tmux({"paste-buffer", "-t", "0"});
     }
     // After the fifteenth sign the grid's cursor is back at the first match.
-    ASSERT_TRUE(GridShows(column)) << "paste " << paste + 1 << "\n" << tmux_.Screen();
+    ASSERT_TRUE(ShowsInTheGrid(column)) << "paste " << paste + 1 << "\n" << tmux_.Screen();
   }
 }
 
 TEST_F(DemoInstallation, ThreeBundledDownKeysMoveThreeRows) {
   Start();
   tmux_.SendText(kColumns[0]);
-  ASSERT_TRUE(GridShows(kColumns[0])) << tmux_.Screen();
+  ASSERT_TRUE(ShowsInTheGrid(kColumns[0])) << tmux_.Screen();
   tmux_.SendKeys({"Down", "Down", "Down"});  // one command: the three keys written together
   tmux_.SendText(std::string(1, kColumns[1][3]));
   std::string expected = kColumns[0];
   expected[3] = kColumns[1][3];
-  EXPECT_TRUE(GridShows(expected)) << tmux_.Screen();
+  EXPECT_TRUE(ShowsInTheGrid(expected)) << tmux_.Screen();
 }
 
 TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQuestionIsBack) {
@@ -142,14 +123,17 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
 }
 
 TEST_F(DemoInstallation, AnInstallationInALongFolderWithBlanksAndEnyeScrutinisesAndSaves) {
-  // 150 characters below the session's folder, in folders of up to 60.
+  // 150 characters below the session's folder, in folders of up to 60, one with a dash that
+  // CP850 cannot spell: DOS sees the installation as C:\ESCRUTIN\ all the same.
   const std::string folder = "quinielas de la peña del barrio/temporada 2024-2025 con un "
                              "nombre largo de verdad/jornada 23 — la de los quince resultados "
-                             "de ñandú, de la liga y más";
-  ASSERT_GE(folder.size(), 150u);
+                             "de ñandú, de la liga, y más";
+  ASSERT_EQ(std::count_if(folder.begin(), folder.end(),
+                          [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }),
+            150);
   Start("", folder);
   tmux_.SendText(kColumns[0]);
-  ASSERT_TRUE(GridShows(kColumns[0])) << tmux_.Screen();
+  ASSERT_TRUE(ShowsInTheGrid(kColumns[0])) << tmux_.Screen();
   tmux_.SendKeys({"F10"});
   ASSERT_TRUE(tmux_.WaitForText("OTRO ESCRUTINIO")) << tmux_.Screen();
   EXPECT_NE(tmux_.Screen().find("PREMIOS"), std::string::npos) << tmux_.Screen();

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "grid_on_screen.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using terminal_testing::GridShows;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
 
@@ -79,13 +81,19 @@ TEST_F(HostStart, AProgramInstalledOnceRunsInAMembersFolderWithoutNamingIt) {
   ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla...")) << tmux_.Screen();  // its title screen
   tmux_.SendKeys({"Enter"});
   ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
+  const std::string column = "1X21X21X21X21X2";
+  tmux_.SendText(column);
+  ASSERT_TRUE(tmux_.WaitFor([&](const std::string& screen) { return GridShows(screen, column); }))
+      << tmux_.Screen();
   const pid_t program = tmux_.ChildOfShell();
   ASSERT_GT(program, 0);
-  const auto saved_before = fs::last_write_time(tmux_.Directory() / "socio" / "JORNADA.1X2");
   kill(program, SIGTERM);  // the orderly end, which saves the matchday in the member's folder
   ExpectTerminalAsItWas(tmux_);
   EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
-  EXPECT_GE(fs::last_write_time(tmux_.Directory() / "socio" / "JORNADA.1X2"), saved_before);
+  const std::string record = tmux_.ReadFile("socio/JORNADA.1X2");
+  EXPECT_EQ(record.size(), 620u);
+  EXPECT_NE(record.find(std::string("\x04\x02\x01\x04\x02\x01", 6)), std::string::npos)
+      << "the column typed is saved";
   EXPECT_FALSE(fs::exists(tmux_.Directory() / "bin" / "JORNADA.1X2"));
 }
 

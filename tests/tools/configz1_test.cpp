@@ -154,18 +154,23 @@ TEST(ConfigTableWriter, TheTableAddsUpAndRefusesWhatTheLookupCouldNotRead) {
 
 class LookupOfWhatConfigz1Wrote : public testing_support::FreshProgram {};
 
+// The demo's table, in an installation anywhere on the host: the program's own lookup finds
+// it beside the program and gives its entry 6.
 TEST_F(LookupOfWhatConfigz1Wrote, GivesEntrySixToTheShellsLookup) {
-  pc::MachineConfig config = testing_support::TestMachine();
-  config.program_path = "C:\\APP\\PROG.EXE";
-  Boot(config);
-  const fs::path app = fs::path(pc_.HostFolder('C')) / "APP";
-  fs::create_directories(app);
-  ASSERT_EQ(Configz1({app.string(), "C:\\APP\\", "", "", "", "", "", "C:\\APP\\DOS\\"}).status, 0);
+  ScratchFolder scratch;
+  const fs::path home = scratch.path / "peña del barrio";
+  fs::create_directories(home);
+  Boot(testing_support::InstalledMachine(home, home));
+  const std::string entry0 = "C:\\ESCRUTIN\\";
+  ASSERT_EQ(Configz1({home.string(), entry0, entry0, entry0, entry0, entry0, entry0,
+                      "C:\\ESCRUTIN\\DOS\\"})
+                .status,
+            0);
   bool found = false;
   uint8_t destination[81] = {};
   Run([&] { found = app::GetConfiguredDirectory(6, destination); });
   EXPECT_TRUE(found);
-  EXPECT_STREQ(reinterpret_cast<const char*>(destination), "C:\\APP\\DOS\\");
+  EXPECT_STREQ(reinterpret_cast<const char*>(destination), "C:\\ESCRUTIN\\DOS\\");
   EXPECT_EQ(pc::dos::ArenaBlocksInUse(), 0);
 }
 

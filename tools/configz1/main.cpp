@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +64,9 @@ fs::path FileIn(const fs::path& folder, const std::string& name) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string found = it->path().filename().string();
     if (found.size() == name.size() &&
-        std::equal(found.begin(), found.end(), name.begin(),
-                   [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        std::equal(found.begin(), found.end(), name.begin(), [](unsigned char a, unsigned char b) {
+          return std::toupper(a) == std::toupper(b);
+        }))
       return it->path();
   }
   return folder / name;
