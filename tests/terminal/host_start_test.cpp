@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "grid_on_screen.h"
 #include "tmux_session.h"
@@ -143,35 +145,79 @@ bool ReadUntil(int master, std::string& seen, const std::string& text) {
   return true;
 }
 
-TEST(WindowTooSmallAtStart, ItIsAskedOnceToGrowAndGivenItsSizeBackAtTheEnd) {
-  winsize small{};
-  small.ws_col = 70;
-  small.ws_row = 20;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &small);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("TERM", "xterm", 1);
-    execl(ESCRUTINIO_FAILING_START, ESCRUTINIO_FAILING_START, "none", static_cast<char*>(nullptr));
-    _exit(127);
+// Reads what comes until nothing more has come for `quiet` (or the pseudo-terminal closes).
+void ReadUntilQuiet(int master, std::string& seen, std::chrono::milliseconds quiet) {
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return;
+    seen.append(buffer, static_cast<size_t>(n));
   }
+}
+
+// The test program of the start on a fresh pseudo-terminal of that size, as xterm.
+struct OnPty {
+  OnPty(unsigned short columns, unsigned short rows, std::initializer_list<const char*> arguments) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+      setenv("TERM", "xterm", 1);
+      unsetenv("NO_COLOR");
+      std::vector<char*> argv = {const_cast<char*>(ESCRUTINIO_FAILING_START)};
+      for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
+      argv.push_back(nullptr);
+      execv(ESCRUTINIO_FAILING_START, argv.data());
+      _exit(127);
+    }
+  }
+  // Ends it with a key; true when it ended with status 0.
+  bool EndWithAKey(std::string& seen) {
+    if (write(master, "\r", 1) != 1) return false;
+    ReadUntilQuiet(master, seen, std::chrono::milliseconds(200));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  pid_t pid = -1;
+  int master = -1;
+};
+
+TEST(WindowTooSmallAtStart, ItIsAskedOnceToGrowAndGivenItsSizeBackAtTheEnd) {
+  OnPty pty(70, 20, {"none"});
+  ASSERT_GE(pty.pid, 0);
   std::string seen;
-  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[8;25;80t")) << "asked for 80 x 25";
-  EXPECT_TRUE(ReadUntil(master, seen, "Amplíe la ventana")) << "not given: the message";
+  EXPECT_TRUE(ReadUntil(pty.master, seen, "\x1b[8;25;80t")) << "asked for 80 x 25";
+  EXPECT_TRUE(ReadUntil(pty.master, seen, "Amplíe la ventana")) << "not given: the message";
   // The window grows (as a terminal that honours the request does): the program's screen.
   winsize grown{};
   grown.ws_col = 80;
   grown.ws_row = 25;
-  ioctl(master, TIOCSWINSZ, &grown);
-  EXPECT_TRUE(ReadUntil(master, seen, "started: any key ends"));
+  ioctl(pty.master, TIOCSWINSZ, &grown);
+  EXPECT_TRUE(ReadUntil(pty.master, seen, "started: any key ends"));
   const size_t asked = seen.find("\x1b[8;25;80t");
   EXPECT_EQ(seen.find("\x1b[8;25;80t", asked + 1), std::string::npos) << "asked once";
-  ASSERT_EQ(write(master, "\r", 1), 1);
-  EXPECT_TRUE(ReadUntil(master, seen, "\x1b[8;20;70t")) << "the old size given back";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(pty.EndWithAKey(seen));
+  EXPECT_NE(seen.find("\x1b[8;20;70t"), std::string::npos) << "the old size given back";
+}
+
+// A program busy for a while before its first screen: the terminal gets no frame until that
+// screen, and then the whole of it in the first frame (not a blank one first).
+TEST(FirstFrame, TheTerminalsFirstPictureIsTheProgramsFirstScreen) {
+  OnPty pty(80, 25, {"none", "late"});
+  ASSERT_GE(pty.pid, 0);
+  std::string seen;
+  const std::string first_frame = "\x1b[0;40m\x1b[2J";  // a picture begins on a cleared screen
+  ASSERT_TRUE(ReadUntil(pty.master, seen, first_frame)) << "no frame";
+  ReadUntilQuiet(pty.master, seen, std::chrono::milliseconds(100));
+  const size_t frame = seen.find(first_frame);
+  EXPECT_NE(seen.find("started: any key ends", frame), std::string::npos)
+      << "the first frame is the program's screen";
+  EXPECT_TRUE(pty.EndWithAKey(seen));
 }
 
 }  // namespace
