@@ -6,7 +6,7 @@
 //
 //   bench_save_sync [FOLDER] [--runs N]
 //
-// Prints the medians of N alternated saves of each kind and their difference.
+// Prints the medians of N alternated saves of each kind (201 unless given) and their difference.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -53,7 +53,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   fs::path folder;
-  int runs = 51;
+  // A save takes under a millisecond: fewer runs leave the disk's noise in the medians.
+  int runs = 201;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));

@@ -11,6 +11,7 @@
 #include "engine/events.h"
 #include "pc/cp850.h"
 #include "support/another_user.h"
+#include "support/long_folder.h"
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"
 #include "support/screen_bytes.h"
@@ -29,13 +30,6 @@ std::string ReadHost(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A folder of 150 characters with blanks and ñ below the base.
-fs::path LongFolder(const fs::path& base) {
-  const fs::path folder = base / "quinielas de la peña" / "temporada 2024-2025" / "jornada 23";
-  const size_t characters = pc::cp850::FromUtf8(folder.string())->size();
-  return folder / ("Peña " + std::string(150 - characters - 6, 'x'));
-}
-
 class InstalledProgram : public testing_support::ProgramScenario {
  protected:
   void Install(const fs::path& home, const fs::path& working_folder) {
@@ -51,7 +45,7 @@ class InstalledProgram : public testing_support::ProgramScenario {
 };
 
 TEST_F(InstalledProgram, FromALongFolderWithBlanksAndEnyeItScrutinisesAndSaves) {
-  const fs::path home = LongFolder(scratch_.path);
+  const fs::path home = testing_support::LongFolder(scratch_.path, 150);
   ASSERT_EQ(pc::cp850::FromUtf8(home.string())->size(), 150u);
   Install(home, home);
   const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
@@ -62,7 +56,10 @@ TEST_F(InstalledProgram, FromALongFolderWithBlanksAndEnyeItScrutinisesAndSaves) 
                   EXPECT_EQ(PrizeShown(hits), GroupedCount(expected.prizes[hits])) << hits;
               }),
               Key('N')});
+  pc_.SyncForReal(true);  // as on the host: the syncs reach the disk
   EXPECT_EQ(RunProgram(), 0);
+  // The saved record is synced at its close, and its folder after the rename.
+  EXPECT_EQ(pc_.Syncs(), 2);
   EXPECT_STREQ(reinterpret_cast<const char*>(app::ProgramDirectory()), "C:\\ESCRUTIN\\");
   ASSERT_TRUE(ReadSavedMatchday());
   EXPECT_TRUE(app::WinningColumnComplete(*ReadSavedMatchday()));

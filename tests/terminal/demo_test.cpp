@@ -1,13 +1,12 @@
 // The demo of `make demo` in a real terminal: the program starts on the demo diskette, a
-// scrutiny of its million columns runs, the program ends and the terminal is as it was.
+// scrutiny of its million columns runs, the program ends and the terminal is as it was. The
+// demo lies in a folder of 150 characters with blanks and ñ, as a member's folder may.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 
+#include "support/long_folder.h"
 #include "terminal/grid_on_screen.h"
 #include "terminal/tmux_session.h"
 
@@ -21,9 +20,15 @@ using terminal_testing::TmuxSession;
 TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start("stty -g > before\n"
+  const std::filesystem::path demo = testing_support::LongFolder(tmux.Directory(), 150);
+  // The demo's matchday record is laid out first, so that the save can be seen to change it.
+  const std::string folder = "'" + demo.string() + "'";
+  ASSERT_TRUE(tmux.Start("mkdir -p " + folder + "\n'" ESCRUTINIO_BUILD_DIR
+                         "/make_demo_files' matchday " + folder + "/JORNADA.1X2\n"
+                         "cp " + folder + "/JORNADA.1X2 record-before\n"
+                         "stty -g > before\n"
                          "ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
-                         "' \"$PWD/demo\" > /dev/null\n"
+                         "' " + folder + " > /dev/null\n"
                          "echo \"EXIT $?\"\n"
                          "stty -g > after\n"
                          "touch done\n"
@@ -48,7 +53,9 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   EXPECT_EQ(tmux.ReadFile("after"), tmux.ReadFile("before")) << "the terminal's settings";
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
-  EXPECT_TRUE(std::filesystem::exists(tmux.Directory() / "demo" / "JORNADA.1X2"));
+  // The scrutinised column was saved in the record, in its place.
+  EXPECT_NE(tmux.ReadFile((demo / "JORNADA.1X2").string()), tmux.ReadFile("record-before"));
+  EXPECT_FALSE(std::filesystem::exists(demo / "JORNADA.$$$"));
 }
 
 // The demo's installation laid out in the session's folder, and the program started on it by
@@ -58,10 +65,10 @@ class DemoInstallation : public ::testing::Test {
   void SetUp() override {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
   }
-  void Start(const std::string& before_start = "", const std::string& folder = "demo") {
+  void Start(const std::string& before_start = "") {
     ASSERT_TRUE(tmux_.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
-                            "' --layout \"$PWD/" + folder + "\"\n" +
-                            before_start + "'" ESCRUTINIO_BINARY "' '" + folder + "'\n"
+                            "' --layout \"$PWD/demo\"\n" +
+                            before_start + "'" ESCRUTINIO_BINARY "' demo\n"
                             "echo \"EXIT $?\"\n"
                             "touch done\n"
                             "exec sleep 600\n"));
@@ -120,31 +127,6 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
   EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
     return screen.find("¿ SALIR ?") == std::string::npos;
   })) << tmux_.Screen();
-}
-
-TEST_F(DemoInstallation, AnInstallationInALongFolderWithBlanksAndEnyeScrutinisesAndSaves) {
-  // 150 characters below the session's folder, in folders of up to 60, one with a dash that
-  // CP850 cannot spell: DOS sees the installation as C:\ESCRUTIN\ all the same.
-  const std::string folder = "quinielas de la peña del barrio/temporada 2024-2025 con un "
-                             "nombre largo de verdad/jornada 23 — la de los quince resultados "
-                             "de ñandú, de la liga, y más";
-  ASSERT_EQ(std::count_if(folder.begin(), folder.end(),
-                          [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }),
-            150);
-  Start("", folder);
-  tmux_.SendText(kColumns[0]);
-  ASSERT_TRUE(ShowsInTheGrid(kColumns[0])) << tmux_.Screen();
-  tmux_.SendKeys({"F10"});
-  ASSERT_TRUE(tmux_.WaitForText("OTRO ESCRUTINIO")) << tmux_.Screen();
-  EXPECT_NE(tmux_.Screen().find("PREMIOS"), std::string::npos) << tmux_.Screen();
-  tmux_.SendKeys({"n"});
-  ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
-  EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
-  std::ifstream saved(tmux_.Directory() / folder / "JORNADA.1X2", std::ios::binary);
-  std::string record((std::istreambuf_iterator<char>(saved)), {});
-  EXPECT_EQ(record.size(), 620u);
-  EXPECT_NE(record.find(std::string("\x04\x02\x01\x04\x02\x01", 6)), std::string::npos)
-      << "the winning column 1X21X2... is saved";
 }
 
 }  // namespace
