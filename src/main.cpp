@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "pc/host/command_line.h"
 #include "pc/host/host_pc.h"
-#include "pc/host/program_path.h"
+#include "pc/host/installation_choice.h"
 
 namespace {
 

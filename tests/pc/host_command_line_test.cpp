@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/host/command_line.h"
-#include "pc/host/program_path.h"
+#include "pc/host/installation_choice.h"
 #include "pc/host/window_size_request.h"
 #include "support/scratch_folder.h"
 

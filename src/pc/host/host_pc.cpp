@@ -19,7 +19,7 @@
 #include "pc/host/host_front_end.h"
 #include "pc/host/host_settings.h"
 #include "pc/host/keyboard_input.h"
-#include "pc/host/program_path.h"
+#include "pc/host/installation_choice.h"
 #include "pc/host/signals.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"

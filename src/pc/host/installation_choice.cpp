@@ -1,4 +1,4 @@
-#include "pc/host/program_path.h"
+#include "pc/host/installation_choice.h"
 
 #include <unistd.h>
 
