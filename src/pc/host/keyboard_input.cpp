@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <span>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
-#include "pc/host/display.h"
 #include "pc/front_end.h"
+#include "pc/host/display.h"
 #include "pc/host/key_decoder.h"
 #include "pc/host/key_queue.h"
 #include "pc/host/signals.h"
@@ -27,10 +27,10 @@ std::thread thread;
 struct Reader {
   HostFrontEnd* cpu = nullptr;
   std::chrono::milliseconds escape_delay{};
-  std::string pending;           // bytes that are not a whole key yet
+  std::string pending;  // bytes that are not a whole key yet
   Clock::time_point last_byte{};
-  int tty = -1;                  // -1 once the terminal is gone
-  bool too_small = false;        // the window shows the "too small" message, not the screen
+  int tty = -1;            // -1 once the terminal is gone
+  bool too_small = false;  // the window shows the "too small" message, not the screen
 };
 
 // The keys of one read: to the program, or, while it cannot be seen, nowhere (each with a beep,
