@@ -7,7 +7,9 @@
 //   bench_combination [FOLDER] [--runs N]
 //
 // Prints the median of N runs of each: the baseline, test + count through the tool's walk with
-// the AVX2 path (where the CPU has it) and with the portable path, and their ratios.
+// the AVX2 path (where the CPU has it) and with the portable path, and their ratios. The program
+// walk is also measured with its installation in the folder and five folders below it: a folder
+// one level below '/' (say /bench) gives the depths 1 and 6.
 #include <fcntl.h>
 #include <unistd.h>
 
