@@ -179,10 +179,14 @@ TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "70", "-y", "20"});
   ASSERT_TRUE(tmux_.WaitForText("Amplíe la ventana a 80 x 25 como mínimo")) << tmux_.Screen();
   EXPECT_EQ(tmux_.Screen().find("glyphs:"), std::string::npos) << "the message only";
-  // Nobody sees what keys would do now: none reaches the program.
+  // Nobody sees what keys would do now: none reaches the program, and the terminal beeps.
+  ASSERT_EQ(tmux_.Format("#{window_bell_flag}"), "0");
   tmux_.SendKeys({"F2"});
   tmux_.SendText("1X2");
   tmux_.SendKeys({"b", "q"});
+  EXPECT_TRUE(tmux_.WaitFor([&](const std::string&) {
+    return tmux_.Format("#{window_bell_flag}") == "1";
+  })) << "no beep";
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
   ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
   EXPECT_EQ(tmux_.Screen(), before) << "the screen as it was";
