@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,11 +59,30 @@ std::vector<uint16_t> WordsOf(const std::string& characters) {
   return words;
 }
 
+// The host's CPU, with the speaker counted instead of rung: each key dropped beeps.
+class CountingBeeps final : public pc::FrontEnd {
+ public:
+  explicit CountingBeeps(pc::host::HostFrontEnd& cpu) : cpu_(cpu) {}
+  void Halt() override { cpu_.Halt(); }
+  std::optional<uint16_t> BeforeDosCall(uint8_t function) override {
+    return cpu_.BeforeDosCall(function);
+  }
+  void Delay(uint32_t milliseconds) override { cpu_.Delay(milliseconds); }
+  void Beep() override { ++beeps; }
+  pc::ExecReply RunChild(const pc::ChildRequest& request) override {
+    return cpu_.RunChild(request);
+  }
+  std::atomic<int> beeps{0};
+
+ private:
+  pc::host::HostFrontEnd& cpu_;
+};
+
 class HostKeyQueue : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::ResetProgram();
-    pc::InstallFrontEnd(&cpu_);
+    pc::InstallFrontEnd(&front_end_);
     pc::PowerOn(testing_support::TestMachine());
     key_queue::Clear();
     {
@@ -122,6 +142,7 @@ class HostKeyQueue : public ::testing::Test {
   }
 
   pc::host::HostFrontEnd cpu_;
+  CountingBeeps front_end_{cpu_};
   std::thread program_;
 };
 
@@ -163,6 +184,7 @@ TEST_F(HostKeyQueue, PastTheQueuesRoomKeysAreDropped) {
   for (int i = 0; i < 300; ++i) words.push_back(static_cast<uint16_t>('A' + i % 26));
   HoldOn(words);
   EXPECT_EQ(key_queue::Queued(), key_queue::kCapacity);
+  EXPECT_EQ(front_end_.beeps, static_cast<int>(300 - key_queue::kCapacity)) << "one beep a key";
   held = false;
   ASSERT_TRUE(WaitUntil([] { return Received() == key_queue::kCapacity + 1; })) << Received();
   ASSERT_TRUE(WaitUntil([] { return key_queue::ProgramWaits(); }));
