@@ -23,7 +23,7 @@ setup:
 
 build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2,)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2 configz1,)
 
 demo: build/escrutinio
 	./scripts/run-demo

@@ -3,9 +3,12 @@
 // - the real program idling on a pseudo-terminal for 10 s, first on the demo's title screen with
 //   its blinking "Pulse una tecla...", then on the main screen where nothing blinks: CPU time of
 //   all its threads, and the bytes and frames it writes meanwhile;
-// - how soon after a key the program's answer (the next frame) arrives.
+// - how soon after a key the program's answer (the next frame) arrives;
+// - how soon after its start the program's title screen is complete on the terminal, beside the
+//   start of the same executable that only answers --version (the floor of a start).
 // With `make demo` done once, the program runs in build/demo on the demo combination; else it runs
 // from the build folder, finds no files and waits in its message box, which is idle too.
+// `terminal_bench start` measures the start alone.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -199,10 +202,111 @@ int MeasureTheRunningProgram() {
   return 0;
 }
 
+// The program started on a fresh 80 x 25 pseudo-terminal with these arguments.
+struct Started {
+  pid_t pid = -1;
+  int master = -1;
+};
+Started StartOnPty(const std::vector<std::string>& arguments) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  Started s;
+  s.pid = forkpty(&s.master, nullptr, nullptr, &size);
+  if (s.pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("NO_COLOR");
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return s;
+}
+
+void End(Started& s, int signal_number) {
+  if (signal_number != 0) kill(s.pid, signal_number);
+  Drain(s.master, Clock::now() + std::chrono::milliseconds(200));
+  int status = 0;
+  if (waitpid(s.pid, &status, WNOHANG) == 0) {
+    kill(s.pid, SIGKILL);
+    waitpid(s.pid, &status, 0);
+  }
+  close(s.master);
+}
+
+// From the fork to the last byte of the frame that shows the title screen's last line (its
+// frame has ended when nothing more comes for a few milliseconds); negative when it never came.
+double MillisecondsToTitle(const std::string& folder) {
+  const std::string last_line = "Pulse una tecla...";
+  const auto start = Clock::now();
+  Started s = StartOnPty({ESCRUTINIO_BINARY, folder});
+  std::string seen;
+  Clock::time_point last_byte{};
+  bool found = false;
+  for (;;) {
+    pollfd p{s.master, POLLIN, 0};
+    const int wait_ms = found ? 5 : 2000;
+    if (poll(&p, 1, wait_ms) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = read(s.master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    last_byte = Clock::now();
+    seen.append(buffer, static_cast<size_t>(n));
+    if (!found) found = seen.find(last_line) != std::string::npos;
+  }
+  End(s, SIGTERM);
+  if (!found) return -1;
+  return std::chrono::duration<double, std::milli>(last_byte - start).count();
+}
+
+// From the fork to the end of a start that only answers --version.
+double MillisecondsOfBareStart() {
+  const auto start = Clock::now();
+  Started s = StartOnPty({ESCRUTINIO_BINARY, "--version"});
+  int status = 0;
+  waitpid(s.pid, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  close(s.master);
+  return ms;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// Needs the demo's installation: `make demo` once, or `scripts/run-demo --layout`.
+void MeasureTheStart() {
+  const std::filesystem::path demo =
+      std::filesystem::path(ESCRUTINIO_BINARY).parent_path() / "demo";
+  if (!std::filesystem::exists(demo / "PERSCOP.1X2")) {
+    std::printf("start to title: no demo installation in %s (make demo once)\n", demo.c_str());
+    return;
+  }
+  constexpr int kRuns = 31;
+  std::vector<double> title, bare;
+  for (int i = 0; i < kRuns; ++i) {  // alternated, so that both see the same machine
+    title.push_back(MillisecondsToTitle(demo.string()));
+    bare.push_back(MillisecondsOfBareStart());
+  }
+  const double t = Median(title);
+  const double b = Median(bare);
+  std::printf("start to complete title screen: median %.2f ms (%d runs); bare start (--version) "
+              "median %.2f ms; ratio %.2f\n",
+              t, kRuns, b, b > 0 ? t / b : 0.0);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "start") {
+    MeasureTheStart();
+    return 0;
+  }
   MeasureFrames("plain screen", PlainScreen());
   MeasureFrames("busy screen", BusyScreen());
+  MeasureTheStart();
   return MeasureTheRunningProgram();
 }

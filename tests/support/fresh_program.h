@@ -3,6 +3,7 @@
 // at its start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "pc/machine.h"
@@ -16,6 +17,12 @@ void ResetProgram();
 
 // The default machine of the tests: colour adapter, the program at C:\PENA\ESCRUTIN.EXE.
 pc::MachineConfig TestMachine();
+
+// The default machine with the drives of an installation on the host: the installation folder
+// is C:\ESCRUTIN\ (the program's folder), D: the host's '/', the current directory where the
+// working folder is.
+pc::MachineConfig InstalledMachine(const std::filesystem::path& installation,
+                                   const std::filesystem::path& working_folder);
 
 class FreshProgram : public ::testing::Test {
  protected:

@@ -5,7 +5,6 @@
 
 #include "app/startup.h"
 #include "comb1x2/combination_builder.h"
-#include "pc/installation.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/screen_picture.h"
@@ -25,13 +24,7 @@ void ProgramScenario::StartAfresh() {
 
 void ProgramScenario::StartInstalled(const std::filesystem::path& installation,
                                      const std::filesystem::path& working_folder) {
-  const pc::dos::InstalledDrives installed =
-      pc::dos::DrivesOfInstallation(installation, working_folder);
-  pc::MachineConfig config = TestMachine();
-  config.program_path = std::string(pc::dos::kInstalledProgramPath);
-  config.drives = installed.drives;
-  config.current_drive = installed.current_drive;
-  Boot(config);
+  Boot(InstalledMachine(installation, working_folder));
   installation_ = installation;
 }
 

@@ -66,9 +66,10 @@ class ChildOnTheTerminal : public ::testing::Test {
     EXPECT_EQ(tmux_.Format("#{alternate_on}"), "1") << "the program has its screen again";
   }
 
-  void ExpectKeysWorkAndEnd() {
+  // `shown`: what the runner says of the key x.
+  void ExpectKeysWorkAndEnd(const std::string& shown = "key 2D78") {
     tmux_.SendKeys({"x"});
-    EXPECT_TRUE(tmux_.WaitForText("key 2D78")) << tmux_.Screen();
+    EXPECT_TRUE(tmux_.WaitForText(shown)) << tmux_.Screen();
     tmux_.SendKeys({"q"});
     ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
     EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
@@ -94,6 +95,20 @@ TEST_F(ChildOnTheTerminal, TheChildHasTheTerminalAndTheProgramGetsItBack) {
   ExpectScreenAsBefore("run status 0 after");
   EXPECT_EQ(tmux_.ReadFile("child_line"), "hello child\n") << "the keys went to the child";
   ExpectKeysWorkAndEnd();
+}
+
+// Keys that came in one bundle with the one that starts the child were typed for the program
+// before the child: neither the child nor, afterwards, the program gets them.
+TEST_F(ChildOnTheTerminal, KeysBundledWithTheOneThatStartsTheChildAreDropped) {
+  Start(true);
+  tmux_.SendText("rab");  // one write: r starts the child, a and b wait in the host's queue
+  ASSERT_TRUE(tmux_.WaitForText("CHILD ON THE NORMAL SCREEN")) << tmux_.Screen();
+  tmux_.SendText("hello child");
+  tmux_.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_.WaitForFile("child_line")) << tmux_.Screen();
+  EXPECT_EQ(tmux_.ReadFile("child_line"), "hello child\n");
+  ExpectScreenAsBefore("run status 0 after");
+  ExpectKeysWorkAndEnd("key 2D78 #1");  // x is the first key the program shows
 }
 
 TEST_F(ChildOnTheTerminal, AChildThatCannotRunLeavesTheScreenAsItWas) {

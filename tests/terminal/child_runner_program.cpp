@@ -1,7 +1,8 @@
 // A program on the host PC that runs a child program through DOS, for the terminal tests: a
 // fixed screen, 'r' runs the child named on the command line (screen saved and cleared, command
-// tail " one two"), every other key shows its BIOS word, 'q' ends. Row 3 tells how the last run
-// went and how many timer ticks the program's hook saw while the child ran.
+// tail " one two"), every other key shows its BIOS word and how many keys were shown, 'q' ends.
+// Row 3 tells how the last run went and how many timer ticks the program's hook saw while the
+// child ran.
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@ namespace {
 
 std::string child_path;  // DOS form, CP850
 std::atomic<int> ticks{0};
+int keys_shown = 0;
 void CountTick() { ++ticks; }
 
 void Put(int column, int row, uint8_t character, uint8_t attribute) {
@@ -58,8 +60,8 @@ void Runner() {
                 " ticks   ");
       continue;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "key %04X", word);
+    char text[24];
+    std::snprintf(text, sizeof text, "key %04X #%d", word, ++keys_shown);
     Write(0, 4, text);
   }
 }

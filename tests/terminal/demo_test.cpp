@@ -7,30 +7,15 @@
 #include <string>
 
 #include "support/long_folder.h"
+#include "terminal/grid_on_screen.h"
 #include "terminal/tmux_session.h"
 
 namespace {
 
+using terminal_testing::GridShows;
+using terminal_testing::MatchShows;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
-
-// The screen rows of the grid's fields, match by match.
-constexpr int kGridRows[15] = {4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 18, 19, 20, 22};
-
-std::string Row(const std::string& screen, int row) {
-  size_t start = 0;
-  for (int r = 0; r < row && start != std::string::npos; ++r) {
-    start = screen.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "";
-  return screen.substr(start, screen.find('\n', start) - start);
-}
-
-// The grid's five-cell field of a sign: at its first, middle or last place.
-std::string Field(char sign) {
-  return sign == '1' ? "1    " : sign == 'X' ? "  X  " : "    2";
-}
 
 TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
@@ -56,7 +41,7 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   for (int m = 0; m < 15; ++m) {
     tmux.SendKeys({std::string(1, column[m])});
     ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
-      return Row(screen, kGridRows[m]).find("│ " + Field(column[m]) + " │") != std::string::npos;
+      return MatchShows(screen, m, column[static_cast<size_t>(m)]);
     })) << "match " << m + 1 << "\n" << tmux.Screen();
   }
   tmux.SendKeys({"F10"});
@@ -71,6 +56,77 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   // The scrutinised column was saved in the record, in its place.
   EXPECT_NE(tmux.ReadFile((demo / "JORNADA.1X2").string()), tmux.ReadFile("record-before"));
   EXPECT_FALSE(std::filesystem::exists(demo / "JORNADA.$$$"));
+}
+
+// The demo's installation laid out in the session's folder, and the program started on it by
+// naming it, from the folder above.
+class DemoInstallation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+  }
+  void Start(const std::string& before_start = "") {
+    ASSERT_TRUE(tmux_.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
+                            "' --layout \"$PWD/demo\"\n" +
+                            before_start + "'" ESCRUTINIO_BINARY "' demo\n"
+                            "echo \"EXIT $?\"\n"
+                            "touch done\n"
+                            "exec sleep 600\n"));
+    ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla...")) << tmux_.Screen();
+    tmux_.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
+  }
+  // The grid shows the column, match by match.
+  bool ShowsInTheGrid(const std::string& column) const {
+    return tmux_.WaitFor([&](const std::string& screen) { return GridShows(screen, column); });
+  }
+
+  TmuxSession tmux_;
+};
+
+// Three columns that differ from one another in every match: each paste changes every field.
+const std::string kColumns[3] = {"1X21X21X21X21X2", "X21X21X21X21X21", "21X21X21X21X21X"};
+
+TEST_F(DemoInstallation, APastedColumnFillsTheGridEveryTime) {
+  Start();
+  for (int paste = 0; paste < 50; ++paste) {
+    const std::string& column = kColumns[paste % 3];
+    if (paste % 2 == 0) {
+      tmux_.SendText(column);  // the keys of one string, written together
+    } else {
+      tmux_.Tmux({"set-buffer", column});
+      tmux_.Tmux({"paste-buffer", "-t", "0"});
+    }
+    // After the fifteenth sign the grid's cursor is back at the first match.
+    ASSERT_TRUE(ShowsInTheGrid(column)) << "paste " << paste + 1 << "\n" << tmux_.Screen();
+  }
+}
+
+TEST_F(DemoInstallation, ThreeBundledDownKeysMoveThreeRows) {
+  Start();
+  tmux_.SendText(kColumns[0]);
+  ASSERT_TRUE(ShowsInTheGrid(kColumns[0])) << tmux_.Screen();
+  tmux_.SendKeys({"Down", "Down", "Down"});  // one command: the three keys written together
+  tmux_.SendText(std::string(1, kColumns[1][3]));
+  std::string expected = kColumns[0];
+  expected[3] = kColumns[1][3];
+  EXPECT_TRUE(ShowsInTheGrid(expected)) << tmux_.Screen();
+}
+
+TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQuestionIsBack) {
+  // A test child in the place of the demo's shell: it leaves a file and ends.
+  Start("printf '#!/bin/sh\\necho \"$*\" > \"%s/zdos_ran\"\\n' \"$PWD\" > demo/DOS/ZDOS.MAR\n");
+  tmux_.SendKeys({"F10"});  // on the demo's first matchday no sign is entered yet
+  ASSERT_TRUE(tmux_.WaitForText("¿ SALIR ?")) << tmux_.Screen();
+  const std::string question = tmux_.Screen();
+  tmux_.SendKeys({"M-d"});
+  ASSERT_TRUE(tmux_.WaitForFile("zdos_ran")) << tmux_.Screen();
+  EXPECT_TRUE(tmux_.WaitFor([&](const std::string& screen) { return screen == question; }))
+      << "the question as it was\n" << tmux_.Screen();
+  tmux_.SendKeys({"n"});
+  EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
+    return screen.find("¿ SALIR ?") == std::string::npos;
+  })) << tmux_.Screen();
 }
 
 }  // namespace

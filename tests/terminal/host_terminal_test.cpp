@@ -208,13 +208,29 @@ TEST_F(OnTheTerminal, WhatTheTimerTickDrawsIsSeenWhileTheProgramIsBusy) {
 
 TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   StartPicture();
-  tmux_.Tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
-  EXPECT_TRUE(tmux_.WaitForText("Amplíe la ventana a 80 x 25 como mínimo")) << tmux_.Screen();
-  tmux_.SendKeys({"F2"});  // the program goes on underneath
+  tmux_.SendKeys({"F1"});
+  ASSERT_TRUE(tmux_.WaitForText("key:3B00")) << tmux_.Screen();
+  const std::string before = tmux_.Screen();
+  tmux_.Tmux({"resize-window", "-t", "0", "-x", "70", "-y", "20"});
+  ASSERT_TRUE(tmux_.WaitForText("Amplíe la ventana a 80 x 25 como mínimo")) << tmux_.Screen();
+  EXPECT_EQ(tmux_.Screen().find("glyphs:"), std::string::npos) << "the message only";
+  // Nobody sees what keys would do now: none reaches the program, and the terminal beeps.
+  ASSERT_EQ(tmux_.Format("#{window_bell_flag}"), "0");
+  tmux_.SendKeys({"F2"});
+  tmux_.SendText("1X2");
+  tmux_.SendKeys({"b", "q"});
+  EXPECT_TRUE(tmux_.WaitFor([&](const std::string&) {
+    return tmux_.Format("#{window_bell_flag}") == "1";
+  })) << "no beep";
+  tmux_.Tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
+  EXPECT_EQ(tmux_.Screen(), before) << "the screen as it was";
+  EXPECT_TRUE(CellAt(6, 2).blink) << "blinking is still on";
+  tmux_.SendKeys({"F2"});
+  EXPECT_TRUE(tmux_.WaitForText("key:3C00")) << tmux_.Screen();
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "100", "-y", "31"});
   EXPECT_TRUE(WaitForCell(10, 3, [](const CapturedCell& c) { return c.glyph == "g"; }))
       << tmux_.Screen();
-  EXPECT_NE(tmux_.Screen().find("key:3C00"), std::string::npos) << tmux_.Screen();
   EXPECT_EQ(CellAt(9, 3).background, 40) << "a black surround";
 }
 

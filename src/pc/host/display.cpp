@@ -21,7 +21,10 @@ struct Requests {
   bool redraw = false;
   bool bell = false;
   bool stop = false;
+  bool held = false;  // nothing is drawn before the program's first request
 };
+
+bool Due(const Requests& r) { return !r.held && (r.frame || r.redraw || r.bell); }
 
 std::mutex mutex;
 std::condition_variable asked;
@@ -66,14 +69,12 @@ void Run(Drawing d) {
     Requests taken;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      const auto any_request = [] {
-        return requests.frame || requests.redraw || requests.bell || requests.stop;
-      };
+      const auto due_or_stop = [] { return Due(requests) || requests.stop; };
       // While cells blink, each blink phase is a frame of its own.
       if (d.shadow.blinking > 0) {
-        asked.wait_until(lock, NextBlinkPhase(Clock::now()), any_request);
+        asked.wait_until(lock, NextBlinkPhase(Clock::now()), due_or_stop);
       } else {
-        asked.wait(lock, any_request);
+        asked.wait(lock, due_or_stop);
       }
       if (requests.stop) return;
       // Frames come at most once an interval: requests meanwhile are drawn together.
@@ -88,13 +89,14 @@ void Run(Drawing d) {
 
 }  // namespace
 
-void Start(const TerminalFeatures& features, bool monochrome) {
+void Start(const TerminalFeatures& features, bool monochrome, FirstFrame first) {
   {
     // The timer may be asking for frames meanwhile (a child program's run stops and starts the
     // display while the timer goes on).
     std::lock_guard<std::mutex> lock(mutex);
     requests = Requests{};
     requests.redraw = true;
+    requests.held = first == FirstFrame::kProgramsOwn;
   }
   Drawing d;
   d.features = features;
@@ -109,7 +111,13 @@ void Stop() {
   requests = Requests{};
 }
 
-void RequestFrame() { Ask([](Requests& r) { r.frame = true; }); }
+void RequestFrame() {
+  Ask([](Requests& r) {
+    r.frame = true;
+    r.held = false;
+  });
+}
+void RequestTickFrame() { Ask([](Requests& r) { r.frame = true; }); }
 void RequestRedraw() { Ask([](Requests& r) { r.redraw = true; }); }
 void RequestBell() { Ask([](Requests& r) { r.bell = true; }); }
 

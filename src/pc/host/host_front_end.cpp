@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "pc/host/display.h"
+#include "pc/host/key_queue.h"
 #include "pc/termination.h"
 
 namespace pc::host {
@@ -20,7 +21,8 @@ void HostFrontEnd::Halt() {
   EndHereIfRequested();
   // The program has done what the last key or tick asked: the moment to show it.
   display::RequestFrame();
-  {
+  // A key that came together with earlier ones is the next one typed: it needs no wait.
+  if (!host::key_queue::HandOneOver()) {
     std::unique_lock<std::mutex> lock(mutex_);
     interrupted_.wait(lock, [&] { return interrupts_ != seen_; });
     seen_ = interrupts_;

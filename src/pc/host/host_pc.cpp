@@ -6,6 +6,8 @@
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "pc/bios_data.h"
@@ -16,8 +18,8 @@
 #include "pc/host/host_drives.h"
 #include "pc/host/host_front_end.h"
 #include "pc/host/host_settings.h"
+#include "pc/host/installation_choice.h"
 #include "pc/host/keyboard_input.h"
-#include "pc/host/program_path.h"
 #include "pc/host/signals.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
@@ -31,6 +33,24 @@ constexpr long kTickNanoseconds = 54'925'493;
 // After the process was stopped the clock is far ahead: the timer starts again from now rather
 // than catching up with a burst of ticks.
 constexpr long kLongestCatchUpSeconds = 1;
+
+StartStep failing_step = StartStep::kNone;
+
+// A step of the start that could not be taken; its message is Spanish, for stderr.
+struct StartFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Starts a device; a thread the system cannot give is a failure of that step.
+template <typename Start>
+void StartStepOrFail(StartStep step, const char* message, Start start) {
+  if (failing_step == step) throw StartFailure(message);
+  try {
+    start();
+  } catch (const std::system_error&) {
+    throw StartFailure(message);
+  }
+}
 
 void AddNanoseconds(timespec& t, long ns) {
   t.tv_nsec += ns;
@@ -54,63 +74,128 @@ void RunTimer(const std::atomic<bool>& running, HostFrontEnd& cpu) {
     if (now.tv_sec - next.tv_sec > kLongestCatchUpSeconds) next = now;
     RaiseTimerTick();
     cpu.Interrupt();
-    display::RequestFrame();  // what the tick hook draws (the busy dial) is seen turning
+    display::RequestTickFrame();  // what the tick hook draws (the busy dial) is seen turning
   }
 }
 
-// The host's drives unless the caller gave others, and the adapter the terminal can show.
-MachineConfig ForThisHost(MachineConfig config, bool monochrome) {
-  if (config.drives.empty()) config = OnHostDrives(config, ExecutableFolder());
+// The host's drives for the installation unless the caller gave others, and the adapter the
+// terminal can show.
+MachineConfig ForThisHost(MachineConfig config, const std::filesystem::path& installation,
+                          bool monochrome) {
+  if (config.drives.empty()) config = OnHostDrives(config, installation);
   if (monochrome)
-    config.equipment = static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) |
-                                             kEquipmentMonochrome);
+    config.equipment =
+        static_cast<uint16_t>((config.equipment & ~kEquipmentVideoMask) | kEquipmentMonochrome);
   return config;
+}
+
+// The guards of the start, one per step, built in start order and so undone in reverse.
+
+struct SignalsHandled {
+  SignalsHandled() { signals::Install(); }
+  ~SignalsHandled() { signals::Uninstall(); }
+};
+
+// Before the terminal is taken, so that what was kept is written out after it is given back.
+struct StderrKept {
+  StderrKept() { stderr_capture::Start(); }
+  ~StderrKept() { stderr_capture::Release(); }
+};
+
+struct TerminalTaken {
+  explicit TerminalTaken(const HostSettings& settings) {
+    const char* why = "no hay terminal";
+    if (failing_step == StartStep::kTerminal || !terminal::Take(settings, &why))
+      throw StartFailure(why);
+  }
+  ~TerminalTaken() {
+    terminal::GiveBackForGood();
+    terminal::Close();
+  }
+};
+
+struct FrontEndInstalled {
+  explicit FrontEndInstalled(FrontEnd& front_end) { InstallFrontEnd(&front_end); }
+  ~FrontEndInstalled() { InstallFrontEnd(nullptr); }
+};
+
+struct DisplayRunning {
+  explicit DisplayRunning(const HostSettings& settings) {
+    StartStepOrFail(StartStep::kDisplay, "no se puede poner en marcha la pantalla", [&] {
+      display::Start(settings.features, settings.monochrome, display::FirstFrame::kProgramsOwn);
+    });
+  }
+  ~DisplayRunning() { display::Stop(); }
+};
+
+struct KeyboardRunning {
+  KeyboardRunning(HostFrontEnd& cpu, const HostSettings& settings) {
+    StartStepOrFail(StartStep::kKeyboard, "no se puede poner en marcha el teclado",
+                    [&] { keyboard_input::Start(cpu, settings.escape_delay); });
+  }
+  ~KeyboardRunning() { keyboard_input::Stop(); }
+};
+
+struct ChildrenHandedTheTerminal {
+  ChildrenHandedTheTerminal(HostFrontEnd& cpu, const HostSettings& settings) {
+    child_process::Prepare(cpu, settings);
+  }
+  ~ChildrenHandedTheTerminal() { child_process::Forget(); }
+};
+
+struct TimerRunning {
+  explicit TimerRunning(HostFrontEnd& cpu) {
+    StartStepOrFail(StartStep::kTimer, "no se puede poner en marcha el reloj",
+                    [&] { thread = std::thread(RunTimer, std::cref(running), std::ref(cpu)); });
+  }
+  ~TimerRunning() {
+    running.store(false);
+    thread.join();
+  }
+  std::atomic<bool> running{true};
+  std::thread thread;
+};
+
+// Runs the program on the PC with every device started; returns its exit status. Whatever
+// ends the run, the guards give everything back before this returns or throws.
+int RunWithDevices(const MachineConfig& config, const std::function<void()>& program,
+                   const std::filesystem::path& installation, const HostSettings& settings) {
+  const SignalsHandled signals_handled;
+  const StderrKept stderr_kept;
+  const TerminalTaken terminal_taken(settings);
+  HostFrontEnd cpu;
+  const FrontEndInstalled front_end(cpu);
+  PowerOn(ForThisHost(config, installation, settings.monochrome));
+  const DisplayRunning display_running(settings);
+  const KeyboardRunning keyboard_running(cpu, settings);
+  const ChildrenHandedTheTerminal children(cpu, settings);
+  const TimerRunning timer(cpu);
+  try {
+    program();
+  } catch (const dos::ProcessExit& exit) {
+    return exit.code;
+  }
+  return 0;
 }
 
 }  // namespace
 
-int RunOnHost(const MachineConfig& config, const std::function<void()>& program) {
+void MakeStartStepFail(StartStep step) { failing_step = step; }
+
+int RunOnHost(const MachineConfig& config, const std::function<void()>& program,
+              const std::filesystem::path& installation) {
   const HostSettings settings = SettingsOfEnvironment();
-  signals::Install();
-  const char* why = nullptr;
-  if (!terminal::Take(settings, &why)) {
-    signals::Uninstall();
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-    return 1;
-  }
-  stderr_capture::Start();
-
-  HostFrontEnd cpu;
-  InstallFrontEnd(&cpu);
-  PowerOn(ForThisHost(config, settings.monochrome));
-  display::Start(settings.features, settings.monochrome);
-  keyboard_input::Start(cpu, settings.escape_delay);
-  child_process::Prepare(cpu, settings);
-  std::atomic<bool> running{true};
-  std::thread timer(RunTimer, std::cref(running), std::ref(cpu));
-
-  int status = 0;
   std::exception_ptr failure;
   try {
-    program();
-  } catch (const dos::ProcessExit& exit) {
-    status = exit.code;
+    return RunWithDevices(config, program, installation.empty() ? WorkingFolder() : installation,
+                          settings);
+  } catch (const StartFailure& start) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, start.what());
+    return 1;
   } catch (...) {
     failure = std::current_exception();
   }
-
-  child_process::Forget();
-  running.store(false);
-  timer.join();
-  keyboard_input::Stop();
-  display::Stop();
-  terminal::GiveBackForGood();
-  stderr_capture::Release();
-  signals::Uninstall();
-  terminal::Close();
-  InstallFrontEnd(nullptr);
-  if (failure) std::rethrow_exception(failure);  // the terminal is already back as it was
-  return status;
+  std::rethrow_exception(failure);  // the terminal is already back as it was
 }
 
 }  // namespace pc::host

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "pc/front_end.h"
 #include "pc/host/display.h"
 #include "pc/host/key_decoder.h"
+#include "pc/host/key_queue.h"
 #include "pc/host/signals.h"
 #include "pc/host/terminal.h"
 #include "pc/host/terminal_replies.h"
@@ -25,26 +29,39 @@ std::thread thread;
 struct Reader {
   HostFrontEnd* cpu = nullptr;
   std::chrono::milliseconds escape_delay{};
-  std::string pending;           // bytes that are not a whole key yet
+  std::string pending;  // bytes that are not a whole key yet
   Clock::time_point last_byte{};
-  int tty = -1;                  // -1 once the terminal is gone
+  int tty = -1;            // -1 once the terminal is gone
+  bool too_small = false;  // the window shows the "too small" message, not the screen
 };
 
-void Press(Reader& r, uint16_t word) {
-  keyboard::PressKey(word);
-  r.cpu->Interrupt();
+// The keys of one read: to the program, or, while it cannot be seen, nowhere (each with a beep,
+// so that the typist knows).
+void Deliver(Reader& r, std::span<const uint16_t> words) {
+  if (r.too_small) {
+    for (size_t i = 0; i < words.size(); ++i) TheFrontEnd().Beep();
+    return;
+  }
+  if (key_queue::Arrive(words)) r.cpu->Interrupt();
+}
+
+void CheckRoom(Reader& r) {
+  r.too_small = !ScreenFits(terminal::Size());
+  if (r.too_small) key_queue::Clear();
 }
 
 // Hands over every whole key of the pending bytes; once the ESC wait is over, what is left is
 // decided too.
 void DecodePending(Reader& r, bool wait_over) {
+  std::vector<uint16_t> words;
   while (!r.pending.empty()) {
     const DecodedKey d = DecodeKey(r.pending, !wait_over);
-    if (d.verdict == Verdict::kNeedMore) return;
-    if (d.verdict == Verdict::kKey) Press(r, d.word);
+    if (d.verdict == Verdict::kNeedMore) break;
+    if (d.verdict == Verdict::kKey) words.push_back(d.word);
     if (d.verdict == Verdict::kReply) terminal_replies::Take(d);
     r.pending.erase(0, d.length);
   }
+  Deliver(r, words);
 }
 
 void EndRequested(Reader& r) {
@@ -58,7 +75,10 @@ bool TakeNotes(Reader& r) {
   const ssize_t n = ::read(signals::NoteDescriptor(), notes, sizeof notes);
   for (ssize_t i = 0; i < n; ++i) {
     switch (notes[i]) {
-      case signals::kRedraw: display::RequestRedraw(); break;
+      case signals::kRedraw:
+        display::RequestRedraw();
+        CheckRoom(r);
+        break;
       case signals::kEnd: EndRequested(r); break;
       case signals::kQuit: return false;
       default: break;
@@ -109,6 +129,7 @@ void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay) {
   r.cpu = &cpu;
   r.escape_delay = escape_delay;
   r.tty = terminal::InputDescriptor();
+  CheckRoom(r);
   thread = std::thread(Run, std::move(r));
 }
 

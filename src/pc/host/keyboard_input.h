@@ -1,7 +1,9 @@
 #pragma once
 // The keyboard: a thread that reads the terminal's bytes, decodes them into BIOS key words and
-// stores them in the type-ahead buffer as the keyboard interrupt would. It also takes the
-// signal handlers' notes, so that all that follows a signal happens on an ordinary thread.
+// hands them to the type-ahead buffer through the host keyboard's queue (pc/host/key_queue.h).
+// While the window is too small to show the screen, keys are dropped with a beep: nobody sees
+// what they would do. It also takes the signal handlers' notes, so that all that follows a
+// signal happens on an ordinary thread.
 #include <chrono>
 
 #include "pc/host/host_front_end.h"

@@ -15,10 +15,6 @@ constexpr int kLongestRewrite = 4;
 
 enum CursorForm : int { kUnderline, kBlock };
 
-bool Fits(TerminalSize size) {
-  return size.columns >= kScreenColumns && size.rows >= kScreenRows;
-}
-
 void AppendMove(std::string& out, int column, int row) {
   out += "\x1b[";
   out += std::to_string(row + 1);
@@ -224,12 +220,16 @@ std::chrono::steady_clock::time_point NextBlinkPhase(std::chrono::steady_clock::
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(phases * kBlinkPhase));
 }
 
+bool ScreenFits(TerminalSize size) {
+  return size.columns >= kScreenColumns && size.rows >= kScreenRows;
+}
+
 int LeftMargin(TerminalSize size) { return (size.columns - kScreenColumns) / 2; }
 int TopMargin(TerminalSize size) { return (size.rows - kScreenRows) / 2; }
 
 std::string RenderFrame(const PcScreen& screen, TerminalSize size,
                         const TerminalFeatures& features, Shadow& shadow) {
-  if (!Fits(size)) {
+  if (!ScreenFits(size)) {
     if (shadow.message_shown && shadow.size == size) return {};
     return TooSmallMessage(size, shadow);
   }

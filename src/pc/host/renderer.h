@@ -80,6 +80,9 @@ struct Shadow {
 std::string RenderFrame(const PcScreen& screen, TerminalSize size,
                         const TerminalFeatures& features, Shadow& shadow);
 
+// Whether the terminal has room for the whole screen; else it shows the "too small" message.
+bool ScreenFits(TerminalSize size);
+
 // The terminal cell that shows screen cell (0, 0), 0-based: the screen centred on the terminal.
 int LeftMargin(TerminalSize size);
 int TopMargin(TerminalSize size);

@@ -22,8 +22,19 @@ std::atomic<int> end_requests{0};
 std::atomic<bool> stopped_by_us{false};
 struct sigaction previous[NSIG];
 
+// The program thread turns errno into DOS error codes: a handler that runs between a failed call
+// and that reading must leave errno as it found it.
+struct ErrnoKept {
+  ErrnoKept() : saved(errno) {}
+  ~ErrnoKept() { errno = saved; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+  int saved;
+};
+
+// Before the process ends of a signal.
 void GiveEverythingBack() {
-  terminal::GiveBack();
+  terminal::GiveBackForGood();
   stderr_capture::Release();
 }
 
@@ -37,11 +48,13 @@ void DieOf(int signal_number) {
 }
 
 void OnFatal(int signal_number) {
+  const ErrnoKept kept;
   GiveEverythingBack();
   DieOf(signal_number);
 }
 
 void OnEnding(int signal_number) {
+  const ErrnoKept kept;
   if (end_requests.fetch_add(1) == 0) {
     Post(kEnd);
     return;
@@ -51,17 +64,22 @@ void OnEnding(int signal_number) {
 }
 
 void OnStopRequest(int) {
+  const ErrnoKept kept;
   terminal::GiveBack();
   stopped_by_us.store(true);
   raise(SIGSTOP);  // OnContinue runs when the shell lets the process go on
 }
 
 void OnContinue(int) {
+  const ErrnoKept kept;
   if (stopped_by_us.exchange(false)) terminal::TakeAgain();
   Post(kRedraw);
 }
 
-void OnResize(int) { Post(kRedraw); }
+void OnResize(int) {
+  const ErrnoKept kept;
+  Post(kRedraw);
+}
 
 void Handle(int signal_number, void (*handler)(int)) {
   struct sigaction action{};

@@ -8,6 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "pc/host/window_size_request.h"
 
 #include "pc/host/terminal_replies.h"
 
@@ -23,11 +27,14 @@ struct Session {
   size_t take_length = 0;
   char give_back[96] = {};
   size_t give_back_length = 0;
+  char old_size[32] = {};  // the window operation that gives the size found back, if we asked
+  size_t old_size_length = 0;
 };
 
 Session session;
 std::atomic<bool> taken{false};
 std::atomic<bool> finished{false};
+std::atomic<bool> size_to_give_back{false};
 
 void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
   const size_t n = std::strlen(text);
@@ -81,6 +88,21 @@ bool WriteAll(const char* data, size_t length) {
   return true;
 }
 
+// A window too small for the screen is asked once to grow; the size found is given back at the
+// end.
+void AskForRoom() {
+  const TerminalSize found = Size();
+  const std::optional<TerminalSize> wanted = RoomToAskFor(found);
+  if (!wanted) return;
+  const std::string back = WindowSizeRequest(found);
+  if (back.size() >= sizeof session.old_size) return;
+  std::memcpy(session.old_size, back.data(), back.size());
+  session.old_size_length = back.size();
+  size_to_give_back.store(true);
+  const std::string ask = WindowSizeRequest(*wanted);
+  WriteAll(ask.data(), ask.size());
+}
+
 void Enter() {
   tcsetattr(session.fd, TCSANOW, &session.raw);
   WriteAll(session.take, session.take_length);
@@ -91,11 +113,11 @@ void Enter() {
 bool Take(const HostSettings& settings, const char** why) {
   session.fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (session.fd < 0) {
-    *why = "there is no terminal to run on (/dev/tty cannot be opened)";
+    *why = "no hay terminal en el que funcionar (no se puede abrir /dev/tty)";
     return false;
   }
   if (tcgetattr(session.fd, &session.found) != 0) {
-    *why = "/dev/tty is not a terminal";
+    *why = "/dev/tty no es un terminal";
     ::close(session.fd);
     session.fd = -1;
     return false;
@@ -109,6 +131,7 @@ bool Take(const HostSettings& settings, const char** why) {
   if (settings.features.cursor_shapes == CursorShapes::kDecscusr)
     WriteAll(terminal_replies::kQuestions, sizeof terminal_replies::kQuestions - 1);
   taken.store(true);
+  AskForRoom();
   return true;
 }
 
@@ -124,6 +147,7 @@ void GiveBack() {
 void GiveBackForGood() {
   finished.store(true);
   GiveBack();
+  if (size_to_give_back.exchange(false)) WriteAll(session.old_size, session.old_size_length);
 }
 
 void TakeAgain() {

@@ -9,15 +9,17 @@
 namespace pc::host::terminal {
 
 // Opens /dev/tty, keeps its settings and takes it: raw input with ISIG off (Ctrl+C is a key),
-// the alternate screen, autowrap off, the cursor hidden until the first frame. False when there
-// is no terminal to take; `why` then says why.
+// the alternate screen, autowrap off, the cursor hidden until the first frame; a window too
+// small for the screen is asked once to grow. False when there is no terminal to take; `why`
+// then says why, in Spanish.
 bool Take(const HostSettings& settings, const char** why);
 
 // Puts back the settings and the screen modes. Does nothing when not taken. Async-signal-safe.
 void GiveBack();
 
-// Gives the terminal back at the program's end: it is not taken again after that, whatever
-// signal comes.
+// Gives the terminal back at the program's end, with the window's size as it was found where it
+// was asked to grow: it is not taken again after that, whatever signal comes.
+// Async-signal-safe.
 void GiveBackForGood();
 
 // Takes the terminal again after the process was stopped (SIGCONT), unless it was given back

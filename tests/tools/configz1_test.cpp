@@ -1,0 +1,177 @@
+// The installer tool configz1, run as a program of its own on folders of the host, and the
+// program's configuration lookup reading what it wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/configuration.h"
+#include "app/configuration_table.h"
+#include "app/configuration_table_writer.h"
+#include "pc/dos_memory.h"
+#include "support/fresh_program.h"
+#include "support/scratch_folder.h"
+#include "terminal/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using testing_support::ScratchFolder;
+
+// Standard output and standard error together, and the exit status.
+terminal_testing::Output Configz1(std::vector<std::string> arguments) {
+  std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", ESCRUTINIO_CONFIGZ1};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return terminal_testing::RunProgram(argv);
+}
+
+Bytes ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<std::string> kEntries = {
+    "C:\\ESCRUTIN\\",       "C:\\ESCRUTIN\\DATOS\\", "A:\\",     "B:\\", "",
+    "C:\\ESCRUTIN\\Peña\\", "C:\\ESCRUTIN\\DOS\\",   "C:\\SWZ\\"};
+
+std::string Lines(const std::vector<std::string>& texts) {
+  std::string lines;
+  for (const std::string& t : texts) lines += t + "\n";
+  return lines;
+}
+
+TEST(Configz1, WritesBothFilesAlikeAndListsTheEntriesBack) {
+  ScratchFolder folder;
+  std::vector<std::string> arguments = {folder.path.string()};
+  arguments.insert(arguments.end(), kEntries.begin(), kEntries.end());
+  const auto written = Configz1(arguments);
+  ASSERT_EQ(written.status, 0) << written.text;
+  EXPECT_EQ(written.text, "");
+  const Bytes table = ReadHost(folder.path / "CONFIGZ.1");
+  EXPECT_EQ(ReadHost(folder.path / "CONFIGZ.1BK"), table);
+  EXPECT_EQ(app::CheckedEntryCount(table), kEntries.size());
+  EXPECT_EQ(app::ConfigEntryText(table, 5),
+            "C:\\ESCRUTIN\\Pe\xA4"
+            "a\\")
+      << "in CP850";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder.path))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"CONFIGZ.1", "CONFIGZ.1BK"})) << "nothing left beside";
+
+  const auto listed = Configz1({folder.path.string(), "--list"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.text, Lines(kEntries));
+}
+
+TEST(Configz1, ATableOfAnotherLetterCaseIsReplacedNotDoubled) {
+  ScratchFolder folder;
+  std::ofstream(folder.path / "configz.1") << "old";
+  ASSERT_EQ(Configz1({folder.path.string(), "C:\\ESCRUTIN\\"}).status, 0);
+  EXPECT_TRUE(fs::exists(folder.path / "configz.1"));
+  EXPECT_FALSE(fs::exists(folder.path / "CONFIGZ.1"));
+  EXPECT_EQ(app::CheckedEntryCount(ReadHost(folder.path / "configz.1")), 1);
+}
+
+TEST(Configz1, RefusesWhatCannotBeATableAndLeavesTheOldOneAlone) {
+  ScratchFolder folder;
+  const std::string dir = folder.path.string();
+  std::ofstream(folder.path / "a file") << "x";
+  ASSERT_EQ(Configz1({dir, "C:\\ESCRUTIN\\DOS\\"}).status, 0);
+  const Bytes before = ReadHost(folder.path / "CONFIGZ.1");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{dir, "C:\\ESCRUTIN\\", "C:\\€\\"}, 1, "la entrada 1 («C:\\€\\») tiene caracteres"},
+      {{dir, std::string(80, 'a')}, 1, "la entrada 0 ("},
+      {{dir, "C:\\\x80\\"}, 1, "la página de códigos 850 no tiene"},  // not UTF-8
+      {{dir}, 2, "faltan la carpeta y las entradas"},
+      {{}, 2, "Uso: configz1"},
+      {{"--forzar", "x"}, 2, "opción desconocida: --forzar"},
+      {{dir, "--list", "x"}, 2, "--list no lleva entradas"},
+      {{(folder.path / "no-está").string(), "x"}, 1, "no existe la carpeta"},
+      {{(folder.path / "a file").string(), "x"}, 1, "no es una carpeta"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Configz1(c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.status, c.status) << shown << "\n" << run.text;
+    EXPECT_NE(run.text.find(c.says), std::string::npos) << shown << "\n" << run.text;
+    EXPECT_EQ(ReadHost(folder.path / "CONFIGZ.1"), before) << shown;
+  }
+  EXPECT_EQ(Configz1({dir, std::string(79, 'a')}).status, 0) << "79 bytes fill the 80 with the 0";
+}
+
+TEST(Configz1, ListingATableThatDoesNotAddUpOrIsMissingFails) {
+  ScratchFolder folder;
+  const std::string dir = folder.path.string();
+  EXPECT_EQ(Configz1({dir, "--list"}).status, 1) << "no table";
+  ASSERT_EQ(Configz1({dir, "C:\\ESCRUTIN\\"}).status, 0);
+  Bytes table = ReadHost(folder.path / "CONFIGZ.1");
+  table[10] ^= 1;
+  std::ofstream out(folder.path / "CONFIGZ.1", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(table.data()),
+            static_cast<std::streamsize>(table.size()));
+  out.close();
+  const auto run = Configz1({dir, "--list"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.text.find("no es una tabla válida"), std::string::npos) << run.text;
+}
+
+TEST(Configz1, HelpAndVersionAnswerOnStandardOutput) {
+  const auto help = terminal_testing::RunProgram({ESCRUTINIO_CONFIGZ1, "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.text.rfind("Uso: configz1 CARPETA ENTRADA0 ENTRADA1 ...", 0), 0u) << help.text;
+  const auto version = terminal_testing::RunProgram({ESCRUTINIO_CONFIGZ1, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.text.rfind("configz1 ", 0), 0u) << version.text;
+}
+
+TEST(ConfigTableWriter, TheTableAddsUpAndRefusesWhatTheLookupCouldNotRead) {
+  const auto table = app::ConfigTableBytes(kEntries);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(app::ConfigWordSum(*table), 0);
+  EXPECT_EQ(table->size() % 2, 0u);
+  EXPECT_EQ((*table)[2] | ((*table)[3] << 8), 8) << "the entry table after the header";
+  for (size_t i = 0; i < kEntries.size(); ++i)
+    EXPECT_EQ(app::ConfigEntryText(*table, static_cast<uint16_t>(i)), kEntries[i]) << i;
+
+  const std::vector<std::string> many(800, std::string(79, 'x'));  // past 64 KB of offsets
+  const std::vector<std::vector<std::string>> refused = {
+      {}, {std::string(80, 'x')}, {std::string("a\0b", 3)}, many};
+  for (const auto& entries : refused)
+    EXPECT_FALSE(app::ConfigTableBytes(entries)) << entries.size();
+  EXPECT_TRUE(app::ConfigTableBytes(std::vector<std::string>(799, std::string(79, 'x'))));
+}
+
+class LookupOfWhatConfigz1Wrote : public testing_support::FreshProgram {};
+
+// The demo's table, in an installation anywhere on the host: the program's own lookup finds
+// it beside the program and gives its entry 6.
+TEST_F(LookupOfWhatConfigz1Wrote, GivesEntrySixToTheShellsLookup) {
+  ScratchFolder scratch;
+  const fs::path home = scratch.path / "peña del barrio";
+  fs::create_directories(home);
+  Boot(testing_support::InstalledMachine(home, home));
+  const std::string entry0 = "C:\\ESCRUTIN\\";
+  ASSERT_EQ(Configz1({home.string(), entry0, entry0, entry0, entry0, entry0, entry0,
+                      "C:\\ESCRUTIN\\DOS\\"})
+                .status,
+            0);
+  bool found = false;
+  uint8_t destination[81] = {};
+  Run([&] { found = app::GetConfiguredDirectory(6, destination); });
+  EXPECT_TRUE(found);
+  EXPECT_STREQ(reinterpret_cast<const char*>(destination), "C:\\ESCRUTIN\\DOS\\");
+  EXPECT_EQ(pc::dos::ArenaBlocksInUse(), 0);
+}
+
+}  // namespace
