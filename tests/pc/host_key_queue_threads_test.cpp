@@ -15,6 +15,7 @@
 #include "engine/dispatcher.h"
 #include "engine/events.h"
 #include "engine/state_machine.h"
+#include "pc/bios_keys.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
 #include "pc/host/host_front_end.h"
@@ -55,7 +56,7 @@ void ReceivingProgram() {
 
 std::vector<uint16_t> WordsOf(const std::string& characters) {
   std::vector<uint16_t> words;
-  for (const char c : characters) words.push_back(static_cast<uint8_t>(c));
+  for (const char c : characters) words.push_back(pc::WordOfCharacter(static_cast<uint8_t>(c)));
   return words;
 }
 
@@ -64,11 +65,12 @@ class CountingBeeps final : public pc::FrontEnd {
  public:
   explicit CountingBeeps(pc::host::HostFrontEnd& cpu) : cpu_(cpu) {}
   void Halt() override { cpu_.Halt(); }
-  std::optional<uint16_t> BeforeDosCall(uint8_t function) override {
-    return cpu_.BeforeDosCall(function);
+  std::optional<uint16_t> BeforeDosCall(const pc::DosCall& call) override {
+    return cpu_.BeforeDosCall(call);
   }
   void Delay(uint32_t milliseconds) override { cpu_.Delay(milliseconds); }
   void Beep() override { ++beeps; }
+  bool SyncToDisk(int host_fd) override { return cpu_.SyncToDisk(host_fd); }
   pc::ExecReply RunChild(const pc::ChildRequest& request) override {
     return cpu_.RunChild(request);
   }

@@ -166,6 +166,7 @@ struct OnPty {
     pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
       setenv("TERM", "xterm", 1);
+      unsetenv("COLORTERM");  // the 16 ANSI colours
       unsetenv("NO_COLOR");
       std::vector<char*> argv = {const_cast<char*>(ESCRUTINIO_FAILING_START)};
       for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
@@ -211,7 +212,8 @@ TEST(FirstFrame, TheTerminalsFirstPictureIsTheProgramsFirstScreen) {
   OnPty pty(80, 25, {"none", "late"});
   ASSERT_GE(pty.pid, 0);
   std::string seen;
-  const std::string first_frame = "\x1b[0;40m\x1b[2J";  // a picture begins on a cleared screen
+  // A picture begins on a screen cleared in the black surround.
+  const std::string first_frame = "40m\x1b[2J";
   ASSERT_TRUE(ReadUntil(pty.master, seen, first_frame)) << "no frame";
   ReadUntilQuiet(pty.master, seen, std::chrono::milliseconds(100));
   const size_t frame = seen.find(first_frame);

@@ -224,8 +224,12 @@ TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   })) << "no beep";
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
   ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
-  EXPECT_EQ(tmux_.Screen(), before) << "the screen as it was";
-  EXPECT_TRUE(CellAt(6, 2).blink) << "blinking is still on";
+  // The blinking cell comes and goes: the screen as it was shows within a blink phase.
+  EXPECT_TRUE(tmux_.WaitFor([&](const std::string& screen) { return screen == before; }))
+      << "the screen as it was:\n" << before << "now:\n" << tmux_.Screen();
+  for (const char* glyph : {" ", "B"})
+    EXPECT_TRUE(WaitForCell(6, 2, [&](const CapturedCell& c) { return c.glyph == glyph; }))
+        << "blinking is still on";
   tmux_.SendKeys({"F2"});
   EXPECT_TRUE(tmux_.WaitForText("key:3C00")) << tmux_.Screen();
   tmux_.Tmux({"resize-window", "-t", "0", "-x", "100", "-y", "31"});
