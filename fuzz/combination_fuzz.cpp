@@ -32,22 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> par = all.first(par_size);
   const std::span<const uint8_t> columns = all.subspan(par_size);
 
-  const scrutiny::HeaderVerdict header = scrutiny::TestParHeader(par, static_cast<uint32_t>(par.size()));
-  const uint32_t expected = header.fault == scrutiny::CombinationFault::kNone && header.header.type == 1
-                                ? scrutiny::FileChecksumEntry(par, header.header, 0)
-                                : 0;
+  const scrutiny::HeaderVerdict header =
+      scrutiny::TestParHeader(par, static_cast<uint32_t>(par.size()));
+  const uint32_t expected =
+      header.fault == scrutiny::CombinationFault::kNone && header.header.type == 1
+          ? scrutiny::FileChecksumEntry(par, header.header, 0)
+          : 0;
   scrutiny::TestColumnFile(columns, 0, header.header.type, expected);
 
   const scrutiny::ColumnScan portable = scrutiny::ScanColumnsPortable(columns);
   for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
     ExpectSameScan(scrutiny::ScanColumnsOn(path, columns), portable);
 
-  const screen::PackedColumn winning = columns.size() >= 4 ? screen::ColumnFromBytes(columns.data()) : 0;
-  const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
+  const screen::PackedColumn winning =
+      columns.size() >= 4 ? screen::ColumnFromBytes(columns.data()) : 0;
+  const scrutiny::MismatchTable table =
+      scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
   scrutiny::HitTally by_table, by_bits;
   scrutiny::ScoreWithTable(table, winning, columns, by_table);
   scrutiny::ScoreByBitsPortable(winning, columns, by_bits);
-  if (by_bits.prizes != by_table.prizes || by_bits.columns_counted != by_table.columns_counted) std::abort();
+  if (by_bits.prizes != by_table.prizes || by_bits.columns_counted != by_table.columns_counted)
+    std::abort();
   for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine()) {
     scrutiny::HitTally by_path;
     scrutiny::ScoreByBitsOn(path, winning, columns, by_path);

@@ -43,12 +43,8 @@ inline FuzzedCombination DecodeCombinationInput(InputBytes in) {
       case kFullFile:
         combination.column_files.push_back(Repeated(pattern, scrutiny::kFullFileBytes));
         break;
-      case kSizedFile:
-        combination.column_files.push_back(Repeated(pattern, size));
-        break;
-      case kNoFile:
-        combination.column_files.push_back(std::nullopt);
-        break;
+      case kSizedFile: combination.column_files.push_back(Repeated(pattern, size)); break;
+      case kNoFile: combination.column_files.push_back(std::nullopt); break;
       default:
         combination.column_files.push_back(Repeated(pattern, size + scrutiny::kFullFileBytes));
     }

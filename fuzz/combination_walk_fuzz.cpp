@@ -46,7 +46,7 @@ void WriteFuzzedCombination(const fs::path& folder, const fuzzing::FuzzedCombina
   for (size_t k = 0; k < combination.column_files.size(); ++k)
     if (combination.column_files[k])
       testing_support::WriteBytes(folder / comb1x2::ColumnFileName(static_cast<uint32_t>(k)),
-                *combination.column_files[k]);
+                                  *combination.column_files[k]);
 }
 
 // Whatever the walk did, nothing of it may stay behind.

@@ -33,14 +33,10 @@ void Fail(const char* what) {
 
 pc::sim::Step StepOf(uint8_t b) {
   switch (b % 4) {
-    case 0:
-      return pc::sim::Key(engine::KEY_PGUP);
-    case 1:
-      return pc::sim::Key(engine::KEY_PGDN);
-    case 2:
-      return pc::sim::Key('a');
-    default:
-      return pc::sim::Tick();
+    case 0: return pc::sim::Key(engine::KEY_PGUP);
+    case 1: return pc::sim::Key(engine::KEY_PGDN);
+    case 2: return pc::sim::Key('a');
+    default: return pc::sim::Tick();
   }
 }
 

@@ -80,18 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t reader = fuzzing::TakeByte(in);
   const std::string text(in.rest.begin(), in.rest.end());
   switch (reader % 4) {
-    case 0:
-      CheckClubs(text);
-      break;
-    case 1:
-      CheckTitle(text);
-      break;
-    case 2:
-      CheckPrizes(text, false);
-      break;
-    default:
-      CheckPrizes(text, true);
-      break;
+    case 0: CheckClubs(text); break;
+    case 1: CheckTitle(text); break;
+    case 2: CheckPrizes(text, false); break;
+    default: CheckPrizes(text, true); break;
   }
   return 0;
 }

@@ -27,10 +27,10 @@
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
 #include "program_walk.h"
-#include "tool_figures.h"
 #include "scrutiny/fast_path.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
+#include "tool_figures.h"
 
 namespace {
 
@@ -110,14 +110,18 @@ double Milliseconds(const std::function<void()>& run);
 // The examination alone, over one file's columns held in the buffer, 1000 times.
 void ExamineInMemory(screen::PackedColumn winning, double& scan_ms, double& score_ms) {
   const auto files = comb1x2::EncodeCombination(
-      std::vector<screen::PackedColumn>(RandomColumns().begin(), RandomColumns().begin() + scrutiny::kColumnsPerFullFile), 1);
+      std::vector<screen::PackedColumn>(RandomColumns().begin(),
+                                        RandomColumns().begin() + scrutiny::kColumnsPerFullFile),
+      1);
   const std::vector<uint8_t>& columns = files.column_files[0];
   uint32_t sink = 0;
   scan_ms = Milliseconds([&] {
-    for (uint32_t k = 0; k < kFiles; ++k) sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
+    for (uint32_t k = 0; k < kFiles; ++k)
+      sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
   });
   scrutiny::HitTally tally;
-  const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
+  const scrutiny::MismatchTable table =
+      scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
   score_ms = Milliseconds([&] {
     for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
   });
@@ -180,7 +184,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> baseline, with_avx2, with_portable, dos_baseline, program_avx2, program_portable;
+  std::vector<double> baseline, with_avx2, with_portable, dos_baseline, program_avx2,
+      program_portable;
   // The program walk with its installation at two depths, each beside the host reading the same
   // folder's files twice.
   const std::vector<fs::path> installations = bench::InstallationsAtDepths(folder);
@@ -190,47 +195,62 @@ int main(int argc, char** argv) {
       host_at[i].push_back(Milliseconds([&] { ReadEveryFileTwice(installations[i]); }));
       bench::StartEmulatedPc(installations[i]);
       scrutiny::HitTally tally;
-      program_at[i].push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
+      program_at[i].push_back(
+          Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     }
     bench::StartEmulatedPc(folder);
     baseline.push_back(Milliseconds([&] { ReadEveryFileTwice(folder); }));
     if (avx2) with_avx2.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
     dos_baseline.push_back(Milliseconds([&] { bench::ReadEveryFileTwiceThroughDos(kFiles); }));
     scrutiny::HitTally tally;
-    if (avx2) program_avx2.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
+    if (avx2)
+      program_avx2.push_back(
+          Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(true);
     with_portable.push_back(Milliseconds([&] { ScrutinizeThroughTheTool(folder, winning); }));
-    program_portable.push_back(Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
+    program_portable.push_back(
+        Milliseconds([&] { bench::ScrutinizeThroughTheProgram(winning_bytes, tally); }));
     scrutiny::ForcePortablePath(false);
   }
   const double base = Median(baseline);
-  std::printf("%u files, %u columns, %d runs, medians:\n", kFiles, kFiles * scrutiny::kColumnsPerFullFile, runs);
+  std::printf("%u files, %u columns, %d runs, medians:\n", kFiles,
+              kFiles * scrutiny::kColumnsPerFullFile, runs);
   std::printf("  baseline: read every file twice            %8.2f ms\n", base);
   if (avx2)
-    std::printf("  tool walk, test + count, AVX2              %8.2f ms   ratio %.2f\n", Median(with_avx2),
-                Median(with_avx2) / base);
+    std::printf("  tool walk, test + count, AVX2              %8.2f ms   ratio %.2f\n",
+                Median(with_avx2), Median(with_avx2) / base);
   else
     std::printf("  tool walk, test + count, AVX2              (this CPU has no AVX2)\n");
-  std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n", Median(with_portable),
-              Median(with_portable) / base);
+  std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n",
+              Median(with_portable), Median(with_portable) / base);
   const double dos_base = Median(dos_baseline);
-  std::printf("  emulated DOS: read every file twice        %8.2f ms   ratio %.2f\n", dos_base, dos_base / base);
+  std::printf("  emulated DOS: read every file twice        %8.2f ms   ratio %.2f\n", dos_base,
+              dos_base / base);
   if (avx2)
-    std::printf("  program walk, test + count, AVX2           %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
-                Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
-  std::printf("  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS reads)\n",
-              Median(program_portable), Median(program_portable) / base, Median(program_portable) / dos_base);
+    std::printf(
+        "  program walk, test + count, AVX2           %8.2f ms   ratio %.2f (%.2f of the DOS "
+        "reads)\n",
+        Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
+  std::printf(
+      "  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS "
+      "reads)\n",
+      Median(program_portable), Median(program_portable) / base,
+      Median(program_portable) / dos_base);
   for (size_t i = 0; i < installations.size(); ++i)
-    std::printf("  program walk, installation %d deep            %8.2f ms   ratio %.2f to its host reads (%.2f ms)\n",
-                bench::DepthOf(installations[i]), Median(program_at[i]), Median(program_at[i]) / Median(host_at[i]),
-                Median(host_at[i]));
-  std::printf("  columns counted %u, 14 hits %u, 15 hits %u\n", fast.columns_counted, fast.prizes[14], fast.prizes[15]);
+    std::printf(
+        "  program walk, installation %d deep            %8.2f ms   ratio %.2f to its host reads "
+        "(%.2f ms)\n",
+        bench::DepthOf(installations[i]), Median(program_at[i]),
+        Median(program_at[i]) / Median(host_at[i]), Median(host_at[i]));
+  std::printf("  columns counted %u, 14 hits %u, 15 hits %u\n", fast.columns_counted,
+              fast.prizes[14], fast.prizes[15]);
   for (bool portable_only : {false, true}) {
     if (!portable_only && !avx2) continue;
     scrutiny::ForcePortablePath(portable_only);
     double scan = 0, score = 0;
     ExamineInMemory(winning, scan, score);
-    std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n", portable_only ? "portable" : "AVX2", scan, score);
+    std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n",
+                portable_only ? "portable" : "AVX2", scan, score);
   }
   scrutiny::ForcePortablePath(false);
   bench::MeasureTheTool(folder, kFiles, runs);

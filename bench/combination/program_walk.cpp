@@ -36,11 +36,13 @@ void StartEmulatedPc(const std::filesystem::path& folder) {
   scrutiny::UseMismatchTable(table, scrutiny::kMismatchTableBytes);
 }
 
-bool ScrutinizeThroughTheProgram(const std::array<uint8_t, 15>& winning, scrutiny::HitTally& tally) {
+bool ScrutinizeThroughTheProgram(const std::array<uint8_t, 15>& winning,
+                                 scrutiny::HitTally& tally) {
   dos::FileRecord base;
   dos::SetFileName(base, Text("C:\\ESCRUTIN\\COMB_1X2"));
   if (!scrutiny::TestCombination(base)) return false;
-  return scrutiny::CountHits(base, scrutiny::LoadedMismatchTable(), screen::PackWinningColumn(winning), tally, {});
+  return scrutiny::CountHits(base, scrutiny::LoadedMismatchTable(),
+                             screen::PackWinningColumn(winning), tally, {});
 }
 
 bool ReadEveryFileTwiceThroughDos(uint32_t files) {

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 double Milliseconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 double Median(std::vector<double> values) {
@@ -45,8 +46,10 @@ void ReadEveryFileOnce(const fs::path& folder, uint32_t files, unsigned threads)
     std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
     for (uint32_t k; (k = next++) < files;) {
       const int fd = ::open((folder / comb1x2::ColumnFileName(k)).c_str(), O_RDONLY);
-      if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) != static_cast<ssize_t>(scrutiny::kFullFileBytes)) {
-        std::fprintf(stderr, "bench_combination: cannot read %s\n", comb1x2::ColumnFileName(k).c_str());
+      if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) !=
+                        static_cast<ssize_t>(scrutiny::kFullFileBytes)) {
+        std::fprintf(stderr, "bench_combination: cannot read %s\n",
+                     comb1x2::ColumnFileName(k).c_str());
         std::exit(1);
       }
       ::close(fd);
@@ -62,7 +65,8 @@ void RunTool(const comb1x2::Arguments& arguments) {
   std::istringstream in;
   std::ostringstream out, err;
   if (comb1x2::RunTool(arguments, {in, out, err}) != comb1x2::kExitDone) {
-    std::fprintf(stderr, "bench_combination: comb1x2 %s failed: %s", arguments[0].c_str(), err.str().c_str());
+    std::fprintf(stderr, "bench_combination: comb1x2 %s failed: %s", arguments[0].c_str(),
+                 err.str().c_str());
     std::exit(1);
   }
 }
@@ -80,8 +84,9 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
   const std::string dir = folder.string();
   const std::string winning = "1X21X2X121X2X11";
   comb1x2::Arguments ten = {"scrutinize", dir};
-  for (const char* w : {"1X21X2X121X2X11", "111111111111111", "XXXXXXXXXXXXXXX", "222222222222222", "1X21X21X21X21X2",
-                        "2X12X12X12X12X1", "11XX2211XX2211X", "X2X2X2X2X2X2X2X", "121212121212121", "1X2X1X2X1X2X1X2"})
+  for (const char* w : {"1X21X2X121X2X11", "111111111111111", "XXXXXXXXXXXXXXX", "222222222222222",
+                        "1X21X21X21X21X2", "2X12X12X12X12X1", "11XX2211XX2211X", "X2X2X2X2X2X2X2X",
+                        "121212121212121", "1X2X1X2X1X2X1X2"})
     ten.push_back(w);
   struct Figure {
     const char* name;
@@ -90,15 +95,36 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
   const std::vector<Figure> figures = {
       {"floor, 1 thread", [&] { ReadEveryFileOnce(folder, files, 1); }},
       {"floor, all threads", [&] { ReadEveryFileOnce(folder, files, cores); }},
-      {"one result, 1 thread", [&] { RunTool(WithThreads({"scrutinize", dir, winning}, 1)); }},
-      {"one result, all threads", [&] { RunTool(WithThreads({"scrutinize", dir, winning}, cores)); }},
+      {"one result, 1 thread",
+       [&] {
+         RunTool(WithThreads({"scrutinize", dir, winning}, 1));
+       }},
+      {"one result, all threads",
+       [&] {
+         RunTool(WithThreads({"scrutinize", dir, winning}, cores));
+       }},
       {"ten results, 1 thread", [&] { RunTool(WithThreads(ten, 1)); }},
       {"ten results, all threads", [&] { RunTool(WithThreads(ten, cores)); }},
-      {"one result --prized 10, all threads", [&] { RunTool(WithThreads({"scrutinize", dir, winning, "--prized", "10"}, cores)); }},
-      {"possible, 6 unknown, 1 thread", [&] { RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, 1)); }},
-      {"possible, 6 unknown, all threads", [&] { RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, cores)); }},
-      {"check, all threads", [&] { RunTool(WithThreads({"check", dir}, cores)); }},
-      {"stats, all threads", [&] { RunTool(WithThreads({"stats", dir}, cores)); }},
+      {"one result --prized 10, all threads",
+       [&] {
+         RunTool(WithThreads({"scrutinize", dir, winning, "--prized", "10"}, cores));
+       }},
+      {"possible, 6 unknown, 1 thread",
+       [&] {
+         RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, 1));
+       }},
+      {"possible, 6 unknown, all threads",
+       [&] {
+         RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, cores));
+       }},
+      {"check, all threads",
+       [&] {
+         RunTool(WithThreads({"check", dir}, cores));
+       }},
+      {"stats, all threads",
+       [&] {
+         RunTool(WithThreads({"stats", dir}, cores));
+       }},
   };
   std::map<std::string, std::vector<double>> times;
   for (const Figure& figure : figures) figure.run();  // warm-up
@@ -110,7 +136,9 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
   for (int run = 0; run < runs; ++run) {
     for (scrutiny::KernelPath path : paths) {
       scrutiny::ForcePath(path);
-      by_path[path].push_back(Milliseconds([&] { RunTool(WithThreads({"scrutinize", dir, winning}, 1)); }));
+      by_path[path].push_back(Milliseconds([&] {
+        RunTool(WithThreads({"scrutinize", dir, winning}, 1));
+      }));
     }
   }
   scrutiny::ResetFastPath();
@@ -118,7 +146,8 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
   const auto median = [&](const char* name) { return Median(times[name]); };
   std::printf("comb1x2, %u threads by default, path %s, %d runs, medians:\n", cores,
               scrutiny::PathName(scrutiny::ActivePath()), runs);
-  for (const Figure& figure : figures) std::printf("  %-38s %8.2f ms\n", figure.name, median(figure.name));
+  for (const Figure& figure : figures)
+    std::printf("  %-38s %8.2f ms\n", figure.name, median(figure.name));
   std::printf("  ratios (goal):\n");
   std::printf("    one result, all threads / floor, all threads   %.2f (<= 1.3)\n",
               median("one result, all threads") / median("floor, all threads"));
@@ -132,8 +161,8 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
               median("possible, 6 unknown, 1 thread") / median("floor, 1 thread"));
   std::printf("  one result, 1 thread, by path:\n");
   for (scrutiny::KernelPath path : paths)
-    std::printf("    %-20s %8.2f ms   %.2f of the floor\n", scrutiny::PathName(path), Median(by_path[path]),
-                Median(by_path[path]) / median("floor, 1 thread"));
+    std::printf("    %-20s %8.2f ms   %.2f of the floor\n", scrutiny::PathName(path),
+                Median(by_path[path]), Median(by_path[path]) / median("floor, 1 thread"));
 }
 
 }  // namespace bench

@@ -293,9 +293,10 @@ void MeasureTheStart() {
   }
   const double t = Median(title);
   const double b = Median(bare);
-  std::printf("start to complete title screen: median %.2f ms (%d runs); bare start (--version) "
-              "median %.2f ms; ratio %.2f\n",
-              t, kRuns, b, b > 0 ? t / b : 0.0);
+  std::printf(
+      "start to complete title screen: median %.2f ms (%d runs); bare start (--version) "
+      "median %.2f ms; ratio %.2f\n",
+      t, kRuns, b, b > 0 ? t / b : 0.0);
 }
 
 }  // namespace

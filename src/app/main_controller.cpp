@@ -15,9 +15,9 @@
 #include "pc/text.h"
 #include "screen/lines.h"
 #include "screen/list_box.h"
+#include "screen/packed_column.h"
 #include "scrutiny/prize_screen.h"
 #include "scrutiny/scrutiny_run.h"
-#include "screen/packed_column.h"
 
 namespace app {
 namespace {
@@ -99,7 +99,8 @@ void Scrutinize(EventCode) {
     Quit();
     return;
   }
-  if (!scrutiny::CountPhase(CombinationBase(), screen::PackWinningColumn(WinningSigns(Matchday())))) {
+  if (!scrutiny::CountPhase(CombinationBase(),
+                            screen::PackWinningColumn(WinningSigns(Matchday())))) {
     dialogs::MessageBox(dialogs::TwoLines(kCountFailed.data(), nullptr));
     Quit();
     return;

@@ -31,9 +31,8 @@ MatchdayRecord DecodeMatchday(std::span<const uint8_t, kMatchdayRecordBytes> b) 
 }
 
 bool WinningColumnComplete(const MatchdayRecord& r) {
-  return std::all_of(r.winning.begin(), r.winning.begin() + screen::kMatches, [](uint8_t s) {
-    return s == kSignOne || s == kSignX || s == kSignTwo;
-  });
+  return std::all_of(r.winning.begin(), r.winning.begin() + screen::kMatches,
+                     [](uint8_t s) { return s == kSignOne || s == kSignX || s == kSignTwo; });
 }
 
 std::array<uint8_t, screen::kMatches> WinningSigns(const MatchdayRecord& r) {

@@ -25,7 +25,7 @@ struct MatchdayRecord {
   uint16_t matchday = 0;
   uint16_t season = kNoSeason;
   std::array<uint8_t, kClubNamesBytes> club_names{};  // per match home then away, NUL-ended or full
-  std::array<uint8_t, 16> winning{};  // 15 signs and one spare byte
+  std::array<uint8_t, 16> winning{};                  // 15 signs and one spare byte
 };
 
 // The file's bytes and back.

@@ -45,8 +45,8 @@ bool ReadNextChunk(ChunkReader& reader) {
     ResultStatus = kStatusNoData;
     return false;
   }
-  const uint32_t piece = reader.remaining <= reader.chunk_size ? reader.remaining
-                                                               : reader.chunk_size;
+  const uint32_t piece =
+      reader.remaining <= reader.chunk_size ? reader.remaining : reader.chunk_size;
   if (!ReadFile(*reader.file, reader.buffer, piece)) {
     CloseAndFree(reader);
     return ReturnFailure();

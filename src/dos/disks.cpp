@@ -65,8 +65,7 @@ bool IsDisketteDrive(uint8_t drive) { return drive < DisketteDriveCount(); }
 bool DriveIsValid(uint8_t drive) {
   if (IsDisketteDrive(drive)) return true;
   if (drive == 1) return false;
-  return pc::dos::DiskFreeSpace(static_cast<uint8_t>(drive + 1)).ax !=
-         pc::dos::kInvalidDriveAnswer;
+  return pc::dos::DiskFreeSpace(static_cast<uint8_t>(drive + 1)).ax != pc::dos::kInvalidDriveAnswer;
 }
 
 // Runs in the critical error, inside DOS: only the record is touched.

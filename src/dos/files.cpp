@@ -121,7 +121,7 @@ CreateAnswer AnswerCreateFailure(uint16_t error) {
   switch (error) {
     case pc::dos::kPathNotFound:
       return Ask(kNoDirectory.data(), kRetry.data(), kDirectoryQuestionRow) ? CreateAnswer::kRetry
-                                                                           : CreateAnswer::kFail;
+                                                                            : CreateAnswer::kFail;
     case pc::dos::kTooManyOpenFiles:
       ShowWithDefaultSecondLine(kTooManyFiles.data(), kMessageRow);
       return CreateAnswer::kFail;

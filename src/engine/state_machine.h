@@ -23,7 +23,7 @@ struct EventPair {
 };
 
 struct StateMachine {
-  uint16_t state = 0;                      // written directly by the object's handlers
+  uint16_t state = 0;                        // written directly by the object's handlers
   const EventPair* const* states = nullptr;  // per state its event list; nullptr ends the table
 };
 

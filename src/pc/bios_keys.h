@@ -131,7 +131,8 @@ constexpr uint16_t WordOfCharacter(uint8_t c) {
     case 0x0D: return kEnterWord;
     case 0x0A: return kCtrlEnterWord;
     case 0x09: return kTabWord;
-    case 0x08: case 0x7F: return kBackspaceWord;
+    case 0x08:
+    case 0x7F: return kBackspaceWord;
     case 0x1B: return kEscapeWord;
     case 0x00: return kCtrlSpaceWord;
     default: break;

@@ -442,8 +442,8 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   if (!StatPath(from.path, source)) return DosReply::Error(ErrorOfErrno(errno));
   if (StatPath(to.path, target)) {
     const bool same = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
-    if (!same && (!S_ISREG(target.st_mode) || !S_ISREG(source.st_mode) ||
-                  IsReadOnlyAttribute(target)))
+    if (!same &&
+        (!S_ISREG(target.st_mode) || !S_ISREG(source.st_mode) || IsReadOnlyAttribute(target)))
       return DosReply::Error(kAccessDenied);
   }
   if (IsWriteProtected(from.drive)) return WriteProtectFailure(from.drive, DiskArea::kDirectory);
@@ -463,9 +463,8 @@ void ResetFiles() {
 }
 
 int OpenFileHandles() {
-  return static_cast<int>(std::count_if(handles.begin(), handles.end(), [](const HandleEntry& h) {
-    return h.slot == Slot::kFile;
-  }));
+  return static_cast<int>(std::count_if(
+      handles.begin(), handles.end(), [](const HandleEntry& h) { return h.slot == Slot::kFile; }));
 }
 
 }  // namespace pc::dos

@@ -33,10 +33,10 @@ struct FreeSpaceReply {
 inline constexpr uint16_t kInvalidDriveAnswer = 0xFFFF;
 FreeSpaceReply DiskFreeSpace(uint8_t drive_plus_one);  // 0 = the current drive, 1 = A:
 
-DosReply CreateHandle(std::string_view path, uint16_t attribute);  // 3Ch: the handle
-DosReply OpenHandle(std::string_view path, uint8_t access);        // 3Dh: the handle
-DosReply CloseHandle(uint16_t handle);                             // 3Eh
-DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count);   // 3Fh: bytes read
+DosReply CreateHandle(std::string_view path, uint16_t attribute);     // 3Ch: the handle
+DosReply OpenHandle(std::string_view path, uint8_t access);           // 3Dh: the handle
+DosReply CloseHandle(uint16_t handle);                                // 3Eh
+DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count);  // 3Fh: bytes read
 // 40h: bytes written, fewer than asked when the disk is full; a count of 0 cuts the file at
 // the current position.
 DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count);

@@ -81,7 +81,8 @@ void ResetArena(uint16_t start_segment, uint16_t end_segment) {
   arena = Arena{};
   arena.start = start_segment;
   arena.end = std::max<uint16_t>(end_segment, static_cast<uint16_t>(start_segment + 1));
-  arena.runs.push_back({start_segment, static_cast<uint32_t>(arena.end - start_segment - 1), false});
+  arena.runs.push_back(
+      {start_segment, static_cast<uint32_t>(arena.end - start_segment - 1), false});
 }
 
 uint32_t ArenaUsedParagraphs() {
@@ -92,8 +93,8 @@ uint32_t ArenaUsedParagraphs() {
 }
 
 int ArenaBlocksInUse() {
-  return static_cast<int>(std::count_if(arena.runs.begin(), arena.runs.end(),
-                                        [](const Run& r) { return r.used; }));
+  return static_cast<int>(
+      std::count_if(arena.runs.begin(), arena.runs.end(), [](const Run& r) { return r.used; }));
 }
 
 uint16_t LargestFreeBlock() { return LargestFree(); }

@@ -15,8 +15,8 @@ inline constexpr uint16_t kArenaEndSegment = 0xA000;  // 512 KB free at start
 
 struct AllocateReply {
   bool carry = false;
-  uint16_t ax = 0;             // the block's segment, or the error code
-  uint16_t largest_free = 0;   // BX on error 8: paragraphs of the largest free block
+  uint16_t ax = 0;            // the block's segment, or the error code
+  uint16_t largest_free = 0;  // BX on error 8: paragraphs of the largest free block
 };
 
 AllocateReply AllocateMemory(uint16_t paragraphs);  // 48h

@@ -13,10 +13,10 @@ struct ProcessExit {
   uint8_t code = 0;
 };
 
-void WriteCharacter(uint8_t character);         // 02h; BEL sounds the speaker
+void WriteCharacter(uint8_t character);           // 02h; BEL sounds the speaker
 void PrintString(std::span<const uint8_t> text);  // 09h, up to the '$'
-[[noreturn]] void Terminate(uint8_t code);      // 4Ch
-uint16_t CurrentPsp();                          // 62h
+[[noreturn]] void Terminate(uint8_t code);        // 4Ch
+uint16_t CurrentPsp();                            // 62h
 
 inline constexpr uint16_t kEnvironmentSegment = 0x0F00;
 inline constexpr uint16_t kPspSegment = 0x1000;

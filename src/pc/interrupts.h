@@ -21,7 +21,7 @@ FarPtr RegisterRoutine(InterruptRoutine routine);
 // which no routine lives behaves as an IRET.
 void CallFar(FarPtr address, Registers& regs);
 
-inline constexpr uint8_t kTimerVector = 0x1C;         // user timer tick, 18.2 times a second
+inline constexpr uint8_t kTimerVector = 0x1C;          // user timer tick, 18.2 times a second
 inline constexpr uint8_t kCriticalErrorVector = 0x24;  // DOS critical-error handler
 
 FarPtr VectorAddress(uint8_t vector);  // where the vector lies: 0000:(vector * 4)

@@ -15,10 +15,10 @@
 namespace pc::dos {
 
 struct HostPath {
-  uint16_t error = 0;  // 0, or the DOS error: invalid drive (15), path not found (3)
-  uint8_t drive = 0;   // 0 = A:
-  std::string path;    // the host path of the file or folder named last
-  bool exists = false; // the last name matched something that exists
+  uint16_t error = 0;   // 0, or the DOS error: invalid drive (15), path not found (3)
+  uint8_t drive = 0;    // 0 = A:
+  std::string path;     // the host path of the file or folder named last
+  bool exists = false;  // the last name matched something that exists
   // The path names the root of named folders, or a name in it that is none of them: nothing
   // can be made, opened or removed there.
   bool in_closed_root = false;

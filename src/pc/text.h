@@ -30,9 +30,7 @@ struct Cp850Text {
   constexpr const uint8_t* data() const { return bytes.data(); }
   static constexpr size_t size() { return Length; }
   constexpr std::span<const uint8_t> span() const { return {bytes.data(), Length}; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes.data()), Length};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), Length}; }
   constexpr uint8_t operator[](size_t i) const { return bytes[i]; }
 };
 

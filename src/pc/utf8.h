@@ -8,7 +8,7 @@ namespace pc::utf8 {
 
 struct Decoded {
   char32_t code_point = 0;
-  size_t length = 0;  // 0: not a valid (or not yet complete) UTF-8 sequence
+  size_t length = 0;        // 0: not a valid (or not yet complete) UTF-8 sequence
   bool incomplete = false;  // the bytes are a valid start that needs more bytes
 };
 
@@ -21,10 +21,20 @@ constexpr Decoded Decode(std::string_view s) {
   size_t need = 0;
   char32_t cp = 0;
   char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) { need = 2; cp = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { need = 3; cp = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { need = 4; cp = b0 & 0x07; min = 0x10000; }
-  else return {};
+  if ((b0 & 0xE0) == 0xC0) {
+    need = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    need = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    need = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else
+    return {};
   for (size_t i = 1; i < need; ++i) {
     if (i >= s.size()) return {0, 0, true};
     const auto b = static_cast<unsigned char>(s[i]);

@@ -16,7 +16,7 @@ struct CursorState {
   uint8_t row = 0;
 };
 
-void SetCursorShape(uint16_t shape);                                // AH = 01h (one shape for all pages)
+void SetCursorShape(uint16_t shape);  // AH = 01h (one shape for all pages)
 void SetCursorPosition(uint8_t page, uint8_t column, uint8_t row);  // AH = 02h
 CursorState ReadCursor(uint8_t page);                               // AH = 03h
 void SelectActivePage(uint8_t page);                                // AH = 05h

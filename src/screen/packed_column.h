@@ -99,7 +99,8 @@ constexpr ParsedColumn ParseColumnText(std::string_view text) {
 // The WinningColumn (15 bytes of 4, 2, 1 or 0) packed: any other byte gives the invalid code.
 constexpr PackedColumn PackWinningColumn(const std::array<uint8_t, kMatches>& winning) {
   PackedColumn column = 0;
-  for (int m = 0; m < kMatches; ++m) column = WithSign(column, m, SignCodeOfWinningByte(winning[m]));
+  for (int m = 0; m < kMatches; ++m)
+    column = WithSign(column, m, SignCodeOfWinningByte(winning[m]));
   return column;
 }
 constexpr std::array<uint8_t, kMatches> UnpackWinningColumn(PackedColumn column) {

@@ -32,8 +32,7 @@ uint16_t VideoSegment() { return state.segment; }
 uint8_t Pick(AttributePair a) { return state.kind == DisplayKind::kColour ? a.colour : a.mono; }
 
 pc::FarPtr CellAddress(uint8_t column, uint8_t row, uint8_t page) {
-  return {state.segment,
-          static_cast<uint16_t>(page * kPageBytes + row * kRowBytes + column * 2)};
+  return {state.segment, static_cast<uint16_t>(page * kPageBytes + row * kRowBytes + column * 2)};
 }
 
 ScreenOrigin Origin() { return state.origin; }
@@ -61,21 +60,21 @@ void ClearPage(uint8_t page) {
   for (uint32_t i = 0; i < kColumns * kRows; ++i) pc::PokeWord(pc::Advance(first, i * 2), 0x0720);
 }
 
-void FillRun(uint8_t column, uint8_t row, uint8_t character, AttributePair attributes,
-             uint8_t page, uint16_t count) {
+void FillRun(uint8_t column, uint8_t row, uint8_t character, AttributePair attributes, uint8_t page,
+             uint16_t count) {
   const pc::FarPtr first = OriginCell(column, row, page);
   const auto cell = static_cast<uint16_t>(character | (Pick(attributes) << 8));
   for (uint32_t i = 0; i < count; ++i) pc::PokeWord(pc::Advance(first, i * 2), cell);
 }
 
-void ClearRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height,
-               AttributePair attributes, uint8_t page) {
+void ClearRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, AttributePair attributes,
+               uint8_t page) {
   for (uint8_t r = 0; r < height; ++r)
     FillRun(column, static_cast<uint8_t>(row + r), ' ', attributes, page, width);
 }
 
-void PaintRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height,
-               AttributePair attributes, uint8_t page) {
+void PaintRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, AttributePair attributes,
+               uint8_t page) {
   const uint8_t attribute = Pick(attributes);
   for (uint8_t r = 0; r < height; ++r) {
     const pc::FarPtr first = OriginCell(column, static_cast<uint8_t>(row + r), page);

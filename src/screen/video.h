@@ -46,12 +46,12 @@ void SetOriginAndCursor(uint8_t column, uint8_t row, uint8_t page);
 pc::FarPtr OriginCell(uint8_t column, uint8_t row, uint8_t page);
 
 void ClearPage(uint8_t page);  // 2000 blanks of attribute 0x07, whatever the origin and display
-void FillRun(uint8_t column, uint8_t row, uint8_t character, AttributePair attributes,
-             uint8_t page, uint16_t count);
-void ClearRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height,
-               AttributePair attributes, uint8_t page);
-void PaintRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height,
-               AttributePair attributes, uint8_t page);
+void FillRun(uint8_t column, uint8_t row, uint8_t character, AttributePair attributes, uint8_t page,
+             uint16_t count);
+void ClearRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, AttributePair attributes,
+               uint8_t page);
+void PaintRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, AttributePair attributes,
+               uint8_t page);
 
 void SetBlinkMode(bool on);
 

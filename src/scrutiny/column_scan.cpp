@@ -1,7 +1,7 @@
 #include "scrutiny/column_scan.h"
 
-#include "scrutiny/fast_path.h"
 #include "screen/packed_column.h"
+#include "scrutiny/fast_path.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -59,7 +59,8 @@ constexpr uint32_t kVectorsPerStep = 4;
 __attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
   const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
+  return static_cast<uint32_t>(
+      _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
 }
 
 }  // namespace
@@ -78,9 +79,11 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
     __m256i all_sound = _mm256_set1_epi32(-1);
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
       c[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * (i + 8 * v)));
-      const __m256i invalid = _mm256_and_si256(_mm256_and_si256(c[v], _mm256_srli_epi32(c[v], 1)), low_bits);
+      const __m256i invalid =
+          _mm256_and_si256(_mm256_and_si256(c[v], _mm256_srli_epi32(c[v], 1)), low_bits);
       excluded[v] = _mm256_cmpeq_epi32(_mm256_and_si256(c[v], mark), mark);
-      all_sound = _mm256_and_si256(all_sound, _mm256_or_si256(_mm256_cmpeq_epi32(invalid, zero), excluded[v]));
+      all_sound = _mm256_and_si256(all_sound,
+                                   _mm256_or_si256(_mm256_cmpeq_epi32(invalid, zero), excluded[v]));
     }
     if (_mm256_movemask_epi8(all_sound) != -1) break;  // the portable pass finds which one
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
@@ -129,7 +132,9 @@ __attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
       // All ones where both mark bits are set, else zero.
       const __m512i excluded = _mm512_srai_epi32(_mm512_and_si512(c, _mm512_slli_epi32(c, 1)), 31);
       invalid = _mm512_or_si512(
-          invalid, _mm512_andnot_si512(excluded, _mm512_and_si512(_mm512_and_si512(c, _mm512_srli_epi32(c, 1)), low_bits)));
+          invalid,
+          _mm512_andnot_si512(
+              excluded, _mm512_and_si512(_mm512_and_si512(c, _mm512_srli_epi32(c, 1)), low_bits)));
       sums[v] = _mm512_add_epi32(sums[v], c);
       nonzero[v] = _mm512_add_epi32(nonzero[v], _mm512_min_epu32(c, one));
       marks[v] = _mm512_sub_epi32(marks[v], excluded);

@@ -16,12 +16,12 @@ enum class CombinationFault : uint8_t {
   kFormatType,            // neither 0 nor 1
   kChecksumTableOutside,  // the file-checksum table does not lie wholly in the PAR file
   kParChecksum,
-  kColumnFileSize,        // a file before the last is not 65,280 bytes
-  kLastColumnFileSize,    // the last file is not between L and L + 28 bytes
-  kInvalidSign,           // code 3 in a match of a column without the exclusion mark
-  kTooManyAllOnes,        // more than 50 columns of fifteen "1" in one file
+  kColumnFileSize,      // a file before the last is not 65,280 bytes
+  kLastColumnFileSize,  // the last file is not between L and L + 28 bytes
+  kInvalidSign,         // code 3 in a match of a column without the exclusion mark
+  kTooManyAllOnes,      // more than 50 columns of fifteen "1" in one file
   kFileChecksum,
-  kExcludedCount,         // not between E and E + 7 excluded columns in the combination
+  kExcludedCount,  // not between E and E + 7 excluded columns in the combination
 };
 
 struct HeaderVerdict {

@@ -46,7 +46,8 @@ uint32_t ParChecksum(Bytes par, uint32_t par_size) {
   if (words > par.size() / 2) words = static_cast<uint32_t>(par.size() / 2);
   uint32_t sum = 0;
   for (uint32_t w = 0; w < words; ++w) {
-    const bool in_checksum_field = w == kChecksumFieldOffset / 2 || w == kChecksumFieldOffset / 2 + 1;
+    const bool in_checksum_field =
+        w == kChecksumFieldOffset / 2 || w == kChecksumFieldOffset / 2 + 1;
     const uint16_t word = in_checksum_field ? 0 : WordAt(par, 2 * w);
     sum += word == 0 ? kZeroWordSubstitute : word;
   }

@@ -45,12 +45,12 @@ struct ParHeader {
   uint16_t last_file_bytes = 0;  // L
   uint16_t excluded = 0;         // E
   uint16_t type = 0;
-  uint32_t par_checksum = 0;         // type 1
+  uint32_t par_checksum = 0;           // type 1
   uint16_t checksum_table_offset = 0;  // type 1
 };
 
-uint16_t WordAt(Bytes bytes, uint32_t offset);    // Pre: offset + 2 <= size
-uint32_t DwordAt(Bytes bytes, uint32_t offset);   // Pre: offset + 4 <= size
+uint16_t WordAt(Bytes bytes, uint32_t offset);   // Pre: offset + 2 <= size
+uint32_t DwordAt(Bytes bytes, uint32_t offset);  // Pre: offset + 4 <= size
 
 // The format type as the reader takes it: 0 for a file of exactly 6 bytes, else the word at
 // offset 6. Nothing for a file too short to hold the fields (under 6 bytes, or 7).

@@ -1,9 +1,9 @@
 #include "scrutiny/combination_walk.h"
 
+#include "dialogs/message_box.h"
 #include "dos/memory_blocks.h"
 #include "dos/result_status.h"
 #include "dos/strings.h"
-#include "dialogs/message_box.h"
 #include "pc/memory.h"
 #include "pc/text.h"
 #include "scrutiny/combination_checks.h"
@@ -14,7 +14,6 @@ namespace {
 constexpr uint16_t kColumnBufferParagraphs = kColumnBufferBytes / 16;  // 4082
 constexpr auto kWrongSize = " ERROR en el tamaño de algún fichero de columnas"_cp850;
 constexpr auto kNotValid = "          Combinación de Columnas no válida "_cp850;
-
 
 void Release(uint16_t& block) {
   if (block != 0) dos::FreeBlock(block);
@@ -122,7 +121,8 @@ WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   file.index = k;
   file.expected_checksum = 0;
   // The entry is read only where the loaded part of the PAR file holds it.
-  if (cursor.type == 1 && ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
+  if (cursor.type == 1 &&
+      ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
     file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
   return WalkStep::kNextFile;
 }
@@ -153,7 +153,8 @@ TestOutcome TestWalk(const dos::FileRecord& caller_base) {
   ColumnFile file;
   WalkStep step;
   while ((step = ReadNextFile(cursor, file)) == WalkStep::kNextFile) {
-    const FileVerdict v = TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
+    const FileVerdict v =
+        TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
     if (v.fault != CombinationFault::kNone) {
       FailWalk(cursor, nullptr);
       return TestOutcome::kFailed;

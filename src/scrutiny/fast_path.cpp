@@ -9,7 +9,8 @@ KernelPath DetectWidestPath() {
 #if defined(__x86_64__) || defined(__i386__)
   // The checks include the operating system's support of the wider registers.
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-    return __builtin_cpu_supports("avx512vpopcntdq") ? KernelPath::kAvx512Popcount : KernelPath::kAvx512;
+    return __builtin_cpu_supports("avx512vpopcntdq") ? KernelPath::kAvx512Popcount
+                                                     : KernelPath::kAvx512;
   if (__builtin_cpu_supports("avx2")) return KernelPath::kAvx2;
 #endif
   return KernelPath::kPortable;
@@ -27,7 +28,8 @@ KernelPath WidestPath() {
 
 std::vector<KernelPath> PathsOfThisMachine() {
   std::vector<KernelPath> paths;
-  for (int p = 0; p <= static_cast<int>(WidestPath()); ++p) paths.push_back(static_cast<KernelPath>(p));
+  for (int p = 0; p <= static_cast<int>(WidestPath()); ++p)
+    paths.push_back(static_cast<KernelPath>(p));
   return paths;
 }
 
@@ -50,7 +52,9 @@ const char* PathName(KernelPath path) {
 
 bool CpuHasAvx2() { return WidestPath() >= KernelPath::kAvx2; }
 bool UseAvx2() { return ActivePath() >= KernelPath::kAvx2; }
-void ForcePortablePath(bool portable) { ForcePath(portable ? KernelPath::kPortable : KernelPath::kAvx512Popcount); }
+void ForcePortablePath(bool portable) {
+  ForcePath(portable ? KernelPath::kPortable : KernelPath::kAvx512Popcount);
+}
 void ResetFastPath() { ForcePath(KernelPath::kAvx512Popcount); }
 
 }  // namespace scrutiny

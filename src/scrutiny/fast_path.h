@@ -10,8 +10,8 @@ namespace scrutiny {
 enum class KernelPath : uint8_t {
   kPortable,
   kAvx2,
-  kAvx512,           // AVX-512 F and BW
-  kAvx512Popcount,   // and VPOPCNTDQ
+  kAvx512,          // AVX-512 F and BW
+  kAvx512Popcount,  // and VPOPCNTDQ
 };
 
 // The widest path of this CPU.

@@ -56,7 +56,8 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
   for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
 }
 
-void NoteNearPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to, const NearColumns& near) {
+void NoteNearPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
+                      const NearColumns& near) {
   for (size_t i = from; i < to; ++i) {
     const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
     if (!screen::IsExcluded(column) && ErrorsByBits(column, w) <= near.most_errors)
@@ -148,7 +149,8 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i high_base = _mm256_set1_epi32(32);
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i near_bound = _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
+  const __m256i near_bound =
+      _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
 
   // One byte of lanes a step, gone through after the loop: no call inside it.
   std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
@@ -186,7 +188,8 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
       b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
       b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
       b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
-      b.odd_high = _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
+      b.odd_high =
+          _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
     }
     SpillBytes(b, histogram);
   }
@@ -194,7 +197,8 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
     for (size_t step = 0; step < near_masks.size(); ++step)
-      if (near_masks[step] != 0) NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
+      if (near_masks[step] != 0)
+        NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
     NoteNearPortable(w_scalar, bytes, i, count, *near);
   }
 }
@@ -234,39 +238,48 @@ __attribute__((target("avx512f"), always_inline)) inline __m512i DifferingFields
 }
 
 // Stores the errors of the set (all ones where excluded); gives its columns of fifteen hits.
-__attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__m512i c, __m512i differ,
-                                                                              __m512i errors, uint32_t* out) {
+__attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__m512i c,
+                                                                              __m512i differ,
+                                                                              __m512i errors,
+                                                                              uint32_t* out) {
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
   const __mmask16 excluded = _mm512_cmpeq_epi32_mask(_mm512_and_si512(c, mark), mark);
-  const __mmask16 none = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~excluded), errors, _mm512_setzero_si512());
+  const __mmask16 none = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~excluded), errors,
+                                                      _mm512_setzero_si512());
   _mm512_storeu_si512(out, _mm512_mask_mov_epi32(errors, excluded, _mm512_set1_epi32(-1)));
-  return static_cast<uint32_t>(__builtin_popcount(_mm512_mask_testn_epi32_mask(none, differ, match15)));
+  return static_cast<uint32_t>(
+      __builtin_popcount(_mm512_mask_testn_epi32_mask(none, differ, match15)));
 }
 
-__attribute__((target("avx512f,avx512vpopcntdq"))) uint32_t BlockErrorsPopcount(const uint8_t* bytes, uint32_t w,
-                                                                               uint32_t* errors) {
+__attribute__((target("avx512f,avx512vpopcntdq"))) uint32_t BlockErrorsPopcount(
+    const uint8_t* bytes, uint32_t w, uint32_t* errors) {
   const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
   uint32_t all_fifteen = 0;
   for (size_t set = 0; set < kStepsPerNibble; ++set) {
     const __m512i c = _mm512_loadu_si512(bytes + 4 * kLanes512 * set);
     const __m512i differ = _mm512_xor_si512(c, winning);
-    all_fifteen += StoreErrors(c, differ, _mm512_popcnt_epi32(DifferingFields(differ)), errors + kLanes512 * set);
+    all_fifteen += StoreErrors(c, differ, _mm512_popcnt_epi32(DifferingFields(differ)),
+                               errors + kLanes512 * set);
   }
   return all_fifteen;
 }
 
-__attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w, uint32_t* errors) {
+__attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w,
+                                                                  uint32_t* errors) {
   const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
-  const __m512i pairs_mask = _mm512_set1_epi32(0x33333333), bytes_mask = _mm512_set1_epi32(0x0F0F0F0F);
+  const __m512i pairs_mask = _mm512_set1_epi32(0x33333333),
+                bytes_mask = _mm512_set1_epi32(0x0F0F0F0F);
   const __m512i byte_sum = _mm512_set1_epi32(0x01010101);
   uint32_t all_fifteen = 0;
   for (size_t set = 0; set < kStepsPerNibble; ++set) {
     const __m512i c = _mm512_loadu_si512(bytes + 4 * kLanes512 * set);
     const __m512i differ = _mm512_xor_si512(c, winning);
     const __m512i fields = DifferingFields(differ);
-    const __m512i pairs = _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)), pairs_mask);
-    const __m512i nibbles = _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)), bytes_mask);
+    const __m512i pairs =
+        _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)), pairs_mask);
+    const __m512i nibbles =
+        _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)), bytes_mask);
     const __m512i counted = _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, byte_sum), 24);
     all_fifteen += StoreErrors(c, differ, counted, errors + kLanes512 * set);
   }
@@ -276,7 +289,8 @@ __attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t*
 using BlockErrors = uint32_t (*)(const uint8_t* bytes, uint32_t w, uint32_t* errors);
 
 template <bool kNoteNear>
-__attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning,
+__attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_errors,
+                                                              screen::PackedColumn winning,
                                                               Bytes columns, HitTally& tally,
                                                               const NearColumns* near) {
   const uint32_t w = WinningForCount(winning);
@@ -294,7 +308,8 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_
   size_t i = 0;
   while (count - i >= kBlock512) {
     ByteCounters512 b{zero, zero, zero, zero};
-    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kBlock512; ++flush, i += kBlock512) {
+    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kBlock512;
+         ++flush, i += kBlock512) {
       histogram[kAllFifteen] += block_errors(bytes + 4 * i, w, errors);
       __m512i low = zero, high = zero;
       for (size_t set = 0; set < kStepsPerNibble; ++set) {
@@ -308,7 +323,8 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_
       b.even_low = _mm512_add_epi8(b.even_low, _mm512_and_si512(low, nibbles));
       b.odd_low = _mm512_add_epi8(b.odd_low, _mm512_and_si512(_mm512_srli_epi32(low, 4), nibbles));
       b.even_high = _mm512_add_epi8(b.even_high, _mm512_and_si512(high, nibbles));
-      b.odd_high = _mm512_add_epi8(b.odd_high, _mm512_and_si512(_mm512_srli_epi32(high, 4), nibbles));
+      b.odd_high =
+          _mm512_add_epi8(b.odd_high, _mm512_and_si512(_mm512_srli_epi32(high, 4), nibbles));
     }
     SpillBytes512(b, histogram);
   }
@@ -341,7 +357,8 @@ void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns,
 #ifdef SCRUTINY_HAS_X86
   switch (path) {
     case KernelPath::kAvx512:
-    case KernelPath::kAvx512Popcount: return Avx512Kernel<false>(BlockErrorsOf(path), winning, columns, tally, nullptr);
+    case KernelPath::kAvx512Popcount:
+      return Avx512Kernel<false>(BlockErrorsOf(path), winning, columns, tally, nullptr);
     case KernelPath::kAvx2: return Avx2Kernel<false>(winning, columns, tally, nullptr);
     case KernelPath::kPortable: break;
   }
@@ -355,13 +372,15 @@ void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally
 #ifdef SCRUTINY_HAS_X86
   switch (const KernelPath path = ActivePath()) {
     case KernelPath::kAvx512:
-    case KernelPath::kAvx512Popcount: return Avx512Kernel<true>(BlockErrorsOf(path), winning, columns, tally, &near);
+    case KernelPath::kAvx512Popcount:
+      return Avx512Kernel<true>(BlockErrorsOf(path), winning, columns, tally, &near);
     case KernelPath::kAvx2: return Avx2Kernel<true>(winning, columns, tally, &near);
     case KernelPath::kPortable: break;
   }
 #endif
   ScoreByBitsPortable(winning, columns, tally);
-  NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes, near);
+  NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes,
+                   near);
 }
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {

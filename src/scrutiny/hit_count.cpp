@@ -5,7 +5,7 @@
 namespace scrutiny {
 namespace {
 
-constexpr uint8_t kMatch15Bits = 0x30;  // of the last byte
+constexpr uint8_t kMatch15Bits = 0x30;     // of the last byte
 constexpr uint8_t kLastLookupBits = 0x0F;  // matches 13 and 14
 
 // The counters an error count adds to: 14 - errors, and for 0 errors the fifteenth match too.

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/packed_column.h"
 #include "scrutiny/combination_format.h"
 #include "scrutiny/mismatch_table.h"
-#include "screen/packed_column.h"
 
 namespace scrutiny {
 

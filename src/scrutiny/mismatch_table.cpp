@@ -19,7 +19,8 @@ const std::array<uint8_t, kMismatchTableBytes>& StandardMismatchTable() {
 }
 
 TableCheck CheckMismatchTable(Bytes table) {
-  if (table.size() < kMismatchTableBytes) return {TableFault::kTooShort, static_cast<uint32_t>(table.size())};
+  if (table.size() < kMismatchTableBytes)
+    return {TableFault::kTooShort, static_cast<uint32_t>(table.size())};
   const auto& standard = StandardMismatchTable();
   for (uint32_t a = 0; a < 256; ++a) {
     if (!IsLookedUpByte(static_cast<uint8_t>(a))) continue;

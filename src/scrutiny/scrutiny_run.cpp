@@ -11,14 +11,14 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/text.h"
-#include "scrutiny/busy_spinner.h"
-#include "scrutiny/combination_format.h"
-#include "scrutiny/combination_walk.h"
-#include "scrutiny/loaded_table.h"
 #include "screen/lines.h"
 #include "screen/list_box.h"
 #include "screen/saved_areas.h"
 #include "screen/text_output.h"
+#include "scrutiny/busy_spinner.h"
+#include "scrutiny/combination_format.h"
+#include "scrutiny/combination_walk.h"
+#include "scrutiny/loaded_table.h"
 
 namespace scrutiny {
 namespace {
@@ -63,7 +63,8 @@ void DrawBusyBox(const uint8_t* title) {
 
 // The share counted so far, right-aligned in the three cells before the "%".
 void ShowShare(uint32_t counted, uint32_t total) {
-  const uint64_t share = total == 0 ? 100 : std::min<uint64_t>(100, uint64_t{counted} * 100 / total);
+  const uint64_t share =
+      total == 0 ? 100 : std::min<uint64_t>(100, uint64_t{counted} * 100 / total);
   uint8_t digits[4];
   dos::NumberToText(static_cast<uint32_t>(share), 3, digits);
   if (share == 0) digits[2] = '0';  // the number printers write no digit for 0
@@ -132,11 +133,11 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   ShowShare(0, total);
   StartSpinner(5, 2, kDial, 0);
   HitTally tally;
-  const bool counted = CountHits(combination, LoadedMismatchTable(), winning, tally,
-                                 [&](const HitTally& so_far) {
-                                   ShowShare(so_far.columns_counted, total);
-                                   return !EscapePressed();
-                                 });
+  const bool counted =
+      CountHits(combination, LoadedMismatchTable(), winning, tally, [&](const HitTally& so_far) {
+        ShowShare(so_far.columns_counted, total);
+        return !EscapePressed();
+      });
   StopSpinner();
   screen::RestoreRegion(saved);
   screen::CloseListBox();

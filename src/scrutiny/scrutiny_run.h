@@ -2,8 +2,8 @@
 // The scrutiny run: the test of the combination, then the count, each under its busy box with
 // the spinner turned by the timer tick.
 #include "dos/files.h"
-#include "scrutiny/prize_screen.h"
 #include "screen/packed_column.h"
+#include "scrutiny/prize_screen.h"
 
 namespace scrutiny {
 

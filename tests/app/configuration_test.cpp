@@ -314,9 +314,7 @@ TEST_F(Configuration, AFailedRestoreKeepsTheBackupAndEndsTheProgram) {
   };
   const Case cases[] = {
       {"the copy over CONFIGZ.1 fails",
-       [](Configuration& t) {
-         t.Pc().InjectFault(pc::sim::OnFile(0x3C, "CONFIGZ.1", 0x1F));
-       },
+       [](Configuration& t) { t.Pc().InjectFault(pc::sim::OnFile(0x3C, "CONFIGZ.1", 0x1F)); },
        {std::string(kCreateFailed.view())}},
       {"the backup does not check either",
        [](Configuration& t) {

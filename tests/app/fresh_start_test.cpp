@@ -35,10 +35,17 @@ TEST_F(FreshStart, AProgramStoppedAnywhereStartsAgainAsTheFirstTime) {
   };
   const Case cases[] = {
       {"editing the grid",
-       [this] { pc_.Script({Key('1'), Key('X'), Key(KEY_DOWN), Stop()}); }},
+       [this] {
+         pc_.Script({Key('1'), Key('X'), Key(KEY_DOWN), Stop()});
+       }},
       {"in the question to leave",
-       [this] { pc_.Script({Key('2'), Key(KEY_F10), Stop()}); }},
-      {"in the help", [this] { pc_.Script({Key(KEY_F1), Stop()}); }},
+       [this] {
+         pc_.Script({Key('2'), Key(KEY_F10), Stop()});
+       }},
+      {"in the help",
+       [this] {
+         pc_.Script({Key(KEY_F1), Stop()});
+       }},
       {"in the middle of the test of the combination, files open and the dial turning",
        [this] {
          for (const uint16_t k : testing_support::KeysOfColumn(columns_[0])) pc_.Add(Key(k));

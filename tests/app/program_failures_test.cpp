@@ -164,7 +164,8 @@ TEST_F(ProgramFailureTest, TheBusyBoxesAndTheHelpPanelLeaveTheScreenAsItWas) {
   pc_.Add(Stop());
   RunProgram();
   ASSERT_FALSE(before.page.empty());
-  EXPECT_EQ(after_test.page, before.page) << testing_support::DescribeDifference(before, after_test);
+  EXPECT_EQ(after_test.page, before.page)
+      << testing_support::DescribeDifference(before, after_test);
   // Outside the prize table (54-74, 1-19) and the question box, nothing has changed.
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {

@@ -9,11 +9,11 @@
 #include "engine/events.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
+#include "pc/termination.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/program_scenario.h"
-#include "pc/termination.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -209,16 +209,17 @@ TEST_F(ProgramTest, NoToAnotherScrutinySavesAndEnds) {
 TEST_F(ProgramTest, HelpComesBackToTheSameMatch) {
   WriteSampleCombination();
   testing_support::ScreenSnapshot before_help;
-  pc_.Script({Key('1'), Key('X'), Key('2'), pc_.Do([&] { before_help = testing_support::TakeSnapshot(); }),
-              Key(KEY_F1), pc_.Do([] {
-                EXPECT_NE(CellText(0, 2, 80).find("ESCRUTINIO DE LA JUGADA DE LA PEÑA"),
-                          std::string::npos);
-              }),
-              Key(KEY_ESC), pc_.Do([&] {
-                const auto after = testing_support::TakeSnapshot();
-                EXPECT_EQ(after, before_help) << testing_support::DescribeDifference(before_help, after);
-              }),
-              Key('1'), Stop()});
+  pc_.Script(
+      {Key('1'), Key('X'), Key('2'), pc_.Do([&] { before_help = testing_support::TakeSnapshot(); }),
+       Key(KEY_F1), pc_.Do([] {
+         EXPECT_NE(CellText(0, 2, 80).find("ESCRUTINIO DE LA JUGADA DE LA PEÑA"),
+                   std::string::npos);
+       }),
+       Key(KEY_ESC), pc_.Do([&] {
+         const auto after = testing_support::TakeSnapshot();
+         EXPECT_EQ(after, before_help) << testing_support::DescribeDifference(before_help, after);
+       }),
+       Key('1'), Stop()});
   RunProgram();
   EXPECT_EQ(app::GridCursor(), 4);
   EXPECT_EQ(app::Matchday().winning[3], app::kSignOne);

@@ -86,8 +86,8 @@ TEST(ExitEffectGeometry, GrowsFromTheCentreToTheWholeScreen) {
   };
   const Case cases[] = {
       {1, 40, 12, 1},  // 25 / 80 is 0, raised to 1
-      {2, 39, 12, 1},  {4, 38, 12, 1}, {16, 32, 10, 5},
-      {79, 1, 0, 24},  {80, 0, 0, 25},  // the last step covers the screen from (0, 0)
+      {2, 39, 12, 1}, {4, 38, 12, 1}, {16, 32, 10, 5},
+      {79, 1, 0, 24}, {80, 0, 0, 25},  // the last step covers the screen from (0, 0)
   };
   for (const Case& c : cases) {
     const app::ExitEffectStep s = app::ExitEffectGeometry(c.width);

@@ -55,8 +55,18 @@ class FileOperations : public FileServices {};
 // on a diskette drive: the drive check writes the single-drive byte, the readiness check reads a
 // sector, the write-protection check creates a probe, the space check asks DOS for free space.
 TEST_F(FileOperations, EachOperationRunsItsPreChecks) {
-  enum Operation { kExists, kOpen, kCreate, kCloseOpen, kCloseNotOpen, kDelete, kRead, kWrite,
-                   kSize, kRename };
+  enum Operation {
+    kExists,
+    kOpen,
+    kCreate,
+    kCloseOpen,
+    kCloseNotOpen,
+    kDelete,
+    kRead,
+    kWrite,
+    kSize,
+    kRename
+  };
   struct Case {
     const char* what;
     Operation operation;
@@ -278,11 +288,17 @@ TEST_F(FileOperations, CreateAnswersEachDosErrorWithItsOwnDialog) {
   };
   const Case cases[] = {
       {"path not found", "C:\\NOHAY\\X.TXT", 0, {kNoDirectory, kRetry}, kNo},
-      {"too many files", "C:\\X.TXT", pc::dos::kTooManyOpenFiles,
-       {kTooManyFiles, kDefaultSecondLine}, kAnyKey},
+      {"too many files",
+       "C:\\X.TXT",
+       pc::dos::kTooManyOpenFiles,
+       {kTooManyFiles, kDefaultSecondLine},
+       kAnyKey},
       {"access denied", "C:\\SOLO.TXT", 0, {kAccessDenied, kRetry}, kNo},
-      {"another error", "C:\\X.TXT", pc::dos::kGeneralFailure,
-       {kCreateFailed, kDefaultSecondLine}, kAnyKey},
+      {"another error",
+       "C:\\X.TXT",
+       pc::dos::kGeneralFailure,
+       {kCreateFailed, kDefaultSecondLine},
+       kAnyKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -376,8 +392,8 @@ TEST_F(FileOperations, Reading620BytesOfA100ByteFileKeepsTheRestOfTheBuffer) {
 
 TEST_F(FileOperations, WritesGoInChunksAndAWriteErrorIsShown) {
   const std::string contents = Pattern(70'000);
-  pc::CopyToPc(kBuffer, std::span(reinterpret_cast<const uint8_t*>(contents.data()),
-                                  contents.size()));
+  pc::CopyToPc(kBuffer,
+               std::span(reinterpret_cast<const uint8_t*>(contents.data()), contents.size()));
   dos::FileRecord file = Record("C:\\SALIDA.BIN");
   ASSERT_TRUE(dos::CreateFile(file));
   const uint32_t count = 70'000;

@@ -43,9 +43,10 @@ TEST(Cp850, TextsConvertAtCompileTime) {
 }
 
 TEST(Cp850, FromUtf8RefusesWhatTheCodePageLacks) {
-  EXPECT_EQ(pc::cp850::FromUtf8("Peña"), std::string("Pe\xA4" "a"));
+  EXPECT_EQ(pc::cp850::FromUtf8("Peña"), std::string("Pe\xA4"
+                                                     "a"));
   EXPECT_FALSE(pc::cp850::FromUtf8("€"));
-  EXPECT_FALSE(pc::cp850::FromUtf8("\xC3"));  // cut in the middle of a character
+  EXPECT_FALSE(pc::cp850::FromUtf8("\xC3"));      // cut in the middle of a character
   EXPECT_FALSE(pc::cp850::FromUtf8("\xC0\xAF"));  // overlong
 }
 

@@ -32,8 +32,10 @@ class FaultInjection : public testing_support::FreshProgram {
     for (const char* path : paths) {
       ++n;
       const DosReply r = OpenHandle(path, kReadOnly);
-      if (r.carry) failed.push_back(n);
-      else CloseHandle(r.ax);
+      if (r.carry)
+        failed.push_back(n);
+      else
+        CloseHandle(r.ax);
     }
     return failed;
   }

@@ -10,8 +10,8 @@
 
 namespace {
 
-using pc::host::DecodeKey;
 using pc::host::DecodedKey;
+using pc::host::DecodeKey;
 using pc::host::Verdict;
 
 // The bytes of a row as a reader can see them: "\e[19;3~" prints as "ESC [ 1 9 ; 3 ~".
@@ -37,32 +37,41 @@ std::string Shown(std::string_view bytes) {
 std::string KeyName(uint16_t word) {
   // In the order of pc::Key.
   static constexpr const char* kKeyNames[] = {
-      "F1", "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",     "F9",       "F10",    "F11",
-      "F12", "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown", "Insert", "Delete"};
+      "F1",   "F2",  "F3",     "F4",       "F5",     "F6",    "F7",   "F8",
+      "F9",   "F10", "F11",    "F12",      "Up",     "Down",  "Left", "Right",
+      "Home", "End", "PageUp", "PageDown", "Insert", "Delete"};
   static_assert(std::size(kKeyNames) == std::size(pc::kKeyWords));
   struct Named {
     uint16_t word;
     const char* name;
   };
-  static constexpr Named kNamedWords[] = {
-      {pc::kEnterWord, "Enter"},        {pc::kCtrlEnterWord, "Ctrl+Enter"},
-      {pc::kAltEnterWord, "Alt+Enter"}, {pc::kEscapeWord, "ESC"},
-      {pc::kTabWord, "Tab"},            {pc::kShiftTabWord, "Shift+Tab"},
-      {pc::kBackspaceWord, "Backspace"}, {pc::kAltBackspaceWord, "Alt+Backspace"},
-      {pc::kCtrlSpaceWord, "Ctrl+Space"}};
+  static constexpr Named kNamedWords[] = {{pc::kEnterWord, "Enter"},
+                                          {pc::kCtrlEnterWord, "Ctrl+Enter"},
+                                          {pc::kAltEnterWord, "Alt+Enter"},
+                                          {pc::kEscapeWord, "ESC"},
+                                          {pc::kTabWord, "Tab"},
+                                          {pc::kShiftTabWord, "Shift+Tab"},
+                                          {pc::kBackspaceWord, "Backspace"},
+                                          {pc::kAltBackspaceWord, "Alt+Backspace"},
+                                          {pc::kCtrlSpaceWord, "Ctrl+Space"}};
   std::string name;
   for (const pc::KeyWords& k : pc::kKeyWords) {
     if (!name.empty()) break;
     const std::string key = kKeyNames[static_cast<int>(k.key)];
-    if (word == k.normal) name = key;
-    else if (word == k.ctrl) name = "Ctrl+" + key;
-    else if (word == k.alt) name = "Alt+" + key;
-    else if (word == k.shift) name = "Shift+" + key;
+    if (word == k.normal)
+      name = key;
+    else if (word == k.ctrl)
+      name = "Ctrl+" + key;
+    else if (word == k.alt)
+      name = "Alt+" + key;
+    else if (word == k.shift)
+      name = "Shift+" + key;
   }
   for (const Named& n : kNamedWords)
     if (name.empty() && word == n.word) name = n.name;
   const auto character = static_cast<char>(word & 0xFF);
-  if (name.empty() && character > 0x20 && character < 0x7F) name = std::string("'") + character + "'";
+  if (name.empty() && character > 0x20 && character < 0x7F)
+    name = std::string("'") + character + "'";
   for (char c = 0x21; name.empty() && c < 0x7F; ++c)
     if (word == pc::AltWordOfPrintable(c)) name = std::string("Alt+") + c;
   char hex[8];
@@ -290,9 +299,9 @@ TEST(KeyDecoder, BeginningsOfKeysWaitAndAreDecidedWhenTheWaitIsOver) {
     const DecodedKey d = DecodeKey(row.bytes, false);
     EXPECT_EQ(d.verdict, row.after_wait) << row.what << ": " << Shown(row.bytes);
     EXPECT_EQ(d.length, row.length_after_wait) << row.what << ": " << Shown(row.bytes);
-    EXPECT_EQ(d.word, row.word_after_wait) << row.what << ": " << Shown(row.bytes) << " gave "
-                                           << KeyName(d.word) << ", expected "
-                                           << KeyName(row.word_after_wait);
+    EXPECT_EQ(d.word, row.word_after_wait)
+        << row.what << ": " << Shown(row.bytes) << " gave " << KeyName(d.word) << ", expected "
+        << KeyName(row.word_after_wait);
   }
 }
 
@@ -386,17 +395,16 @@ TEST(KeyDecoder, AKeyFollowedByOthersTakesOnlyItsOwnBytes) {
   };
   constexpr Row kRows[] = {
       {"\x1b[A\x1b[B", 3, 0x4800},  // two arrows in one read
-      {"ab", 1, 0x1E61},
-      {"\xc3\xb1x", 2, 0x00A4},
-      {"\x1b\x1bx", 2, 0x011B},     // ESC ESC, then an x of its own
+      {"ab", 1, 0x1E61},           {"\xc3\xb1x", 2, 0x00A4},
+      {"\x1b\x1bx", 2, 0x011B},  // ESC ESC, then an x of its own
       {"\x1b[19;3~\r", 7, 0x6F00},
   };
   for (const Row& row : kRows) {
     const DecodedKey d = DecodeKey(row.bytes, true);
     EXPECT_EQ(d.verdict, Verdict::kKey) << Shown(row.bytes);
     EXPECT_EQ(d.length, row.length) << Shown(row.bytes);
-    EXPECT_EQ(d.word, row.word) << Shown(row.bytes) << " gave " << KeyName(d.word)
-                                << ", expected " << KeyName(row.word);
+    EXPECT_EQ(d.word, row.word) << Shown(row.bytes) << " gave " << KeyName(d.word) << ", expected "
+                                << KeyName(row.word);
   }
 }
 
@@ -410,7 +418,8 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedInsteadOfAwaited) {
 // The modifier digits of "ESC O" run on as long as the parameters of "ESC [" do: they are
 // dropped, not awaited, once no key could be that long.
 TEST(KeyDecoder, AnEndlessModifierAfterEscOIsDroppedInsteadOfAwaited) {
-  const std::string floods[] = {"\x1bO" + std::string(100, '3'), "\x1b\x1bO" + std::string(100, '3')};
+  const std::string floods[] = {"\x1bO" + std::string(100, '3'),
+                                "\x1b\x1bO" + std::string(100, '3')};
   for (const std::string& flood : floods) {
     const DecodedKey d = DecodeKey(flood, true);
     EXPECT_EQ(d.verdict, Verdict::kReject) << Shown(flood.substr(0, 4));
@@ -425,10 +434,27 @@ namespace {
 // Whatever bytes come, the decoder either waits for more (only while more may come) or takes
 // at least one byte and no more than it was given: the keyboard thread can never stall on them.
 TEST(KeyDecoder, AnyBytesAreDecidedAndConsumed) {
-  constexpr char kAlphabet[] = {0x1B, '[', 'O', '1', '2', ';', '~', 'A', 'P', '$', '\\', '?', 'c',
-                                static_cast<char>(0xC3), static_cast<char>(0xB1),
-                                static_cast<char>(0xE2), static_cast<char>(0x80),
-                                static_cast<char>(0xFF), 0x00, 'a', '\r'};
+  constexpr char kAlphabet[] = {0x1B,
+                                '[',
+                                'O',
+                                '1',
+                                '2',
+                                ';',
+                                '~',
+                                'A',
+                                'P',
+                                '$',
+                                '\\',
+                                '?',
+                                'c',
+                                static_cast<char>(0xC3),
+                                static_cast<char>(0xB1),
+                                static_cast<char>(0xE2),
+                                static_cast<char>(0x80),
+                                static_cast<char>(0xFF),
+                                0x00,
+                                'a',
+                                '\r'};
   constexpr size_t n = sizeof kAlphabet;
   std::string bytes;
   for (size_t length = 1; length <= 4; ++length) {

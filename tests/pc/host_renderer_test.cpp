@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "pc/cp850.h"
@@ -133,13 +133,20 @@ struct TerminalModel {
         i = ApplyExtendedColour(params, i, p == 38 ? sgr.foreground : sgr.background);
         continue;
       }
-      if (p == 0) sgr = Sgr{};
-      else if (p == 1) sgr.bold = true;
-      else if (p == 4) sgr.underline = true;
-      else if (p == 7) sgr.reverse = true;
-      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) sgr.foreground = p;
-      else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) sgr.background = p;
-      else ADD_FAILURE() << "unexpected SGR " << p << " (the renderer blinks cells itself)";
+      if (p == 0)
+        sgr = Sgr{};
+      else if (p == 1)
+        sgr.bold = true;
+      else if (p == 4)
+        sgr.underline = true;
+      else if (p == 7)
+        sgr.reverse = true;
+      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97))
+        sgr.foreground = p;
+      else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107))
+        sgr.background = p;
+      else
+        ADD_FAILURE() << "unexpected SGR " << p << " (the renderer blinks cells itself)";
     }
   }
 
@@ -225,7 +232,8 @@ TEST(Renderer, ShowsEveryCp850ByteAsItsGlyphAndTheGlyphLeadsBackToTheByte) {
       continue;
     }
     const auto back = pc::cp850::FromUnicode(glyph);
-    ASSERT_TRUE(back.has_value()) << "byte " << b << " gave U+" << std::hex << static_cast<uint32_t>(glyph);
+    ASSERT_TRUE(back.has_value()) << "byte " << b << " gave U+" << std::hex
+                                  << static_cast<uint32_t>(glyph);
     // The control bytes 0x14 and 0x15 show the pilcrow and the section sign, which the upper
     // half has too (0xF4, 0xF5): those glyphs lead back to the upper-half byte.
     const bool shared_glyph = b == 0x14 || b == 0x15;
@@ -251,12 +259,12 @@ TEST(Renderer, SixteenColoursFollowThePcPaletteWithRedAndBlueSwapped) {
     int background;
   };
   constexpr Row kRows[] = {
-      {0x1E, true, 93, 44},    // yellow on blue: the main screen
-      {0x4E, true, 93, 41},    // yellow on red: message boxes
-      {0x4F, true, 97, 41},    // white on red
-      {0x1A, true, 92, 44},    // bright green on blue
+      {0x1E, true, 93, 44},  // yellow on blue: the main screen
+      {0x4E, true, 93, 41},  // yellow on red: message boxes
+      {0x4F, true, 97, 41},  // white on red
+      {0x1A, true, 92, 44},  // bright green on blue
       {0x07, true, 37, 40},
-      {0x00, true, 30, 40},    // black on black stays black, not the default colours
+      {0x00, true, 30, 40},  // black on black stays black, not the default colours
       {0x70, true, 30, 47},
       {0x6C, true, 91, 43},    // light red on brown
       {0x35, true, 35, 46},    // magenta on cyan
@@ -331,7 +339,8 @@ TEST(Renderer, ColoursAreSentOnlyWhereTheyChange) {
     Display display;
     display.features.colours = depth;
     const std::string full = display.Show(screen);
-    EXPECT_EQ(std::count(full.begin(), full.end(), 'm'), 2) << what << ": the surround's, the cells'";
+    EXPECT_EQ(std::count(full.begin(), full.end(), 'm'), 2)
+        << what << ": the surround's, the cells'";
     SetCell(screen, 10, 5, 'a', 0x1F);  // white on the same blue
     SetCell(screen, 11, 5, 'b', 0x1F);
     SetCell(screen, 12, 5, 'c', 0x4F);  // then a red background
@@ -363,14 +372,10 @@ TEST(Renderer, MonochromeAttributesLookAsOnAMonochromeAdapter) {
     bool visible;
   };
   constexpr Row kRows[] = {
-      {0x07, false, false, false, false, true},
-      {0x0F, true, false, false, false, true},
-      {0x01, false, true, false, false, true},
-      {0x09, true, true, false, false, true},
-      {0x70, false, false, false, true, true},
-      {0x87, false, false, true, false, true},
-      {0xF0, false, false, true, true, true},
-      {0x00, false, false, false, false, false},
+      {0x07, false, false, false, false, true},  {0x0F, true, false, false, false, true},
+      {0x01, false, true, false, false, true},   {0x09, true, true, false, false, true},
+      {0x70, false, false, false, true, true},   {0x87, false, false, true, false, true},
+      {0xF0, false, false, true, true, true},    {0x00, false, false, false, false, false},
       {0x88, false, false, false, false, false},
   };
   for (const Row& row : kRows) {
@@ -559,8 +564,8 @@ TEST(Renderer, TheHardwareCursorIsShownWithItsShapeOrHidden) {
     int form;  // DECSCUSR: 1 blinking block, 3 blinking underline
   };
   constexpr Row kRows[] = {
-      {0x0607, 5, 3, true, 3},   {0x0608, 0, 0, true, 3},   {0x0007, 79, 24, true, 1},
-      {0x0107, 10, 10, true, 1}, {0x2000, 5, 3, false, 0},  {0x2607, 5, 3, false, 0},
+      {0x0607, 5, 3, true, 3},   {0x0608, 0, 0, true, 3},  {0x0007, 79, 24, true, 1},
+      {0x0107, 10, 10, true, 1}, {0x2000, 5, 3, false, 0}, {0x2607, 5, 3, false, 0},
       {0x0607, 80, 3, false, 0},
   };
   for (const Row& row : kRows) {
@@ -655,7 +660,8 @@ struct RunOnATerminal {
 TEST(RendererCursorStyle, TheStyleTheTerminalToldIsGivenBackAtTheEnd) {
   RunOnATerminal run;
   run.Frame(0x0607);
-  EXPECT_EQ(run.sent.find(" q"), std::string::npos) << "no shape before the terminal has told its own";
+  EXPECT_EQ(run.sent.find(" q"), std::string::npos)
+      << "no shape before the terminal has told its own";
   run.Answer("\x1bP1$r2 q\x1b\\");  // steady block
   run.Answer("\x1b[?62;22c");
   run.Frame(0x0607);

@@ -13,14 +13,22 @@ TEST(HostSettings, TheAdapterIsMonochromeWhereTheTerminalShowsNoColour) {
     bool monochrome;
   };
   constexpr Row kRows[] = {
-      {"xterm-256color", nullptr, false}, {"screen", nullptr, false},
-      {"tmux-256color", nullptr, false},  {"linux", nullptr, false},
-      {"xterm", "1", true},               {"xterm", "", false},  // NO_COLOR empty: not set
-      {nullptr, nullptr, true},           {"", nullptr, true},
-      {"dumb", nullptr, true},            {"vt100", nullptr, true},
-      {"vt102", nullptr, true},           {"vt220", nullptr, true},
-      {"xterm-mono", nullptr, true},      {"linux-m", nullptr, true},
-      {"vt320", nullptr, false},          {"mono", nullptr, false},
+      {"xterm-256color", nullptr, false},
+      {"screen", nullptr, false},
+      {"tmux-256color", nullptr, false},
+      {"linux", nullptr, false},
+      {"xterm", "1", true},
+      {"xterm", "", false},  // NO_COLOR empty: not set
+      {nullptr, nullptr, true},
+      {"", nullptr, true},
+      {"dumb", nullptr, true},
+      {"vt100", nullptr, true},
+      {"vt102", nullptr, true},
+      {"vt220", nullptr, true},
+      {"xterm-mono", nullptr, true},
+      {"linux-m", nullptr, true},
+      {"vt320", nullptr, false},
+      {"mono", nullptr, false},
   };
   for (const Row& row : kRows) {
     EXPECT_EQ(SettingsFrom(row.term, row.no_color, nullptr).monochrome, row.monochrome)
@@ -35,9 +43,8 @@ TEST(HostSettings, EscdelayGivesTheWaitAfterALoneEscape) {
     long milliseconds;
   };
   constexpr Row kRows[] = {
-      {nullptr, 25}, {"", 25},      {"100", 100},   {"0", 0},      {"10000", 10000},
-      {"10001", 25}, {"-5", 25},    {"12ms", 25},   {" 50", 25},
-      {"99999999999999999999", 25},
+      {nullptr, 25}, {"", 25},   {"100", 100}, {"0", 0},    {"10000", 10000},
+      {"10001", 25}, {"-5", 25}, {"12ms", 25}, {" 50", 25}, {"99999999999999999999", 25},
   };
   for (const Row& row : kRows) {
     EXPECT_EQ(SettingsFrom("xterm", nullptr, row.escdelay).escape_delay.count(), row.milliseconds)
@@ -90,8 +97,7 @@ TEST(HostSettings, ColourDepthFromColortermAndTerm) {
       {"rxvt-unicode", "TrueColor", ColourDepth::kSixteen},
   };
   for (const Row& row : kRows) {
-    EXPECT_EQ(SettingsFrom(row.term, nullptr, nullptr, row.colorterm).features.colours,
-              row.colours)
+    EXPECT_EQ(SettingsFrom(row.term, nullptr, nullptr, row.colorterm).features.colours, row.colours)
         << "TERM=" << row.term << " COLORTERM=" << (row.colorterm ? row.colorterm : "(unset)");
   }
 }

@@ -14,8 +14,8 @@ TEST_F(PcMemoryTest, OnlyRamAndTheVideoWindowsHoldWhatIsWritten) {
     bool holds;
   };
   const Case cases[] = {
-      {{0x0000, 0x0000}, true},  {{0x9FFF, 0x000F}, true},   // the last byte of 640 KB
-      {{0xA000, 0x0000}, false}, {{0xB000, 0x0FFF}, true},   // the monochrome window's end
+      {{0x0000, 0x0000}, true},  {{0x9FFF, 0x000F}, true},  // the last byte of 640 KB
+      {{0xA000, 0x0000}, false}, {{0xB000, 0x0FFF}, true},  // the monochrome window's end
       {{0xB000, 0x1000}, false}, {{0xB800, 0x0000}, true},
       {{0xB800, 0x7FFF}, true},  {{0xB800, 0x8000}, false},  // past the eighth colour page
       {{0xFFFF, 0xFFFF}, false},

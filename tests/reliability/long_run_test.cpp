@@ -54,7 +54,6 @@ PackedColumn ColumnNumber(uint32_t i) {
   return column;
 }
 
-
 using PrizeTexts = std::array<std::string, scrutiny::kPrizeCategories>;
 
 PrizeTexts PrizesOnScreen() {

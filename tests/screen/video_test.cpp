@@ -28,7 +28,10 @@ TEST_F(VideoTest, CellAddressesFollowThePageStride) {
     uint8_t column, row, page;
     uint16_t offset;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {79, 24, 0, 3998}, {0, 0, 1, 4096}, {1, 1, 0, 162},
+  const Case cases[] = {{0, 0, 0, 0},
+                        {79, 24, 0, 3998},
+                        {0, 0, 1, 4096},
+                        {1, 1, 0, 162},
                         {80, 0, 0, 160}};  // a column beyond 79 lands in the next row
   for (const Case& c : cases) {
     const pc::FarPtr p = CellAddress(c.column, c.row, c.page);

@@ -57,7 +57,8 @@ TEST(ColumnFileTest, TheFirstInvalidColumnIsNamedAndChecksumsWeighTheFilePositio
   const uint32_t sum = ScanColumnsPortable(sound).column_sum;
   EXPECT_EQ(sum, 10u);
   EXPECT_EQ(TestColumnFile(sound, 4, 1, FileChecksum(sum, 4)).fault, CombinationFault::kNone);
-  EXPECT_EQ(TestColumnFile(sound, 3, 1, FileChecksum(sum, 4)).fault, CombinationFault::kFileChecksum);
+  EXPECT_EQ(TestColumnFile(sound, 3, 1, FileChecksum(sum, 4)).fault,
+            CombinationFault::kFileChecksum);
   EXPECT_EQ(TestColumnFile(sound, 3, 0, 12345).fault, CombinationFault::kNone);  // type 0 has none
 }
 
@@ -77,7 +78,8 @@ TEST(ParHeaderTest, TheTypeIsJudgedFirstAndTheChecksumLast) {
       {"only the checksum wrong", 1, 8, 1, false, CombinationFault::kParChecksum},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> par = comb1x2::EncodePar(c.n, c.last, 0, c.type, std::vector<uint32_t>(1, 0));
+    std::vector<uint8_t> par =
+        comb1x2::EncodePar(c.n, c.last, 0, c.type, std::vector<uint32_t>(1, 0));
     if (!c.seal && c.type == 1) comb1x2::PutDword(par, 8, 0xDEADBEEF);
     EXPECT_EQ(TestParHeader(par, static_cast<uint32_t>(par.size())).fault, c.fault) << c.name;
   }

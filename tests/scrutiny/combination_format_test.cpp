@@ -12,8 +12,8 @@ TEST(ParFormatType, IsZeroForASixByteFileAndTheTypeWordOtherwise) {
     size_t size;
     std::optional<uint16_t> type;
   };
-  const Case cases[] = {{0, std::nullopt}, {5, std::nullopt}, {6, 0}, {7, std::nullopt},
-                        {8, 0x0201}, {14, 0x0201}};
+  const Case cases[] = {{0, std::nullopt}, {5, std::nullopt}, {6, 0},
+                        {7, std::nullopt}, {8, 0x0201},       {14, 0x0201}};
   for (const Case& c : cases) {
     std::vector<uint8_t> par(c.size, 0);
     if (c.size >= 8) par[6] = 0x01, par[7] = 0x02;
@@ -56,8 +56,8 @@ TEST(ParChecksum, CountsZeroWordsAsTheSubstituteAndTheFieldAsZero) {
 TEST(ParChecksum, CoversTheLow16BitsOfTheSizeAndNothingBeyondTheLoadedBytes) {
   const std::vector<uint8_t> par(20, 0x01);  // every word 0x0101
   const uint32_t field = 2 * 0x5A5A;
-  EXPECT_EQ(ParChecksum(par, 65536 + 8), 4u * 0x0101);         // 8 mod 65,536: four words
-  EXPECT_EQ(ParChecksum(par, 65535), 8u * 0x0101 + field);     // clamped to the ten words held
+  EXPECT_EQ(ParChecksum(par, 65536 + 8), 4u * 0x0101);      // 8 mod 65,536: four words
+  EXPECT_EQ(ParChecksum(par, 65535), 8u * 0x0101 + field);  // clamped to the ten words held
   EXPECT_EQ(ParChecksum(par, 0), 0u);
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 using namespace file_services_test;
 using comb1x2::CombinationFiles;
-using scrutiny::CombinationFault;
 using screen::PackedColumn;
+using scrutiny::CombinationFault;
 
 const char* kSizeError = " ERROR en el tamaño de algún fichero de columnas";
 const char* kNotValid = "          Combinación de Columnas no válida ";
@@ -55,7 +55,8 @@ TEST_F(CombinationWalk, ColumnFilesAreNamedWithThreeDigits) {
     comb1x2::CombinationFiles files;
     files.par = comb1x2::EncodePar(static_cast<uint16_t>(k + 1), 8, 0, 0, {});
     Write(files);
-    testing_support::WriteBytes(folder_ / comb1x2::ColumnFileName(k), std::vector<uint8_t>(8, 0x24));
+    testing_support::WriteBytes(folder_ / comb1x2::ColumnFileName(k),
+                                std::vector<uint8_t>(8, 0x24));
     scrutiny::ColumnFileCursor cursor;
     ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
     cursor.next_file = k;  // straight to the last file
@@ -72,8 +73,9 @@ TEST_F(CombinationWalk, ColumnFilesAreNamedWithThreeDigits) {
 }
 
 TEST_F(CombinationWalk, ASixBytePaRIsType0AndTheOnlyFileIsTheLast) {
-  comb1x2::CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(10, 1), 0);
-  files.par.resize(6);  // n, L, E and no type word
+  comb1x2::CombinationFiles files =
+      comb1x2::EncodeCombination(testing_support::SampleColumns(10, 1), 0);
+  files.par.resize(6);                          // n, L, E and no type word
   files.column_files[0].resize(40 + 28, 0x15);  // seven ignored columns behind the ten
   Write(files);
   scrutiny::ColumnFileCursor cursor;
@@ -84,8 +86,9 @@ TEST_F(CombinationWalk, ASixBytePaRIsType0AndTheOnlyFileIsTheLast) {
   ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(view.columns.size() / 4, 10u);
   EXPECT_EQ(view.expected_checksum, 0u);
-  EXPECT_EQ(std::vector<uint8_t>(view.columns.begin(), view.columns.end()),
-            std::vector<uint8_t>(files.column_files[0].begin(), files.column_files[0].begin() + 40));
+  EXPECT_EQ(
+      std::vector<uint8_t>(view.columns.begin(), view.columns.end()),
+      std::vector<uint8_t>(files.column_files[0].begin(), files.column_files[0].begin() + 40));
   EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
   ExpectNothingHeld();
@@ -98,7 +101,8 @@ TEST_F(CombinationWalk, TheLastFileMayHoldUpToSevenIgnoredColumns) {
   };
   for (const Case& c : {Case{0, true}, Case{28, true}, Case{32, false}}) {
     SCOPED_TRACE(c.extra_bytes);
-    CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 2), 1);
+    CombinationFiles files =
+        comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 2), 1);
     files.column_files[1].resize(400 + c.extra_bytes, 0x15);
     Write(files);
     scrutiny::ColumnFileCursor cursor;
@@ -119,7 +123,8 @@ TEST_F(CombinationWalk, TheLastFileMayHoldUpToSevenIgnoredColumns) {
 }
 
 TEST_F(CombinationWalk, AFileBeforeTheLastOfTheWrongSizeIsRefusedBeforeItIsRead) {
-  CombinationFiles files = comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 3), 1);
+  CombinationFiles files =
+      comb1x2::EncodeCombination(testing_support::SampleColumns(16320 + 100, 3), 1);
   files.column_files[0].resize(65284, 0x15);
   Write(files);
   scrutiny::ColumnFileCursor cursor;
@@ -151,7 +156,8 @@ TEST_F(CombinationWalk, ALastFileLargerThanTheBufferIsNeverReadIntoIt) {
 }
 
 TEST_F(CombinationWalk, AMegabytePaRIsLoadedInPartAndRefusedByItsHeader) {
-  testing_support::WriteBytes(folder_ / "COMB_1X2.PAR", std::vector<uint8_t>(1 << 20, 1));  // L = 257
+  testing_support::WriteBytes(folder_ / "COMB_1X2.PAR",
+                              std::vector<uint8_t>(1 << 20, 1));  // L = 257
   EXPECT_FALSE(scrutiny::TestCombination(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
@@ -191,13 +197,15 @@ TEST_F(CombinationWalk, ACallerThatStopsEarlyReleasesTheCursor) {
 
 // ---- The test: one row per rule ----
 
-class CombinationTestRule : public CombinationWalk,
-                            public ::testing::WithParamInterface<testing_support::CombinationDefect> {};
+class CombinationTestRule
+    : public CombinationWalk,
+      public ::testing::WithParamInterface<testing_support::CombinationDefect> {};
 
 TEST_P(CombinationTestRule, PassesOrFailsForItsRule) {
   const auto& defect = GetParam();
   Write(testing_support::DefectiveCombination(defect));
-  if (defect.fault == CombinationFault::kColumnFileSize) ExpectDialog({kSizeError, kNotValid}, kAnyKey);
+  if (defect.fault == CombinationFault::kColumnFileSize)
+    ExpectDialog({kSizeError, kNotValid}, kAnyKey);
   const bool passed = scrutiny::TestCombination(base_);
   EXPECT_EQ(passed, defect.fault == CombinationFault::kNone);
   EXPECT_EQ(dos::ResultStatus, passed ? dos::kStatusSuccess : dos::kStatusFailure);
@@ -205,7 +213,8 @@ TEST_P(CombinationTestRule, PassesOrFailsForItsRule) {
   ExpectNothingHeld();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRule, CombinationTestRule, ::testing::ValuesIn(testing_support::CombinationDefects()),
+INSTANTIATE_TEST_SUITE_P(EveryRule, CombinationTestRule,
+                         ::testing::ValuesIn(testing_support::CombinationDefects()),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CombinationWalk, AMissingParIsAPathErrorWithoutAnyPrompt) {
@@ -266,8 +275,8 @@ class CountHitsTest : public CombinationWalk {
 
   // The count as a scrutiny runs it, with the table loaded at start.
   bool Count(const char* winning) {
-    return scrutiny::CountHits(base_, scrutiny::LoadedMismatchTable(), screen::ParseColumnText(winning).column,
-                               tally_, {});
+    return scrutiny::CountHits(base_, scrutiny::LoadedMismatchTable(),
+                               screen::ParseColumnText(winning).column, tally_, {});
   }
 
   scrutiny::HitTally tally_;

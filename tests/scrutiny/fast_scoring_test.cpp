@@ -39,13 +39,16 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
     PackedColumn c = RandomValid(random);
     switch (random() % 16) {
       case 0: c = winning; break;
-      case 1: c = screen::WithSign(winning, 14, static_cast<screen::SignCode>((screen::SignOfMatch(winning, 14) + 1) % 3)); break;
+      case 1:
+        c = screen::WithSign(
+            winning, 14, static_cast<screen::SignCode>((screen::SignOfMatch(winning, 14) + 1) % 3));
+        break;
       case 2: c = winning | screen::kExclusionMark; break;
       case 3: c |= 0x40000000u; break;
       case 4: c = winning | 0x80000000u; break;
       case 5: c = screen::WithSign(c, static_cast<int>(random() % 15), screen::kSignInvalid); break;
       case 6: c = 0; break;
-      case 7: c = static_cast<PackedColumn>(random()); break;  // anything at all
+      case 7: c = static_cast<PackedColumn>(random()); break;      // anything at all
       case 8: c = winning ^ (1u << (2 * (random() % 14))); break;  // one error
       default: break;
     }
@@ -56,7 +59,8 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
 
 // Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 blocks (240) and the
 // counter spills.
-constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 120, 121, 239, 240, 241,
+constexpr size_t kLengths[] = {0,    1,    7,    8,    9,    31,    32,    33,
+                               63,   64,   65,   120,  121,  239,   240,   241,
                                2040, 2047, 2048, 4080, 4081, 16320, 16327, 40000};
 
 TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
@@ -72,7 +76,8 @@ TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
         HitTally tally;
         ScoreByBitsOn(path, winning, bytes, tally);
         EXPECT_EQ(tally.prizes, by_table.prizes) << PathName(path) << ", " << length << " columns";
-        EXPECT_EQ(tally.columns_counted, by_table.columns_counted) << PathName(path) << ", " << length;
+        EXPECT_EQ(tally.columns_counted, by_table.columns_counted)
+            << PathName(path) << ", " << length;
       }
     }
   }
@@ -87,7 +92,8 @@ TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
     for (uint32_t most_errors : {0u, 2u, 4u}) {
       std::vector<uint32_t> expected;
       for (uint32_t i = 0; i < columns.size(); ++i)
-        if (!screen::IsExcluded(columns[i]) && ErrorsByBits(columns[i], WinningForCount(winning)) <= most_errors)
+        if (!screen::IsExcluded(columns[i]) &&
+            ErrorsByBits(columns[i], WinningForCount(winning)) <= most_errors)
           expected.push_back(i);
       HitTally plain;
       ScoreByBitsPortable(winning, bytes, plain);
@@ -96,7 +102,8 @@ TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
         std::vector<uint32_t> noted;
         HitTally tally;
         ScoreByBitsNotingNear(winning, bytes, tally, {most_errors, &noted});
-        EXPECT_EQ(noted, expected) << length << " columns, " << most_errors << ", " << PathName(path);
+        EXPECT_EQ(noted, expected)
+            << length << " columns, " << most_errors << ", " << PathName(path);
         EXPECT_EQ(tally.prizes, plain.prizes) << length << ", " << PathName(path);
       }
       ResetFastPath();
@@ -132,15 +139,18 @@ TEST(ColumnScan, EveryPathAgreesWithAPlainReading) {
       c = RandomValid(random);
       if (random() % 9 == 0) c = 0;
       if (random() % 13 == 0) c |= screen::kExclusionMark | 0x3;  // code 3 under the mark
-      if (random() % 7 == 0) c |= 0x80000000u;                     // one mark bit: a normal column
+      if (random() % 7 == 0) c |= 0x80000000u;                    // one mark bit: a normal column
     }
     // Once clean, then with code 3 planted at the end, near the start, and in the last vector of
     // a four-vector step.
     for (int plant = 0; plant < 4; ++plant) {
       std::vector<PackedColumn> planted = columns;
       if (plant > 0 && length > 0) {
-        const size_t at = plant == 1 ? length - 1 : plant == 2 ? length / 3 : std::min<size_t>(length - 1, 63);
-        planted[at] = screen::WithSign(planted[at] & ~screen::kExclusionMark, 14, screen::kSignInvalid);
+        const size_t at = plant == 1   ? length - 1
+                          : plant == 2 ? length / 3
+                                       : std::min<size_t>(length - 1, 63);
+        planted[at] =
+            screen::WithSign(planted[at] & ~screen::kExclusionMark, 14, screen::kSignInvalid);
       }
       ColumnScan plain;
       for (size_t i = 0; i < planted.size(); ++i) {

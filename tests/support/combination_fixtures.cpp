@@ -10,8 +10,8 @@
 namespace testing_support {
 
 using comb1x2::CombinationFiles;
-using scrutiny::CombinationFault;
 using screen::PackedColumn;
+using scrutiny::CombinationFault;
 
 std::vector<PackedColumn> SampleColumns(size_t count, uint32_t seed) {
   std::mt19937 random(seed);
@@ -37,8 +37,9 @@ void Reseal(CombinationFiles& files) {
                                            std::min<size_t>(counted, files.column_files[k].size()));
     const uint32_t offset = header.checksum_table_offset + 4 * k;
     if (offset + 4 <= files.par.size())
-      comb1x2::PutDword(files.par, offset,
-                        scrutiny::FileChecksum(scrutiny::ScanColumnsPortable(columns).column_sum, k));
+      comb1x2::PutDword(
+          files.par, offset,
+          scrutiny::FileChecksum(scrutiny::ScanColumnsPortable(columns).column_sum, k));
   }
   comb1x2::SealParChecksum(files.par);
 }
@@ -68,9 +69,9 @@ std::function<void(std::vector<PackedColumn>&)> AllOnes(size_t first, size_t cou
 
 std::function<void(std::vector<PackedColumn>&)> Code3(size_t column, int match, bool excluded) {
   return [=](std::vector<PackedColumn>& columns) {
-    columns[column] = screen::WithSign(columns[column] & ~screen::kExclusionMark, match,
-                                       screen::kSignInvalid) |
-                      (excluded ? screen::kExclusionMark : 0);
+    columns[column] =
+        screen::WithSign(columns[column] & ~screen::kExclusionMark, match, screen::kSignInvalid) |
+        (excluded ? screen::kExclusionMark : 0);
   };
 }
 
@@ -118,59 +119,94 @@ std::vector<CombinationDefect> CombinationDefects() {
       {"LastFileBytesNotMultipleOfFour", {}, SetParWord(2, 6), CombinationFault::kLastFileBytes},
       {"LastFileBytesOverFullFile", {}, SetParWord(2, 65284), CombinationFault::kLastFileBytes},
       {"FormatTypeTwo", {}, SetParWord(6, 2), CombinationFault::kFormatType},
-      {"ParChecksumOffByOne", {},
+      {"ParChecksumOffByOne",
+       {},
        [](CombinationFiles& f) { comb1x2::PutDword(f.par, 8, scrutiny::DwordAt(f.par, 8) + 1); },
        CombinationFault::kParChecksum},
-      {"FileChecksumsSwapped", {},
+      {"FileChecksumsSwapped",
+       {},
        [](CombinationFiles& f) {
          const uint32_t first = scrutiny::DwordAt(f.par, 14), second = scrutiny::DwordAt(f.par, 18);
          comb1x2::PutDword(f.par, 14, second);
          comb1x2::PutDword(f.par, 18, first);
          comb1x2::SealParChecksum(f.par);
        },
-       CombinationFault::kFileChecksum, 0},
-      {"ParUnderSixBytes", {}, [](CombinationFiles& f) { f.par.resize(5); }, CombinationFault::kParTooShort},
-      {"ParOfSevenBytes", {}, [](CombinationFiles& f) { f.par.resize(7); }, CombinationFault::kParTooShort},
-      {"Type1ParUnderFourteenBytes", {}, [](CombinationFiles& f) { f.par.resize(13); },
+       CombinationFault::kFileChecksum,
+       0},
+      {"ParUnderSixBytes",
+       {},
+       [](CombinationFiles& f) { f.par.resize(5); },
        CombinationFault::kParTooShort},
-      {"ChecksumTableOutsideThePar", {}, SetParWord(12, 0xFFF0), CombinationFault::kChecksumTableOutside},
-      {"ChecksumTableOneByteShort", {},
+      {"ParOfSevenBytes",
+       {},
+       [](CombinationFiles& f) { f.par.resize(7); },
+       CombinationFault::kParTooShort},
+      {"Type1ParUnderFourteenBytes",
+       {},
+       [](CombinationFiles& f) { f.par.resize(13); },
+       CombinationFault::kParTooShort},
+      {"ChecksumTableOutsideThePar",
+       {},
+       SetParWord(12, 0xFFF0),
+       CombinationFault::kChecksumTableOutside},
+      {"ChecksumTableOneByteShort",
+       {},
        [](CombinationFiles& f) {
          f.par.pop_back();
          comb1x2::SealParChecksum(f.par);
        },
        CombinationFault::kChecksumTableOutside},
       {"ParLongerThanOneReadChunk", {}, LengthenPar(kLongPar), none},
-      {"ParByteChangedPast65520", {},
+      {"ParByteChangedPast65520",
+       {},
        [](CombinationFiles& f) {
          LengthenPar(kLongPar)(f);
          f.par[65525] ^= 0x01;
        },
        CombinationFault::kParChecksum},
       {"ChecksumTableEndingPast65520", {}, MoveTableToTheEnd, none},
-      {"ChecksumEntryChangedPast65520", {},
+      {"ChecksumEntryChangedPast65520",
+       {},
        [](CombinationFiles& f) {
          MoveTableToTheEnd(f);
          f.par[kTableAtTheEnd + 4 * 2] ^= 0x01;  // entry 2, from byte 65,520 on
          comb1x2::SealParChecksum(f.par);
        },
-       CombinationFault::kFileChecksum, 2},
-      {"FileBeforeLastOf65284Bytes", {}, ResizeFile(1, 65284), CombinationFault::kColumnFileSize, 1},
+       CombinationFault::kFileChecksum,
+       2},
+      {"FileBeforeLastOf65284Bytes",
+       {},
+       ResizeFile(1, 65284),
+       CombinationFault::kColumnFileSize,
+       1},
       {"FileBeforeLastShort", {}, ResizeFile(0, 65276), CombinationFault::kColumnFileSize, 0},
       {"LastFileWithSevenIgnoredColumns", {}, ResizeFile(2, kSampleLastBytes + 28), none},
-      {"LastFileEightColumnsLong", {}, ResizeFile(2, kSampleLastBytes + 32), CombinationFault::kLastColumnFileSize, 2},
-      {"LastFileShorterThanL", {}, ResizeFile(2, kSampleLastBytes - 4), CombinationFault::kLastColumnFileSize, 2},
+      {"LastFileEightColumnsLong",
+       {},
+       ResizeFile(2, kSampleLastBytes + 32),
+       CombinationFault::kLastColumnFileSize,
+       2},
+      {"LastFileShorterThanL",
+       {},
+       ResizeFile(2, kSampleLastBytes - 4),
+       CombinationFault::kLastColumnFileSize,
+       2},
       {"Code3InMatch1", Code3(kFull + 5, 0, false), {}, CombinationFault::kInvalidSign, 1},
       {"Code3InMatch15", Code3(2 * kFull + 999, 14, false), {}, CombinationFault::kInvalidSign, 2},
       {"ExcludedColumnWithCode3", Code3(kFull + 5, 7, true), {}, none},
       {"FiftyAllOnesInOneFile", AllOnes(kFull + 100, 50), {}, none},
-      {"FiftyOneAllOnesInOneFile", AllOnes(kFull + 100, 51), {}, CombinationFault::kTooManyAllOnes, 1},
+      {"FiftyOneAllOnesInOneFile",
+       AllOnes(kFull + 100, 51),
+       {},
+       CombinationFault::kTooManyAllOnes,
+       1},
       {"FiftyAllOnesInEachOfTwoFiles",
        [](std::vector<PackedColumn>& c) {
          AllOnes(kFull - 50, 50)(c);
          AllOnes(kFull, 50)(c);
        },
-       {}, none},
+       {},
+       none},
       {"ExactlyEExcluded", {}, ExcludedField(0), none},
       {"EPlusSevenExcluded", {}, ExcludedField(-7), none},
       {"EMinusOneExcluded", {}, ExcludedField(1), CombinationFault::kExcludedCount},
@@ -189,7 +225,8 @@ CombinationFiles DefectiveCombination(const CombinationDefect& defect) {
 
 void WriteBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {

@@ -28,8 +28,8 @@ struct CombinationDefect {
   std::string name;
   std::function<void(std::vector<screen::PackedColumn>&)> edit_columns;  // before encoding
   std::function<void(comb1x2::CombinationFiles&)> edit_files;            // after encoding
-  scrutiny::CombinationFault fault;  // kNone: the edge passes
-  uint32_t file = 0;                 // the file at fault, where one is
+  scrutiny::CombinationFault fault;                                      // kNone: the edge passes
+  uint32_t file = 0;  // the file at fault, where one is
 };
 std::vector<CombinationDefect> CombinationDefects();
 // Test output names a defect by its name.

@@ -32,9 +32,7 @@ class FreshProgram : public ::testing::Test {
     pc_.PowerOn(config);
   }
   // Runs a program entry until it terminates (the exit code) or the script stops it.
-  std::optional<uint8_t> Run(const std::function<void()>& program) {
-    return pc::sim::Run(program);
-  }
+  std::optional<uint8_t> Run(const std::function<void()>& program) { return pc::sim::Run(program); }
 
   pc::sim::SimulatedPc pc_;
 };

@@ -55,8 +55,8 @@ void ProgramScenario::WriteMatchday(const app::MatchdayRecord& record) {
 std::optional<app::MatchdayRecord> ProgramScenario::ReadSavedMatchday() const {
   const std::vector<uint8_t> bytes = ReadBytes(FileInFolder("JORNADA.1X2"));
   if (bytes.size() != app::kMatchdayRecordBytes) return std::nullopt;
-  return app::DecodeMatchday(std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(),
-                                                                                 bytes.size()));
+  return app::DecodeMatchday(
+      std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
 }
 
 std::optional<uint8_t> ProgramScenario::RunProgram() { return Run(app::Start); }
@@ -94,12 +94,12 @@ app::MatchdayRecord SampleMatchday() {
   app::MatchdayRecord record;
   record.matchday = 23;
   record.season = 1995;
-  const char* clubs[] = {"Villarrubia", "Penascal", "Montealegre", "Sotoverde", "Riofrio",
-                         "Lomas Altas", "Ojen", "Valdemar", "Torrealba", "Penarroya",
-                         "Branuelas", "Navalcruz", "Arenales", "Campoalto", "Fuenteclara",
-                         "Robledal", "Almenar", "Tierra Baja", "Cieza", "Pinarejo",
-                         "Solana", "Castrillo", "Barral", "Vegamar", "Umbria",
-                         "Monteluz", "Ribalta", "Aldeanueva", "Orbaneja", "Puertollano"};
+  const char* clubs[] = {"Villarrubia", "Penascal",  "Montealegre", "Sotoverde", "Riofrio",
+                         "Lomas Altas", "Ojen",      "Valdemar",    "Torrealba", "Penarroya",
+                         "Branuelas",   "Navalcruz", "Arenales",    "Campoalto", "Fuenteclara",
+                         "Robledal",    "Almenar",   "Tierra Baja", "Cieza",     "Pinarejo",
+                         "Solana",      "Castrillo", "Barral",      "Vegamar",   "Umbria",
+                         "Monteluz",    "Ribalta",   "Aldeanueva",  "Orbaneja",  "Puertollano"};
   for (size_t i = 0; i < 30; ++i) {
     const std::string name = clubs[i];
     std::copy(name.begin(), name.end(), record.club_names.begin() + i * app::kClubNameBytes);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/matchday_record.h"
-#include "scrutiny/hit_count.h"
 #include "screen/packed_column.h"
+#include "scrutiny/hit_count.h"
 #include "support/fresh_program.h"
 
 namespace testing_support {

@@ -11,7 +11,8 @@ namespace testing_support {
 class ReadOnlyMount {
  public:
   // The files (name under the folder, contents) it holds once read-only.
-  ReadOnlyMount(const std::filesystem::path& folder, const std::map<std::string, std::string>& files);
+  ReadOnlyMount(const std::filesystem::path& folder,
+                const std::map<std::string, std::string>& files);
   ~ReadOnlyMount();
   ReadOnlyMount(const ReadOnlyMount&) = delete;
   ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;

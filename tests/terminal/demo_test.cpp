@@ -23,12 +23,16 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   const std::filesystem::path demo = testing_support::LongFolder(tmux.Directory(), 150);
   // The demo's matchday record is laid out first, so that the save can be seen to change it.
   const std::string folder = "'" + demo.string() + "'";
-  ASSERT_TRUE(tmux.Start("mkdir -p " + folder + "\n'" ESCRUTINIO_BUILD_DIR
-                         "/make_demo_files' matchday " + folder + "/JORNADA.1X2\n"
-                         "cp " + folder + "/JORNADA.1X2 record-before\n"
+  ASSERT_TRUE(tmux.Start("mkdir -p " + folder +
+                         "\n'" ESCRUTINIO_BUILD_DIR "/make_demo_files' matchday " + folder +
+                         "/JORNADA.1X2\n"
+                         "cp " +
+                         folder +
+                         "/JORNADA.1X2 record-before\n"
                          "stty -g > before\n"
-                         "ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
-                         "' " + folder + " > /dev/null\n"
+                         "ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO "' " +
+                         folder +
+                         " > /dev/null\n"
                          "echo \"EXIT $?\"\n"
                          "stty -g > after\n"
                          "touch done\n"
@@ -42,7 +46,9 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
     tmux.SendKeys({std::string(1, column[m])});
     ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
       return MatchShows(screen, m, column[static_cast<size_t>(m)]);
-    })) << "match " << m + 1 << "\n" << tmux.Screen();
+    })) << "match "
+        << m + 1 << "\n"
+        << tmux.Screen();
   }
   tmux.SendKeys({"F10"});
   ASSERT_TRUE(tmux.WaitForText("PREMIOS")) << tmux.Screen();
@@ -68,7 +74,8 @@ class DemoInstallation : public ::testing::Test {
   void Start(const std::string& before_start = "") {
     ASSERT_TRUE(tmux_.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
                             "' --layout \"$PWD/demo\"\n" +
-                            before_start + "'" ESCRUTINIO_BINARY "' demo\n"
+                            before_start +
+                            "'" ESCRUTINIO_BINARY "' demo\n"
                             "echo \"EXIT $?\"\n"
                             "touch done\n"
                             "exec sleep 600\n"));
@@ -122,7 +129,8 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
   tmux_.SendKeys({"M-d"});
   ASSERT_TRUE(tmux_.WaitForFile("zdos_ran")) << tmux_.Screen();
   EXPECT_TRUE(tmux_.WaitFor([&](const std::string& screen) { return screen == question; }))
-      << "the question as it was\n" << tmux_.Screen();
+      << "the question as it was\n"
+      << tmux_.Screen();
   tmux_.SendKeys({"n"});
   EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
     return screen.find("¿ SALIR ?") == std::string::npos;

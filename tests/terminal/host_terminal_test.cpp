@@ -42,8 +42,8 @@ class OnTheTerminal : public ::testing::Test {
   // The real program, copied into a folder of its own: it looks for its files beside itself,
   // finds none, and says so in a message box that waits for a key.
   void StartProgram() {
-    ASSERT_TRUE(tmux_.Start("cp '" ESCRUTINIO_BINARY "' ./escrutinio\n" +
-                            ScriptFor("./escrutinio")));
+    ASSERT_TRUE(
+        tmux_.Start("cp '" ESCRUTINIO_BINARY "' ./escrutinio\n" + ScriptFor("./escrutinio")));
     ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla")) << tmux_.Screen();
   }
 
@@ -168,14 +168,30 @@ TEST_F(OnTheTerminal, KeysReachTheProgramAsBiosWords) {
     const char* word;
   };
   const Row kRows[] = {
-      {{"F1"}, "3B00"},        {{"F10"}, "4400"},       {{"S-F8"}, "6F00"},
-      {{"F12"}, "8600"},       {{"M-F9"}, "7000"},      {{"S-F10"}, "7100"},
-      {{"M-d"}, "2000"},       {{"Up"}, "4800"},        {{"Down"}, "5000"},
-      {{"Left"}, "4B00"},      {{"Right"}, "4D00"},     {{"PPage"}, "4900"},
-      {{"NPage"}, "5100"},     {{"Home"}, "4700"},      {{"End"}, "4F00"},
-      {{"BTab"}, "0F00"},      {{"Enter"}, "1C0D"},     {{"Tab"}, "0F09"},
-      {{"C-c"}, "2E03"},       {{"a"}, "1E61"},         {{"Escape"}, "011B"},
-      {{"X"}, "2D58"},         {{"Escape", "2"}, "3C00"}, {{"1"}, "0231"},
+      {{"F1"}, "3B00"},
+      {{"F10"}, "4400"},
+      {{"S-F8"}, "6F00"},
+      {{"F12"}, "8600"},
+      {{"M-F9"}, "7000"},
+      {{"S-F10"}, "7100"},
+      {{"M-d"}, "2000"},
+      {{"Up"}, "4800"},
+      {{"Down"}, "5000"},
+      {{"Left"}, "4B00"},
+      {{"Right"}, "4D00"},
+      {{"PPage"}, "4900"},
+      {{"NPage"}, "5100"},
+      {{"Home"}, "4700"},
+      {{"End"}, "4F00"},
+      {{"BTab"}, "0F00"},
+      {{"Enter"}, "1C0D"},
+      {{"Tab"}, "0F09"},
+      {{"C-c"}, "2E03"},
+      {{"a"}, "1E61"},
+      {{"Escape"}, "011B"},
+      {{"X"}, "2D58"},
+      {{"Escape", "2"}, "3C00"},
+      {{"1"}, "0231"},
       {{"Escape", "Escape"}, "011B"},
   };
   for (const Row& row : kRows) {
@@ -226,7 +242,9 @@ TEST_F(OnTheTerminal, ATerminalTooSmallAsksForMoreRoomAndALargerOneCentres) {
   ASSERT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
   // The blinking cell comes and goes: the screen as it was shows within a blink phase.
   EXPECT_TRUE(tmux_.WaitFor([&](const std::string& screen) { return screen == before; }))
-      << "the screen as it was:\n" << before << "now:\n" << tmux_.Screen();
+      << "the screen as it was:\n"
+      << before << "now:\n"
+      << tmux_.Screen();
   for (const char* glyph : {" ", "B"})
     EXPECT_TRUE(WaitForCell(6, 2, [&](const CapturedCell& c) { return c.glyph == glyph; }))
         << "blinking is still on";
@@ -261,8 +279,8 @@ TEST_F(OnTheTerminal, AnUncaughtExceptionGivesTheTerminalBackAndItsMessageIsShow
 }
 
 TEST_F(OnTheTerminal, ASecondSigtermOrSighupEndsAStuckEndAtOnce) {
-  for (const auto& [signal_number, exit_line] : {std::pair{SIGTERM, "EXIT 143"},
-                                                 std::pair{SIGHUP, "EXIT 129"}}) {
+  for (const auto& [signal_number, exit_line] :
+       {std::pair{SIGTERM, "EXIT 143"}, std::pair{SIGHUP, "EXIT 129"}}) {
     TmuxSession tmux;
     ASSERT_TRUE(tmux.Start(ScriptFor(ESCRUTINIO_PICTURE)));
     ASSERT_TRUE(tmux.WaitForText("glyphs:")) << tmux.Screen();
@@ -290,9 +308,8 @@ TEST_F(OnTheTerminal, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgain) {
   const pid_t program = Program();
   ASSERT_GT(program, 0);
   kill(program, SIGTSTP);
-  EXPECT_TRUE(tmux_.WaitFor([&](const std::string&) {
-    return tmux_.Format("#{alternate_on}") == "0";
-  }));
+  EXPECT_TRUE(
+      tmux_.WaitFor([&](const std::string&) { return tmux_.Format("#{alternate_on}") == "0"; }));
   kill(program, SIGCONT);
   EXPECT_TRUE(tmux_.WaitForText("glyphs:")) << tmux_.Screen();
   EXPECT_EQ(tmux_.Format("#{alternate_on}"), "1");
@@ -320,12 +337,15 @@ TEST_P(EndedBySignal, TheTerminalIsGivenBack) {
 
 // SIGTERM and SIGHUP end the program the orderly way (through DOS, exit code 0); the others end
 // it as the signal does, after the terminal is given back.
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndedBySignal,
-    ::testing::Values(SignalCase{"Term", SIGTERM, "EXIT 0"}, SignalCase{"Hup", SIGHUP, "EXIT 0"},
-                      SignalCase{"Int", SIGINT, "EXIT 130"}, SignalCase{"Quit", SIGQUIT, "EXIT 131"},
-                      SignalCase{"Abrt", SIGABRT, "EXIT 134"},
-                      SignalCase{"Segv", SIGSEGV, "EXIT 139"}),
-    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM, "EXIT 0"},
+                                           SignalCase{"Hup", SIGHUP, "EXIT 0"},
+                                           SignalCase{"Int", SIGINT, "EXIT 130"},
+                                           SignalCase{"Quit", SIGQUIT, "EXIT 131"},
+                                           SignalCase{"Abrt", SIGABRT, "EXIT 134"},
+                                           SignalCase{"Segv", SIGSEGV, "EXIT 139"}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
-#include "pc/interrupts.h"
 #include "pc/host/host_pc.h"
+#include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/termination.h"
@@ -27,7 +27,8 @@ void Put(int column, int row, uint8_t character, uint8_t attribute) {
 
 template <typename Text>
 void Write(int column, int row, const Text& text, uint8_t attribute) {
-  for (size_t i = 0; i < text.size(); ++i) Put(column + static_cast<int>(i), row, text[i], attribute);
+  for (size_t i = 0; i < text.size(); ++i)
+    Put(column + static_cast<int>(i), row, text[i], attribute);
 }
 
 void DrawPicture() {
@@ -88,11 +89,11 @@ void Picture() {
   DrawPicture();
   for (;;) {
     const uint16_t word = pc::keyboard::ReadKey();
-    if (word == 0x1071) pc::dos::Terminate(0);  // q
-    if (word == 0x3062) pc::video::SetBlink(false);  // b
+    if (word == 0x1071) pc::dos::Terminate(0);                                              // q
+    if (word == 0x3062) pc::video::SetBlink(false);                                         // b
     if (word == 0x2D78) throw std::runtime_error("picture: an exception nothing catches");  // x
-    if (word == 0x2368) pc::SetOrderlyEndRoutine(NeverEnds);  // h
-    if (word == 0x1F73) BusyWithDial();  // s
+    if (word == 0x2368) pc::SetOrderlyEndRoutine(NeverEnds);                                // h
+    if (word == 0x1F73) BusyWithDial();                                                     // s
     ShowKey(word);
   }
 }

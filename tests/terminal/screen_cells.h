@@ -35,17 +35,28 @@ struct CapturedAttributes {
   void Apply(const std::vector<int>& params) {
     for (size_t i = 0; i < params.size(); ++i) {
       const int p = params[i];
-      if (p == 0) *this = CapturedAttributes{};
-      else if (p == 1) bold = true;
-      else if (p == 4) underline = true;
-      else if (p == 5) blink = true;
-      else if (p == 7) reverse = true;
-      else if (p == 22) bold = false;
-      else if (p == 24) underline = false;
-      else if (p == 25) blink = false;
-      else if (p == 27) reverse = false;
-      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39) foreground = p;
-      else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49) background = p;
+      if (p == 0)
+        *this = CapturedAttributes{};
+      else if (p == 1)
+        bold = true;
+      else if (p == 4)
+        underline = true;
+      else if (p == 5)
+        blink = true;
+      else if (p == 7)
+        reverse = true;
+      else if (p == 22)
+        bold = false;
+      else if (p == 24)
+        underline = false;
+      else if (p == 25)
+        blink = false;
+      else if (p == 27)
+        reverse = false;
+      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39)
+        foreground = p;
+      else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49)
+        background = p;
       else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
         // tmux may give a palette index for a colour: 0-7 and 8-15 are the 16 colours.
         const int index = params[i + 2];

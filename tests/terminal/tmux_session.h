@@ -94,7 +94,7 @@ class TmuxSession {
                         << "export TERM=screen\nunset COLORTERM\n"
                         << script;
     return Tmux(true, {"new-session", "-d", "-x", "80", "-y", "25", "sh", file.string(), ";", "set",
-                 "-g", "escape-time", "10", ";", "set", "-g", "remain-on-exit", "on"})
+                       "-g", "escape-time", "10", ";", "set", "-g", "remain-on-exit", "on"})
                .status == 0;
   }
 

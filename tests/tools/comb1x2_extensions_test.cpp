@@ -23,12 +23,12 @@ using testing_support::ScratchFolder;
 using testing_support::Tool;
 using testing_support::ToolRun;
 
-
 constexpr const char* kWinning = "1X21X21X21X21X2";
 const PackedColumn kWinner = *ParseSigns(kWinning);
 
 PackedColumn Flip(PackedColumn c, int match) {
-  return screen::WithSign(c, match, static_cast<screen::SignCode>((screen::SignOfMatch(c, match) + 1) % 3));
+  return screen::WithSign(c, match,
+                          static_cast<screen::SignCode>((screen::SignOfMatch(c, match) + 1) % 3));
 }
 
 // Two files: random columns far from the winner, and planted near it.
@@ -37,13 +37,14 @@ std::vector<PackedColumn> PlantedCombination() {
   for (auto& c : columns) {
     if (screen::IsExcluded(c)) continue;
     for (int m = 0; m < 6; ++m)
-      if (screen::SignOfMatch(c, m) == screen::SignOfMatch(kWinner, m)) c = Flip(c, m);  // at most 8 hits
+      if (screen::SignOfMatch(c, m) == screen::SignOfMatch(kWinner, m))
+        c = Flip(c, m);  // at most 8 hits
   }
-  columns[2] = kWinner;                                        // 000, position 3: 15
-  columns[100] = Flip(kWinner, 14);                            // 000, 101: 14
-  columns[16320 + 4] = Flip(Flip(kWinner, 0), 13);             // 001, 5: 12
-  columns[16320 + 8] = kWinner;                                // 001, 9 (the last column): 15
-  columns[16320 + 6] = kWinner | screen::kExclusionMark;       // an excluded copy: never listed
+  columns[2] = kWinner;                                         // 000, position 3: 15
+  columns[100] = Flip(kWinner, 14);                             // 000, 101: 14
+  columns[16320 + 4] = Flip(Flip(kWinner, 0), 13);              // 001, 5: 12
+  columns[16320 + 8] = kWinner;                                 // 001, 9 (the last column): 15
+  columns[16320 + 6] = kWinner | screen::kExclusionMark;        // an excluded copy: never listed
   columns[500] = Flip(Flip(Flip(Flip(kWinner, 2), 5), 8), 11);  // 000, 501: 10
   return columns;
 }
@@ -72,8 +73,10 @@ TEST(Comb1x2Prized, ListsTheWinnersInFileOrderAndNeverAnExcludedOne) {
     std::string json;
   };
   const std::string p15a = R"({"file": 0, "position": 3, "column": "1X21X21X21X21X2", "hits": 15})";
-  const std::string p14 = R"({"file": 0, "position": 101, "column": "1X21X21X21X21X1", "hits": 14})";
-  const std::string p10 = R"({"file": 0, "position": 501, "column": "1X11X11X11X11X2", "hits": 10})";
+  const std::string p14 =
+      R"({"file": 0, "position": 101, "column": "1X21X21X21X21X1", "hits": 14})";
+  const std::string p10 =
+      R"({"file": 0, "position": 501, "column": "1X11X11X11X11X2", "hits": 10})";
   const std::string p12 = R"({"file": 1, "position": 5, "column": "XX21X21X21X2122", "hits": 12})";
   const std::string p15b = R"({"file": 1, "position": 9, "column": "1X21X21X21X21X2", "hits": 15})";
   const Case cases[] = {
@@ -83,11 +86,13 @@ TEST(Comb1x2Prized, ListsTheWinnersInFileOrderAndNeverAnExcludedOne) {
       {"10", "[" + p15a + ", " + p14 + ", " + p10 + ", " + p12 + ", " + p15b + "]"},
   };
   for (const Case& c : cases) {
-    const ToolRun run = Tool({"scrutinize", built.dir(), kWinning, "--prized", c.min_hits, "--json"});
+    const ToolRun run =
+        Tool({"scrutinize", built.dir(), kWinning, "--prized", c.min_hits, "--json"});
     ASSERT_EQ(run.status, kExitDone) << run.err;
     const size_t at = run.out.find("\"prized\": ");
     ASSERT_NE(at, std::string::npos) << run.out;
-    EXPECT_EQ(run.out.substr(at + 10, run.out.size() - at - 10 - 2), c.json) << "--prized " << c.min_hits;
+    EXPECT_EQ(run.out.substr(at + 10, run.out.size() - at - 10 - 2), c.json)
+        << "--prized " << c.min_hits;
   }
   const ToolRun text = Tool({"scrutinize", built.dir(), kWinning, "--prized", "15"});
   EXPECT_NE(text.out.find("Columnas con 15 o más aciertos: 2\n"
@@ -97,13 +102,15 @@ TEST(Comb1x2Prized, ListsTheWinnersInFileOrderAndNeverAnExcludedOne) {
             std::string::npos)
       << text.out;
   for (const char* bad : {"9", "16", "1x", ""})
-    EXPECT_EQ(Tool({"scrutinize", built.dir(), kWinning, "--prized", bad}).status, kExitUsage) << bad;
+    EXPECT_EQ(Tool({"scrutinize", built.dir(), kWinning, "--prized", bad}).status, kExitUsage)
+        << bad;
 }
 
 TEST(Comb1x2Prized, TheListAgreesWithTheCountOnRandomColumns) {
   Built built;
   Build(built, testing_support::SampleColumns(3 * 16320, 9));
-  const ToolRun run = Tool({"scrutinize", built.dir(), "111111111111111", "--prized", "10", "--json"});
+  const ToolRun run =
+      Tool({"scrutinize", built.dir(), "111111111111111", "--prized", "10", "--json"});
   ASSERT_EQ(run.status, kExitDone) << run.err;
   // Every listed column counts in its category, and each category has as many as listed.
   int listed[16] = {};
@@ -122,13 +129,14 @@ TEST(Comb1x2Prized, TheListAgreesWithTheCountOnRandomColumns) {
 TEST(Comb1x2SeveralResults, OnePassGivesWhatOneScrutinyEachGives) {
   Built built;
   Build(built, PlantedCombination());
-  const std::vector<std::string> results = {kWinning, "XXXXXXXXXXXXXXX", "1X21X21X21X21X1", "222222222222222"};
+  const std::vector<std::string> results = {kWinning, "XXXXXXXXXXXXXXX", "1X21X21X21X21X1",
+                                            "222222222222222"};
   std::string expected = "[";
   for (const std::string& winning : results) {
     const ToolRun one = Tool({"scrutinize", built.dir(), winning, "--json"});
     ASSERT_EQ(one.status, kExitDone);
-    expected += (expected.size() > 1 ? ", " : "") + std::string("{\"winning\": \"") + winning + "\", " +
-                one.out.substr(1, one.out.size() - 2);
+    expected += (expected.size() > 1 ? ", " : "") + std::string("{\"winning\": \"") + winning +
+                "\", " + one.out.substr(1, one.out.size() - 2);
   }
   expected += "]\n";
   Arguments together = {"scrutinize", built.dir()};
@@ -137,15 +145,20 @@ TEST(Comb1x2SeveralResults, OnePassGivesWhatOneScrutinyEachGives) {
   EXPECT_EQ(Tool(together).out, expected);
 
   const fs::path file = built.folder.path / "resultados.txt";
-  std::ofstream(file) << "# jornada 12\n" << results[0] << "\n\n" << results[1] << "\n" << results[2] << "\n" << results[3] << "\n";
+  std::ofstream(file) << "# jornada 12\n"
+                      << results[0] << "\n\n"
+                      << results[1] << "\n"
+                      << results[2] << "\n"
+                      << results[3] << "\n";
   EXPECT_EQ(Tool({"scrutinize", built.dir(), "--results", file.string(), "--json"}).out, expected);
 
   std::ofstream(file) << kWinning << "\n1X21X21X21X21X\n";
   const ToolRun bad = Tool({"scrutinize", built.dir(), "--results", file.string()});
   EXPECT_EQ(bad.status, kExitRefused);
   EXPECT_NE(bad.err.find("línea 2"), std::string::npos) << bad.err;
-  EXPECT_EQ(Tool({"scrutinize", built.dir(), "--results", (built.folder.path / "no").string()}).status,
-            kExitRefused);
+  EXPECT_EQ(
+      Tool({"scrutinize", built.dir(), "--results", (built.folder.path / "no").string()}).status,
+      kExitRefused);
 }
 
 // The 15-10 counts of each completion, through --results: one scrutiny per completion.
@@ -163,7 +176,8 @@ std::string ScrutinyOfEveryCompletion(const std::string& dir, const std::string&
     summary += winning + ":";
     for (int hits = 15; hits >= 10; --hits) {
       const std::string key = "\"" + std::to_string(hits) + "\": ";
-      summary += " " + std::to_string(std::stoul(run.out.substr(run.out.find(key, at) + key.size())));
+      summary +=
+          " " + std::to_string(std::stoul(run.out.substr(run.out.find(key, at) + key.size())));
     }
     summary += "\n";
   }
@@ -178,7 +192,8 @@ std::string PossibleSummary(const std::string& dir, const std::string& partial) 
     summary += run.out.substr(at + 13, 15) + ":";
     for (int hits = 15; hits >= 10; --hits) {
       const std::string key = "\"" + std::to_string(hits) + "\": ";
-      summary += " " + std::to_string(std::stoul(run.out.substr(run.out.find(key, at) + key.size())));
+      summary +=
+          " " + std::to_string(std::stoul(run.out.substr(run.out.find(key, at) + key.size())));
     }
     summary += "\n";
   }
@@ -212,11 +227,13 @@ TEST(Comb1x2Possible, EveryRowAgreesWithAScrutinyOfItsCompletion) {
   EXPECT_EQ(rows.substr(rows.rfind('\n', rows.size() - 2) + 1, 15), "1X21X21X21X2122");
 
   // An entry the count never looks up changed: the table is taken and the rows stay the same.
-  std::fstream table(built.folder.path / "COMBIMAT.1X2", std::ios::binary | std::ios::in | std::ios::out);
+  std::fstream table(built.folder.path / "COMBIMAT.1X2",
+                     std::ios::binary | std::ios::in | std::ios::out);
   table.seekp(0xFFFF);
   table.put(3);
   table.close();
-  EXPECT_EQ(PossibleSummary(built.dir(), "?X21X?1X2?X21X?"), ScrutinyOfEveryCompletion(built.dir(), "?X21X?1X2?X21X?"));
+  EXPECT_EQ(PossibleSummary(built.dir(), "?X21X?1X2?X21X?"),
+            ScrutinyOfEveryCompletion(built.dir(), "?X21X?1X2?X21X?"));
 
   for (const char* bad : {"1X21X2???????X2", "1X21X21X21X21X", "1X21X21X21X21X3"})
     EXPECT_EQ(Tool({"possible", built.dir(), bad}).status, kExitUsage) << bad;
@@ -225,18 +242,24 @@ TEST(Comb1x2Possible, EveryRowAgreesWithAScrutinyOfItsCompletion) {
 TEST(Comb1x2Stats, CountsTheSignsOfTheCountedColumnsAndTakesTheFingerprint) {
   Built built;
   // Three counted columns and an excluded one, whose signs are not counted.
-  const ToolRun build = Tool({"build", built.dir()},
-                             "111111111111111\nXXXXX1111111111\n22222X111111111\n-222222222222222\n");
+  const ToolRun build =
+      Tool({"build", built.dir()},
+           "111111111111111\nXXXXX1111111111\n22222X111111111\n-222222222222222\n");
   ASSERT_EQ(build.status, kExitDone);
   const ToolRun run = Tool({"stats", built.dir()});
   ASSERT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_NE(run.out.find("Ficheros: 1\nColumnas: 4\nColumnas excluidas: 1\nColumnas escrutadas: 3\nTipo: 1\n"),
+  EXPECT_NE(
+      run.out.find(
+          "Ficheros: 1\nColumnas: 4\nColumnas excluidas: 1\nColumnas escrutadas: 3\nTipo: 1\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("      1           1  33,3%            1  33,3%            1  33,3%\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("      1           1  33,3%            1  33,3%            1  33,3%\n"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("      6           2  66,7%            1  33,3%            0   0,0%\n"), std::string::npos);
-  EXPECT_NE(run.out.find("      7           3 100,0%            0   0,0%            0   0,0%\n"), std::string::npos);
+  EXPECT_NE(run.out.find("      6           2  66,7%            1  33,3%            0   0,0%\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("      7           3 100,0%            0   0,0%            0   0,0%\n"),
+            std::string::npos);
   EXPECT_NE(run.out.find("Columnas todo -UNOS- en un fichero, como mucho: 1\n"), std::string::npos);
 
   const std::string command = "cat '" + (built.folder.path / "COMB_1X2.PAR").string() + "' '" +
@@ -246,7 +269,8 @@ TEST(Comb1x2Stats, CountsTheSignsOfTheCountedColumnsAndTakesTheFingerprint) {
   char digest[65] = {};
   ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
   ::pclose(pipe);
-  EXPECT_NE(run.out.find(std::string("Huella SHA-256: ") + digest + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(std::string("Huella SHA-256: ") + digest + "\n"), std::string::npos)
+      << run.out;
 }
 
 TEST(Comb1x2Stats, TheFingerprintCoversEveryFileInOrderAndWhole) {
@@ -267,7 +291,8 @@ TEST(Comb1x2Stats, TheFingerprintCoversEveryFileInOrderAndWhole) {
   const std::string exchanged = fingerprint();
   EXPECT_NE(exchanged, first);
   // An ignored trailing column of the last file is part of the file, and of the fingerprint.
-  std::ofstream(built.folder.path / "COMB_1X2.002", std::ios::binary | std::ios::app).write("\x15\x15\x15\x15", 4);
+  std::ofstream(built.folder.path / "COMB_1X2.002", std::ios::binary | std::ios::app)
+      .write("\x15\x15\x15\x15", 4);
   EXPECT_NE(fingerprint(), exchanged);
 }
 

@@ -24,13 +24,16 @@ namespace fs = std::filesystem;
 using testing_support::ScratchFolder;
 using testing_support::ToolRun;
 
-ToolRun Tool(const Arguments& arguments, std::istream& in) { return testing_support::Tool(arguments, in); }
+ToolRun Tool(const Arguments& arguments, std::istream& in) {
+  return testing_support::Tool(arguments, in);
+}
 ToolRun Tool(const Arguments& arguments, const std::string& input = "") {
   return testing_support::Tool(arguments, input);
 }
 
 constexpr const char* kWinning = "1X21X21X21X21X2";
-constexpr const char* kSmall = "1X21X21X21X21X2\n1X21X21X21X21X1\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n";
+constexpr const char* kSmall =
+    "1X21X21X21X21X2\n1X21X21X21X21X1\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n";
 
 struct Built {
   Built() { EXPECT_EQ(Tool({"build", dir()}, kSmall).status, kExitDone); }
@@ -80,8 +83,8 @@ TEST(Comb1x2Reading, ResultsComeFromStandardInputOrAPipe) {
   Built built;
   const ToolRun from_file_text = Tool({"scrutinize", built.dir(), kWinning, "X1XX1XX1XX1XX1X"});
   ASSERT_EQ(from_file_text.status, kExitDone) << from_file_text.err;
-  const ToolRun from_stdin =
-      Tool({"scrutinize", built.dir(), "--results", "-"}, "# dos\n1X21X21X21X21X2\n\nX1XX1XX1XX1XX1X\n");
+  const ToolRun from_stdin = Tool({"scrutinize", built.dir(), "--results", "-"},
+                                  "# dos\n1X21X21X21X21X2\n\nX1XX1XX1XX1XX1X\n");
   EXPECT_EQ(from_stdin.status, kExitDone) << from_stdin.err;
   EXPECT_EQ(from_stdin.out, from_file_text.out);
 
@@ -113,8 +116,10 @@ TEST(Comb1x2Reading, AResultsLineOverTheBoundIsRefusedWithItsNumber) {
   };
   const Case cases[] = {
       {"1X21X21X21X21X2\n" + longest + "\n", kExitDone, ""},  // a blank line of 1,024 bytes
-      {"1X21X21X21X21X2\n#" + longest + "\n", kExitRefused, "la entrada estándar, línea 2: más de 1.024 bytes"},
-      {"\n\n\n" + std::string(5000, 'X'), kExitRefused, "la entrada estándar, línea 4: más de 1.024 bytes"},
+      {"1X21X21X21X21X2\n#" + longest + "\n", kExitRefused,
+       "la entrada estándar, línea 2: más de 1.024 bytes"},
+      {"\n\n\n" + std::string(5000, 'X'), kExitRefused,
+       "la entrada estándar, línea 4: más de 1.024 bytes"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool({"scrutinize", built.dir(), "--results", "-"}, c.input);
@@ -170,24 +175,29 @@ TEST(Comb1x2Reading, CheckAndStatsSpeakJson) {
   Built built;
   ToolRun run = Tool({"check", built.dir(), "--json"});
   EXPECT_EQ(run.status, kExitDone);
-  EXPECT_EQ(run.out, "{\"valid\": true, \"files\": 1, \"columns\": 4, \"excluded\": 1, \"type\": 1}\n");
+  EXPECT_EQ(run.out,
+            "{\"valid\": true, \"files\": 1, \"columns\": 4, \"excluded\": 1, \"type\": 1}\n");
   run = Tool({"stats", built.dir(), "--json"});
   EXPECT_EQ(run.status, kExitDone);
-  EXPECT_EQ(run.out.rfind("{\"files\": 1, \"columns\": 4, \"excluded\": 1, \"counted\": 3, \"type\": 1, "
-                          "\"signs\": [{\"1\": 2, \"X\": 1, \"2\": 0}, {\"1\": 1, \"X\": 2, \"2\": 0}, ",
-                          0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind("{\"files\": 1, \"columns\": 4, \"excluded\": 1, \"counted\": 3, \"type\": 1, "
+                    "\"signs\": [{\"1\": 2, \"X\": 1, \"2\": 0}, {\"1\": 1, \"X\": 2, \"2\": 0}, ",
+                    0),
+      0u)
       << run.out;
   EXPECT_NE(run.out.find("], \"most_all_ones\": 0, \"sha256\": \""), std::string::npos) << run.out;
 
   fs::resize_file(built.folder.path / "COMBIMAT.1X2", 65535);
   run = Tool({"check", built.dir(), "--json"});
   EXPECT_EQ(run.status, kExitRefused);
-  EXPECT_EQ(run.out, "{\"valid\": false, \"reason\": \"COMBIMAT.1X2: tiene 65.535 bytes (debe tener 65.536)\"}\n");
+  EXPECT_EQ(
+      run.out,
+      "{\"valid\": false, \"reason\": \"COMBIMAT.1X2: tiene 65.535 bytes (debe tener 65.536)\"}\n");
   fs::remove(built.folder.path / "COMB_1X2.000");
   run = Tool({"check", built.dir(), "--json"});
   EXPECT_EQ(run.out,
-            "{\"valid\": false, \"reason\": \"combinación no válida: no se puede leer COMB_1X2.000: no existe\"}\n");
+            "{\"valid\": false, \"reason\": \"combinación no válida: no se puede leer "
+            "COMB_1X2.000: no existe\"}\n");
 }
 
 }  // namespace

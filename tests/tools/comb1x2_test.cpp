@@ -19,7 +19,6 @@ using testing_support::ScratchFolder;
 using testing_support::Tool;
 using testing_support::ToolRun;
 
-
 void PokeTable(const fs::path& folder, uint32_t offset, uint8_t value) {
   std::fstream f(folder / "COMBIMAT.1X2", std::ios::binary | std::ios::in | std::ios::out);
   f.seekp(offset);
@@ -28,7 +27,8 @@ void PokeTable(const fs::path& folder, uint32_t offset, uint8_t value) {
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -50,7 +50,8 @@ TEST(Comb1x2, BuildCheckScrutinizeAndListMakeARoundTrip) {
   const std::string dir = folder.path.string();
   ToolRun run = Tool({"build", dir}, kSmall);
   ASSERT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(FilesIn(folder.path), (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}));
+  EXPECT_EQ(FilesIn(folder.path),
+            (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}));
 
   run = Tool({"check", dir});
   EXPECT_EQ(run.status, kExitDone) << run.err;
@@ -69,14 +70,16 @@ TEST(Comb1x2, BuildCheckScrutinizeAndListMakeARoundTrip) {
 
   run = Tool({"list", dir});
   EXPECT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(run.out,
-            "1X21X21X21X21X2\n1X21X21X21X21X1\n2X21X21X21X21X2\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n");
+  EXPECT_EQ(
+      run.out,
+      "1X21X21X21X21X2\n1X21X21X21X21X1\n2X21X21X21X21X2\n-1X21X21X21X21X2\nX1XX1XX1XX1XX1X\n");
   // The listing builds the same combination again.
   ScratchFolder again;
   ASSERT_EQ(Tool({"build", again.path.string()}, run.out).status, kExitDone);
   for (const char* name : {"COMB_1X2.PAR", "COMB_1X2.000"}) {
     std::ifstream a(folder.path / name, std::ios::binary), b(again.path / name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+              std::string(std::istreambuf_iterator<char>(b), {}))
         << name;
   }
 }
@@ -91,7 +94,8 @@ TEST(Comb1x2, LargeCombinationsSpreadOverFilesAndType0) {
   EXPECT_EQ(fs::file_size(folder.path / "COMB_1X2.001"), 12u);
   EXPECT_EQ(fs::file_size(folder.path / "COMB_1X2.PAR"), 8u);
   const ToolRun check = Tool({"check", folder.path.string()});
-  EXPECT_NE(check.out.find("2 ficheros, 16.323 columnas"), std::string::npos) << check.out << check.err;
+  EXPECT_NE(check.out.find("2 ficheros, 16.323 columnas"), std::string::npos)
+      << check.out << check.err;
   EXPECT_NE(check.out.find("tipo 0"), std::string::npos);
   EXPECT_EQ(Tool({"list", folder.path.string()}).out, text);
 }
@@ -112,7 +116,8 @@ TEST(Comb1x2, RefusedColumnsWriteNothing) {
       {"a blank inside", "1X21X21 X21X21X2\n", "línea 1"},
       {"only comments", "# nada\n\n", "no hay ninguna columna"},
       {"nothing", "", "no hay ninguna columna"},
-      {"51 columns of fifteen 1", fifty_one_all_ones, "COMB_1X2.000 tendría 51 columnas todo -UNOS-"},
+      {"51 columns of fifteen 1", fifty_one_all_ones,
+       "COMB_1X2.000 tendría 51 columnas todo -UNOS-"},
       {"65,536 excluded", too_many_excluded, "65.536 columnas excluidas"},
   };
   for (const Case& c : cases) {
@@ -133,8 +138,9 @@ TEST(Comb1x2, ColumnsBeyondTheLimitAreRefusedWithoutKeepingThem) {
   std::istringstream exactly("1X21X21X21X21X2\n-1X21X21X21X21X2\n");
   read = ReadColumnText(exactly, 2);
   EXPECT_TRUE(read.refusal.empty());
-  EXPECT_EQ(read.columns, (std::vector<screen::PackedColumn>{*ParseSigns("1X21X21X21X21X2"),
-                                                             *ParseSigns("1X21X21X21X21X2") | screen::kExclusionMark}));
+  EXPECT_EQ(read.columns, (std::vector<screen::PackedColumn>{
+                              *ParseSigns("1X21X21X21X21X2"),
+                              *ParseSigns("1X21X21X21X21X2") | screen::kExclusionMark}));
 }
 
 TEST(Comb1x2, ExactlyFiftyColumnsOfFifteenOneAreBuilt) {
@@ -162,7 +168,8 @@ TEST(Comb1x2, ABuildReplacesALongerCombinationWhole) {
   for (auto c : testing_support::SampleColumns(2 * 16320 + 1, 3)) text += ColumnLine(c) + "\n";
   ASSERT_EQ(Tool({"build", dir}, text).status, kExitDone);
   ASSERT_EQ(Tool({"build", dir, "--force"}, kSmall).status, kExitDone);
-  EXPECT_EQ(FilesIn(folder.path), (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}));
+  EXPECT_EQ(FilesIn(folder.path),
+            (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}));
   EXPECT_EQ(Tool({"check", dir}).status, kExitDone);
 }
 
@@ -205,25 +212,45 @@ TEST(Comb1x2, MissingOrBrokenFilesAreRefused) {
     const char* reason;
   };
   const Case cases[] = {
-      {"no PAR file", [](const fs::path& d) { fs::remove(d / "COMB_1X2.PAR"); }, {"check"}, "COMB_1X2.PAR: no existe"},
-      {"no column file", [](const fs::path& d) { fs::remove(d / "COMB_1X2.000"); }, {"check"}, "COMB_1X2.000: no existe"},
-      {"no table", [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); }, {"scrutinize", kWinning}, "COMBIMAT.1X2: no existe"},
-      {"short table", [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); }, {"scrutinize", kWinning}, "debe tener 65.536"},
+      {"no PAR file",
+       [](const fs::path& d) { fs::remove(d / "COMB_1X2.PAR"); },
+       {"check"},
+       "COMB_1X2.PAR: no existe"},
+      {"no column file",
+       [](const fs::path& d) { fs::remove(d / "COMB_1X2.000"); },
+       {"check"},
+       "COMB_1X2.000: no existe"},
+      {"no table",
+       [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); },
+       {"scrutinize", kWinning},
+       "COMBIMAT.1X2: no existe"},
+      {"short table",
+       [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); },
+       {"scrutinize", kWinning},
+       "debe tener 65.536"},
       {"table entry changed where the count looks",
        [](const fs::path& d) { PokeTable(d, 256 * 0x24 + 0x24, 1); },
-       {"scrutinize", kWinning}, "valor 1 en la posición 9.252 (debe ser 0)"},
-      {"check: no table", [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); }, {"check"}, "COMBIMAT.1X2: no existe"},
-      {"check: table of 65,535 bytes", [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); },
-       {"check"}, "COMBIMAT.1X2: tiene 65.535 bytes (debe tener 65.536)"},
+       {"scrutinize", kWinning},
+       "valor 1 en la posición 9.252 (debe ser 0)"},
+      {"check: no table",
+       [](const fs::path& d) { fs::remove(d / "COMBIMAT.1X2"); },
+       {"check"},
+       "COMBIMAT.1X2: no existe"},
+      {"check: table of 65,535 bytes",
+       [](const fs::path& d) { fs::resize_file(d / "COMBIMAT.1X2", 65535); },
+       {"check"},
+       "COMBIMAT.1X2: tiene 65.535 bytes (debe tener 65.536)"},
       {"check: table entry changed where the count looks",
        [](const fs::path& d) { PokeTable(d, 256 * 0x0A + 0x05, 0); },
-       {"check"}, "COMBIMAT.1X2: valor 0 en la posición 2.565 (debe ser 2)"},
+       {"check"},
+       "COMBIMAT.1X2: valor 0 en la posición 2.565 (debe ser 2)"},
       {"a folder for a column file",
        [](const fs::path& d) {
          fs::remove(d / "COMB_1X2.000");
          fs::create_directory(d / "COMB_1X2.000");
        },
-       {"list"}, "COMB_1X2.000: no es un fichero"},
+       {"list"},
+       "COMB_1X2.000: no es un fichero"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -245,7 +272,8 @@ TEST(Comb1x2, ATableChangedWhereTheCountNeverLooksIsTaken) {
   EXPECT_EQ(Tool({"check", folder.path.string()}).status, kExitDone);
   const ToolRun run = Tool({"scrutinize", folder.path.string(), kWinning, "--json"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(run.out.find("{\"columns\": 4, \"prizes\": {\"15\": 1, \"14\": 2, \"13\": 1,"), 0u) << run.out;
+  EXPECT_EQ(run.out.find("{\"columns\": 4, \"prizes\": {\"15\": 1, \"14\": 2, \"13\": 1,"), 0u)
+      << run.out;
 }
 
 TEST(Comb1x2, NamesDifferingInCaseAreFound) {

@@ -29,7 +29,8 @@ constexpr const char* kWinning = "1X21X21X21X21X2";
 constexpr const char* kOther = "2X21X21X21X21XX";
 
 PackedColumn Flip(PackedColumn c, int match) {
-  return screen::WithSign(c, match, static_cast<screen::SignCode>((screen::SignOfMatch(c, match) + 1) % 3));
+  return screen::WithSign(c, match,
+                          static_cast<screen::SignCode>((screen::SignOfMatch(c, match) + 1) % 3));
 }
 
 // Seven files, with columns near both winners spread over all of them so that every file adds
@@ -65,7 +66,8 @@ TEST(Comb1x2Threads, EveryCommandWritesTheSameBytesWhateverTheThreads) {
     const ToolRun one = Tool(command, 1);
     EXPECT_EQ(one.status, kExitDone) << command[0] << ": " << one.err;
     for (unsigned threads : kThreadCounts)
-      EXPECT_EQ(Tool(command, threads), one) << ::testing::PrintToString(command) << ", " << threads << " threads";
+      EXPECT_EQ(Tool(command, threads), one)
+          << ::testing::PrintToString(command) << ", " << threads << " threads";
   }
   // The listing is long enough to cross many windows of files.
   const ToolRun prized = Tool({"scrutinize", dir, kWinning, "--prized", "10"}, 15);
@@ -80,10 +82,12 @@ TEST(Comb1x2Threads, TheFirstFaultInFileOrderIsTheOneReported) {
     for (const char* command : {"check", "stats"}) {
       const ToolRun one = Tool({command, folder.path.string()}, 1);
       for (unsigned threads : kThreadCounts)
-        EXPECT_EQ(Tool({command, folder.path.string()}, threads), one) << defect.name << ", " << command;
+        EXPECT_EQ(Tool({command, folder.path.string()}, threads), one)
+            << defect.name << ", " << command;
     }
     const ToolRun one = Tool({"scrutinize", folder.path.string(), kWinning}, 1);
-    EXPECT_EQ(one.out.empty(), defect.fault != scrutiny::CombinationFault::kNone) << defect.name;  // no prize table
+    EXPECT_EQ(one.out.empty(), defect.fault != scrutiny::CombinationFault::kNone)
+        << defect.name;  // no prize table
     for (unsigned threads : kThreadCounts)
       EXPECT_EQ(Tool({"scrutinize", folder.path.string(), kWinning}, threads), one) << defect.name;
   }
@@ -109,7 +113,8 @@ TEST(Comb1x2Threads, OfSeveralDamagedFilesTheFirstIsNamed) {
   }
   std::filesystem::resize_file(folder.path / "COMB_1X2.001", 65280);
   for (unsigned threads : {1u, 2u, 15u})
-    EXPECT_NE(Tool({"check", folder.path.string()}, threads).err.find("COMB_1X2.003: no existe"), std::string::npos);
+    EXPECT_NE(Tool({"check", folder.path.string()}, threads).err.find("COMB_1X2.003: no existe"),
+              std::string::npos);
 }
 
 TEST(Comb1x2Threads, TheThreadsOptionIsCheckedAsUsage) {

@@ -18,7 +18,8 @@ TEST(HostWalk, EachDefectIsRefusedForItsOwnRule) {
     CombinationSummary summary;
     WalkStop stop;
     const bool passed = TestHostCombination(folder.path, combination, summary, stop);
-    EXPECT_EQ(passed, defect.fault == scrutiny::CombinationFault::kNone) << defect.name << ": " << stop.reason;
+    EXPECT_EQ(passed, defect.fault == scrutiny::CombinationFault::kNone)
+        << defect.name << ": " << stop.reason;
     EXPECT_EQ(stop.fault, defect.fault) << defect.name << ": " << stop.reason;
   }
 }

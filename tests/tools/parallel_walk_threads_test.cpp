@@ -25,7 +25,8 @@ class ParallelWalkThreads : public testing::Test {
  protected:
   void SetUp() override {
     const size_t columns = (kFiles - 1) * scrutiny::kColumnsPerFullFile + 77;
-    testing_support::WriteCombination(folder_.path, EncodeCombination(testing_support::SampleColumns(columns, 9), 1));
+    testing_support::WriteCombination(
+        folder_.path, EncodeCombination(testing_support::SampleColumns(columns, 9), 1));
     WalkStop stop;
     ASSERT_TRUE(OpenHostCombination(folder_.path, combination_, stop)) << stop.reason;
     ASSERT_EQ(combination_.header.file_count, kFiles);
@@ -44,7 +45,8 @@ TEST_F(ParallelWalkThreads, HandsOnEveryFileOnceInOrderWithinTheWindow) {
       const FileVisitors visitors{
           [&](const FileTask& task, WalkStop&) {
             const uint32_t in_flight = ++started - handed_on.load();
-            for (uint32_t most = most_in_flight; in_flight > most && !most_in_flight.compare_exchange_weak(most, in_flight);) {
+            for (uint32_t most = most_in_flight;
+                 in_flight > most && !most_in_flight.compare_exchange_weak(most, in_flight);) {
             }
             // The first file holds back every hand-on: the others run ahead up to the window.
             if (task.file.k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -53,8 +55,10 @@ TEST_F(ParallelWalkThreads, HandsOnEveryFileOnceInOrderWithinTheWindow) {
           [&](const FileTask& task) {
             order.push_back(task.file.k);
             if (ordered_bytes) {
-              const std::vector<uint8_t> on_disk = testing_support::ReadBytes(folder_.path / ColumnFileName(task.file.k));
-              bytes_intact.push_back(std::equal(on_disk.begin(), on_disk.end(), task.file.bytes.begin(), task.file.bytes.end()));
+              const std::vector<uint8_t> on_disk =
+                  testing_support::ReadBytes(folder_.path / ColumnFileName(task.file.k));
+              bytes_intact.push_back(std::equal(on_disk.begin(), on_disk.end(),
+                                                task.file.bytes.begin(), task.file.bytes.end()));
             }
             ++handed_on;
           },
@@ -78,16 +82,16 @@ TEST_F(ParallelWalkThreads, OfSeveralFilesThatStopTheWalkTheFirstIsKept) {
     for (unsigned threads : {1u, 2u, 15u}) {
       SCOPED_TRACE(testing::Message() << threads << " threads, in order " << in_order);
       std::atomic<uint32_t> last_handed_on{0};
-      FileVisitors visitors{
-          [&](const FileTask& task, WalkStop& stop) {
-            const uint32_t k = task.file.k;
-            if (k != 17 && k != 40 && k != 41) return true;
-            // The later stops come first in time.
-            if (k == 17) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            stop.reason = std::to_string(k);
-            return false;
-          },
-          [&](const FileTask& task) { last_handed_on = task.file.k; }};
+      FileVisitors visitors{[&](const FileTask& task, WalkStop& stop) {
+                              const uint32_t k = task.file.k;
+                              if (k != 17 && k != 40 && k != 41) return true;
+                              // The later stops come first in time.
+                              if (k == 17)
+                                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                              stop.reason = std::to_string(k);
+                              return false;
+                            },
+                            [&](const FileTask& task) { last_handed_on = task.file.k; }};
       if (!in_order) visitors.in_order = nullptr;
       WalkStop stop;
       EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));

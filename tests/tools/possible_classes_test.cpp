@@ -13,7 +13,8 @@ namespace {
 
 TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
   std::mt19937 random(5);
-  const std::vector<std::vector<int>> unknowns = {{}, {3}, {0, 14}, {1, 2, 3, 4, 5, 6}, {0, 5, 6, 9, 10, 14}};
+  const std::vector<std::vector<int>> unknowns = {
+      {}, {3}, {0, 14}, {1, 2, 3, 4, 5, 6}, {0, 5, 6, 9, 10, 14}};
   for (const std::vector<int>& unknown : unknowns) {
     uint32_t signs = 1, mask = 0x0FFFFFFF;
     for (int m : unknown) {
@@ -21,7 +22,8 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
       if (m < 14) mask &= ~(3u << (2 * m));
     }
     screen::PackedColumn known = 0;
-    for (int m = 0; m < 15; ++m) known = screen::WithSign(known, m, static_cast<screen::SignCode>(random() % 3));
+    for (int m = 0; m < 15; ++m)
+      known = screen::WithSign(known, m, static_cast<screen::SignCode>(random() % 3));
     for (int m : unknown) known = screen::WithSign(known, m, screen::kSign1);
     const ClassRule rule{known, mask, unknown.empty() || unknown.back() != 14, unknown, signs};
     for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 1000u}) {
@@ -29,7 +31,8 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
       for (size_t i = 0; i < length; ++i) {
         uint32_t c = known;
         for (int flips = static_cast<int>(random() % 7); flips > 0; --flips)
-          c = screen::WithSign(c, static_cast<int>(random() % 15), static_cast<screen::SignCode>(random() % 4));
+          c = screen::WithSign(c, static_cast<int>(random() % 15),
+                               static_cast<screen::SignCode>(random() % 4));
         if (random() % 11 == 0) c |= screen::kExclusionMark;
         if (random() % 13 == 0) c = 0;
         for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(c >> (8 * b));
@@ -44,7 +47,8 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
       const std::vector<uint32_t> portable = winning_classes(scrutiny::KernelPath::kPortable);
       for (uint32_t cls : portable) EXPECT_LT(cls, rule.Dump());
       for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
-        EXPECT_EQ(winning_classes(path), portable) << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length;
+        EXPECT_EQ(winning_classes(path), portable)
+            << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length;
     }
   }
 }

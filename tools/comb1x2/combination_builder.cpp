@@ -22,7 +22,8 @@ void PutDword(std::vector<uint8_t>& bytes, uint32_t offset, uint32_t value) {
 
 std::string ColumnFileName(uint32_t k) {
   std::string name = "COMB_1X2.000";
-  for (size_t at = name.size(); k != 0 && at-- > name.size() - 3; k /= 10) name[at] = static_cast<char>('0' + k % 10);
+  for (size_t at = name.size(); k != 0 && at-- > name.size() - 3; k /= 10)
+    name[at] = static_cast<char>('0' + k % 10);
   return name;
 }
 
@@ -37,8 +38,8 @@ void SealParChecksum(std::vector<uint8_t>& par) {
 
 std::vector<uint8_t> EncodePar(uint16_t n, uint16_t last_file_bytes, uint16_t excluded,
                                uint16_t type, std::span<const uint32_t> file_checksums) {
-  const uint32_t size = type == 1 ? scrutiny::kType1HeaderBytes + 4 * file_checksums.size()
-                                  : scrutiny::kTypeFieldEnd;
+  const uint32_t size =
+      type == 1 ? scrutiny::kType1HeaderBytes + 4 * file_checksums.size() : scrutiny::kTypeFieldEnd;
   std::vector<uint8_t> par(size, 0);
   PutWord(par, 0, n);
   PutWord(par, 2, last_file_bytes);
@@ -60,14 +61,16 @@ CombinationFiles EncodeCombination(std::span<const screen::PackedColumn> columns
     const size_t count = std::min<size_t>(kColumnsPerFullFile, columns.size() - first);
     std::vector<uint8_t> bytes(count * kColumnBytes);
     for (size_t i = 0; i < count; ++i)
-      for (uint32_t b = 0; b < kColumnBytes; ++b) bytes[4 * i + b] = (columns[first + i] >> (8 * b)) & 0xFF;
+      for (uint32_t b = 0; b < kColumnBytes; ++b)
+        bytes[4 * i + b] = (columns[first + i] >> (8 * b)) & 0xFF;
     const uint32_t k = static_cast<uint32_t>(files.column_files.size());
     checksums.push_back(scrutiny::FileChecksum(scrutiny::ScanColumnsPortable(bytes).column_sum, k));
     files.column_files.push_back(std::move(bytes));
   }
   const uint16_t n = static_cast<uint16_t>(files.column_files.size());
   const uint16_t last_bytes = static_cast<uint16_t>(files.column_files.back().size());
-  files.par = EncodePar(n, last_bytes, static_cast<uint16_t>(CountExcluded(columns)), type, checksums);
+  files.par =
+      EncodePar(n, last_bytes, static_cast<uint16_t>(CountExcluded(columns)), type, checksums);
   return files;
 }
 

@@ -19,7 +19,8 @@ void AddColumnFile(CombinationStats& stats, scrutiny::Bytes columns) {
 
 void MergeStats(CombinationStats& into, const CombinationStats& from) {
   for (int b = 0; b < 4; ++b)
-    for (int value = 0; value < 256; ++value) into.byte_values[b][value] += from.byte_values[b][value];
+    for (int value = 0; value < 256; ++value)
+      into.byte_values[b][value] += from.byte_values[b][value];
   into.counted += from.counted;
   into.most_all_ones = std::max(into.most_all_ones, from.most_all_ones);
 }

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include "scrutiny/combination_format.h"
 #include "screen/packed_column.h"
+#include "scrutiny/combination_format.h"
 
 namespace comb1x2 {
 
 struct CombinationStats {
   // How often each byte value stands at each of the four byte positions of the counted columns.
   std::array<std::array<uint64_t, 256>, 4> byte_values{};
-  uint64_t counted = 0;          // columns without the exclusion mark
-  uint32_t most_all_ones = 0;    // in one column file
+  uint64_t counted = 0;        // columns without the exclusion mark
+  uint32_t most_all_ones = 0;  // in one column file
 };
 void AddColumnFile(CombinationStats& stats, scrutiny::Bytes columns);
 // The stats of other files added.

@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "comb1x2/command_line.h"
-#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
-#include "comb1x2/parallel_walk.h"
 #include "comb1x2/json_text.h"
+#include "comb1x2/parallel_walk.h"
 #include "comb1x2/threads_option.h"
 
 namespace comb1x2 {
@@ -40,8 +40,9 @@ int RunCheck(const Arguments& arguments, const ToolStreams& io) {
   std::string reason;
   if (!LoadHostMismatchTable(split.words[0], table, reason)) return Invalid(io, json, reason);
   if (json) {
-    io.out << "{\"valid\": true, \"files\": " << summary.files << ", \"columns\": " << summary.columns
-           << ", \"excluded\": " << summary.excluded << ", \"type\": " << summary.type << "}\n";
+    io.out << "{\"valid\": true, \"files\": " << summary.files
+           << ", \"columns\": " << summary.columns << ", \"excluded\": " << summary.excluded
+           << ", \"type\": " << summary.type << "}\n";
     return kExitDone;
   }
   io.out << "Combinación válida: " << Counted(summary.files, "fichero", "ficheros") << ", "

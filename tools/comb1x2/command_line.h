@@ -11,7 +11,7 @@
 namespace comb1x2 {
 
 struct SplitArguments {
-  std::vector<std::string> words;                           // in order
+  std::vector<std::string> words;                             // in order
   std::map<std::string, std::optional<std::string>> options;  // "--type" -> "1"
   bool help = false;
   std::string error;  // an unknown option, or one without its value

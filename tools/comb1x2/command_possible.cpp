@@ -2,8 +2,8 @@
 #include <ostream>
 
 #include "comb1x2/command_line.h"
-#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/parallel_walk.h"
 #include "comb1x2/possible_results.h"
@@ -38,7 +38,8 @@ void WriteJson(std::ostream& out, const std::vector<screen::PackedColumn>& compl
                const std::vector<PossiblePrizes>& prizes) {
   out << "[";
   for (size_t j = 0; j < completions.size(); ++j) {
-    out << (j > 0 ? ", " : "") << "{\"winning\": \"" << SignsOf(completions[j]) << "\", \"prizes\": {";
+    out << (j > 0 ? ", " : "") << "{\"winning\": \"" << SignsOf(completions[j])
+        << "\", \"prizes\": {";
     for (int c = 0; c < kPossibleCategories; ++c)
       out << (c > 0 ? ", " : "") << "\"" << kCategoryHits[c] << "\": " << prizes[j][c];
     out << "}}";
@@ -52,10 +53,12 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
   const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
   if (split.help) return ShowUsage(io, "possible");
   if (!split.error.empty()) return UsageError(io, "possible", split.error);
-  if (split.words.size() != 2) return UsageError(io, "possible", "indique un directorio y la columna parcial");
+  if (split.words.size() != 2)
+    return UsageError(io, "possible", "indique un directorio y la columna parcial");
   const auto partial = ParsePartialColumn(split.words[1]);
   if (!partial)
-    return UsageError(io, "possible", "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
+    return UsageError(io, "possible",
+                      "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
   unsigned threads = 1;
   if (!ThreadsOption(split, io, "possible", threads)) return kExitUsage;
   const std::filesystem::path folder = split.words[0];
@@ -75,7 +78,8 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, reason);
   }
   // One count a thread, added together at the end.
-  std::vector<PossibleCount> counts(threads, StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes)));
+  std::vector<PossibleCount> counts(
+      threads, StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes)));
   const FileVisitors add_file{[&](const FileTask& task, WalkStop&) {
                                 AddPossibleColumns(counts[task.worker], task.file.columns);
                                 return true;
@@ -83,7 +87,8 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
                               {}};
   if (!TestHostCombination(folder, threads, add_file, combination, summary, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
-  for (unsigned worker = 1; worker < threads; ++worker) MergePossibleCount(counts[0], counts[worker]);
+  for (unsigned worker = 1; worker < threads; ++worker)
+    MergePossibleCount(counts[0], counts[worker]);
   const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(counts[0]);
   if (split.options.contains("--json"))
     WriteJson(io.out, counts[0].completions, prizes);

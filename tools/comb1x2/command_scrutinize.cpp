@@ -7,8 +7,8 @@
 #include "comb1x2/command_line.h"
 #include "comb1x2/folder_lock.h"
 #include "comb1x2/host_walk.h"
-#include "comb1x2/prize_options.h"
 #include "comb1x2/parallel_walk.h"
+#include "comb1x2/prize_options.h"
 #include "comb1x2/prize_report.h"
 #include "comb1x2/several_results.h"
 #include "comb1x2/threads_option.h"
@@ -34,12 +34,15 @@ std::string SignsOf(screen::PackedColumn column) {
 int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& request) {
   for (size_t i = 1; i < split.words.size(); ++i) {
     const auto winning = ParseSigns(split.words[i]);
-    if (!winning) return UsageError(io, "scrutinize", "la columna ganadora debe tener 15 signos 1, X, 2: " + split.words[i]);
+    if (!winning)
+      return UsageError(io, "scrutinize",
+                        "la columna ganadora debe tener 15 signos 1, X, 2: " + split.words[i]);
     request.results.push_back(*winning);
   }
   if (split.options.contains("--results")) {
     std::string reason;
-    if (!ReadResultsFile(*split.options.at("--results"), io.in, request.results, reason)) return Refused(io, reason);
+    if (!ReadResultsFile(*split.options.at("--results"), io.in, request.results, reason))
+      return Refused(io, reason);
   }
   if (request.results.empty()) return UsageError(io, "scrutinize", "indique la columna ganadora");
   request.several = request.results.size() > 1 || split.options.contains("--results");
@@ -48,25 +51,33 @@ int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& req
     const std::string value = *split.options.at("--prized");
     const int n = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
                           std::isdigit(static_cast<unsigned char>(value[1]))
-                      ? std::stoi(value) : -1;
-    if (n < kFewestPrizedHits || n > 15) return UsageError(io, "scrutinize", "--prized va de 10 a 15");
+                      ? std::stoi(value)
+                      : -1;
+    if (n < kFewestPrizedHits || n > 15)
+      return UsageError(io, "scrutinize", "--prized va de 10 a 15");
     request.min_hits = n;
   }
   return ReadMoneyRequest(split, io, request.money);
 }
 
-void WriteJson(const ToolStreams& io, const Request& request, const std::vector<ResultCount>& counts) {
+void WriteJson(const ToolStreams& io, const Request& request,
+               const std::vector<ResultCount>& counts) {
   std::string json = request.several ? "[" : "";
   for (size_t i = 0; i < counts.size(); ++i) {
-    std::string object = PrizeJson(counts[i].tally, request.several ? SignsOf(counts[i].winning) : "");
-    if (request.min_hits != 0) object.insert(object.size() - 1, ", \"prized\": " + PrizedJson(counts[i].prized));
-    if (request.money) object.insert(object.size() - 1, ", \"money\": " + MoneyJson(counts[i].tally, *request.money));
+    std::string object =
+        PrizeJson(counts[i].tally, request.several ? SignsOf(counts[i].winning) : "");
+    if (request.min_hits != 0)
+      object.insert(object.size() - 1, ", \"prized\": " + PrizedJson(counts[i].prized));
+    if (request.money)
+      object.insert(object.size() - 1,
+                    ", \"money\": " + MoneyJson(counts[i].tally, *request.money));
     json += (i > 0 ? ", " : "") + object;
   }
   io.out << json << (request.several ? "]" : "") << "\n";
 }
 
-void WriteText(const ToolStreams& io, const Request& request, const std::vector<ResultCount>& counts) {
+void WriteText(const ToolStreams& io, const Request& request,
+               const std::vector<ResultCount>& counts) {
   for (size_t i = 0; i < counts.size(); ++i) {
     if (i > 0) io.out << "\n";
     if (request.several) io.out << "Resultado " << SignsOf(counts[i].winning) << "\n";
@@ -83,7 +94,8 @@ int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
       Split(arguments, {"--prized", "--results", "--prizes", "--members", "--threads"}, {"--json"});
   if (split.help) return ShowUsage(io, "scrutinize");
   if (!split.error.empty()) return UsageError(io, "scrutinize", split.error);
-  if (split.words.empty()) return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");
+  if (split.words.empty())
+    return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");
   unsigned threads = 1;
   if (!ThreadsOption(split, io, "scrutinize", threads)) return kExitUsage;
   Request request;

@@ -5,9 +5,9 @@
 #include "comb1x2/combination_builder.h"
 #include "comb1x2/combination_stats.h"
 #include "comb1x2/command_line.h"
-#include "comb1x2/folder_lock.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/fingerprint.h"
+#include "comb1x2/folder_lock.h"
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
 #include "comb1x2/parallel_walk.h"
@@ -19,7 +19,8 @@ namespace {
 // "33,3%", with the decimal comma.
 std::string Share(uint64_t part, uint64_t whole) {
   char text[16];
-  std::snprintf(text, sizeof text, "%5.1f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  std::snprintf(text, sizeof text, "%5.1f%%",
+                whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
   std::string share = text;
   for (char& c : share)
     if (c == '.') c = ',';
@@ -38,7 +39,8 @@ void WriteSigns(std::ostream& out, const CombinationStats& stats) {
     out << label;
     for (screen::SignCode code : {screen::kSign1, screen::kSignX, screen::kSign2}) {
       const uint64_t n = SignCount(stats, match, code);
-      out << (code == screen::kSign1 ? "" : " ") << Padded(Grouped(n), 12) << " " << Share(n, stats.counted);
+      out << (code == screen::kSign1 ? "" : " ") << Padded(Grouped(n), 12) << " "
+          << Share(n, stats.counted);
     }
     out << "\n";
   }
@@ -53,7 +55,8 @@ void WriteJson(std::ostream& out, const CombinationSummary& summary, const Combi
     out << (match > 0 ? ", " : "") << "{\"1\": " << SignCount(stats, match, screen::kSign1)
         << ", \"X\": " << SignCount(stats, match, screen::kSignX)
         << ", \"2\": " << SignCount(stats, match, screen::kSign2) << "}";
-  out << "], \"most_all_ones\": " << stats.most_all_ones << ", \"sha256\": \"" << fingerprint << "\"}\n";
+  out << "], \"most_all_ones\": " << stats.most_all_ones << ", \"sha256\": \"" << fingerprint
+      << "\"}\n";
 }
 
 }  // namespace
@@ -98,7 +101,8 @@ int RunStats(const Arguments& arguments, const ToolStreams& io) {
          << "Columnas escrutadas: " << Grouped(stats[0].counted) << "\n"
          << "Tipo: " << summary.type << "\n";
   WriteSigns(io.out, stats[0]);
-  io.out << "Columnas todo -UNOS- en un fichero, como mucho: " << Grouped(stats[0].most_all_ones) << "\n"
+  io.out << "Columnas todo -UNOS- en un fichero, como mucho: " << Grouped(stats[0].most_all_ones)
+         << "\n"
          << "Huella SHA-256: " << fingerprint << "\n";
   return kExitDone;
 }

@@ -26,10 +26,11 @@ std::string FaultText(CombinationFault fault, const scrutiny::ParHeader& h, cons
       return std::string(kParFileName) + ": " + std::to_string(h.file_count) +
              " ficheros de columnas (deben ser de 1 a 1000)";
     case CombinationFault::kLastFileBytes:
-      return std::string(kParFileName) + ": tamaño del último fichero " + Grouped(h.last_file_bytes) +
-             " (debe ser múltiplo de 4, de 4 a 65.280)";
+      return std::string(kParFileName) + ": tamaño del último fichero " +
+             Grouped(h.last_file_bytes) + " (debe ser múltiplo de 4, de 4 a 65.280)";
     case CombinationFault::kFormatType:
-      return std::string(kParFileName) + ": tipo de formato " + std::to_string(h.type) + " desconocido";
+      return std::string(kParFileName) + ": tipo de formato " + std::to_string(h.type) +
+             " desconocido";
     case CombinationFault::kChecksumTableOutside:
       return std::string(kParFileName) + ": la tabla de sumas de control no cabe en el fichero";
     case CombinationFault::kParChecksum:
@@ -41,13 +42,11 @@ std::string FaultText(CombinationFault fault, const scrutiny::ParHeader& h, cons
              " a " + Grouped(h.last_file_bytes + 28u) + ")";
     case CombinationFault::kInvalidSign:
       return file + ", columna " + Grouped(p.column + 1u) + ": signo no válido";
-    case CombinationFault::kTooManyAllOnes:
-      return file + ": más de 50 columnas todo -UNOS-";
-    case CombinationFault::kFileChecksum:
-      return file + ": suma de control incorrecta";
+    case CombinationFault::kTooManyAllOnes: return file + ": más de 50 columnas todo -UNOS-";
+    case CombinationFault::kFileChecksum: return file + ": suma de control incorrecta";
     case CombinationFault::kExcludedCount:
-      return Grouped(p.excluded) + " columnas excluidas; " + std::string(kParFileName) + " indica " +
-             Grouped(h.excluded) + " (se admiten de " + Grouped(h.excluded) + " a " +
+      return Grouped(p.excluded) + " columnas excluidas; " + std::string(kParFileName) +
+             " indica " + Grouped(h.excluded) + " (se admiten de " + Grouped(h.excluded) + " a " +
              Grouped(h.excluded + 7u) + ")";
   }
   return "defecto desconocido";

@@ -18,7 +18,8 @@ namespace {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
          });
 }
 
@@ -117,7 +118,8 @@ bool WriteFilesBeside(const fs::path& folder, const std::vector<NamedBytes>& fil
   std::vector<NewFile> named;
   for (const NamedBytes& file : files) named.push_back({file.name, file.bytes});
   Staging staging;
-  const bool staged = WriteStaging(folder, named, [] { return false; }, staging, reason) &&
+  const bool staged = WriteStaging(
+                          folder, named, [] { return false; }, staging, reason) &&
                       SyncStaging(staging, named, reason);
   if (!staged) {
     RemoveStaging(staging);

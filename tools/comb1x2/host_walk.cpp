@@ -46,7 +46,8 @@ bool ReadColumnFile(const HostCombination& c, uint32_t k, std::vector<uint8_t>& 
   OpenedFile file;
   std::string reason;
   if (!OpenInFolder(c.folder, ColumnFileName(k), file, reason)) return Unreadable(reason, stop);
-  if (!scrutiny::ColumnFileSizeFits(static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
+  if (!scrutiny::ColumnFileSizeFits(
+          static_cast<uint32_t>(std::min<uint64_t>(file.size, 0xFFFFFFFF)), k, c.header)) {
     Close(file);
     const bool last = k + 1 == c.header.file_count;
     return Refuse(last ? CombinationFault::kLastColumnFileSize : CombinationFault::kColumnFileSize,
@@ -78,8 +79,10 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
   const FileVisitors test{
       [&](const FileTask& task, WalkStop& s) {
         const uint32_t k = task.file.k;
-        const uint32_t expected = c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
-        const scrutiny::FileVerdict verdict = scrutiny::TestColumnFile(task.file.columns, k, c.header.type, expected);
+        const uint32_t expected =
+            c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
+        const scrutiny::FileVerdict verdict =
+            scrutiny::TestColumnFile(task.file.columns, k, c.header.type, expected);
         excluded[task.worker] += verdict.excluded;
         if (verdict.fault != CombinationFault::kNone)
           return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
@@ -92,8 +95,8 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
   if (!scrutiny::ExcludedCountFits(total, c.header.excluded))
     return Refuse(CombinationFault::kExcludedCount, c.header, {.excluded = total}, stop);
   summary = {c.header.file_count,
-             scrutiny::ColumnsOfCombination(c.header.file_count, c.header.last_file_bytes),
-             total, c.header.type};
+             scrutiny::ColumnsOfCombination(c.header.file_count, c.header.last_file_bytes), total,
+             c.header.type};
   return true;
 }
 
@@ -109,7 +112,8 @@ namespace comb1x2 {
 bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint8_t>& table,
                            std::string& reason) {
   uint64_t size = 0;
-  if (!ReadFilePrefix(FindFile(folder, kTableFileName), scrutiny::kMismatchTableBytes, table, size, reason))
+  if (!ReadFilePrefix(FindFile(folder, kTableFileName), scrutiny::kMismatchTableBytes, table, size,
+                      reason))
     return false;
   const scrutiny::TableCheck check = scrutiny::CheckMismatchTable(table);
   const std::string name = kTableFileName;

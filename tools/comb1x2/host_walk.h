@@ -48,7 +48,7 @@ bool WalkColumnFiles(const HostCombination& combination, const ColumnFileVisitor
 
 struct CombinationSummary {
   uint32_t files = 0;
-  uint32_t columns = 0;   // in the combination, excluded ones included
+  uint32_t columns = 0;  // in the combination, excluded ones included
   uint32_t excluded = 0;
   uint16_t type = 0;
 };

@@ -58,7 +58,8 @@ class Walk {
   // The next file, once its slot (and buffer) is free; none when the walk is over.
   std::optional<uint32_t> Claim() {
     std::unique_lock lock(mutex_);
-    slot_freed_.wait(lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + in_flight_; });
+    slot_freed_.wait(
+        lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + in_flight_; });
     if (failed_ || next_ >= FileCount()) return std::nullopt;
     return next_++;
   }
@@ -98,7 +99,7 @@ class Walk {
   const HostCombination& combination_;
   const FileVisitors& visitors_;
   std::vector<Slot> slots_;
-  const uint32_t in_flight_;  // files claimed and not yet handed on, at most
+  const uint32_t in_flight_;                   // files claimed and not yet handed on, at most
   std::vector<std::vector<uint8_t>> buffers_;  // with ordered bytes: one per file in flight
   std::mutex mutex_;
   std::condition_variable slot_freed_;
@@ -120,9 +121,11 @@ class UnorderedWalk {
   void Work(unsigned worker) {
     std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
     FileTask task{worker, 0, {}};
-    for (uint32_t k; (k = next_.fetch_add(1)) < combination_.header.file_count && k < first_fault_.load();) {
+    for (uint32_t k;
+         (k = next_.fetch_add(1)) < combination_.header.file_count && k < first_fault_.load();) {
       WalkStop stop;
-      if (ReadColumnFile(combination_, k, buffer, task.file, stop) && visitors_.visit(task, stop)) continue;
+      if (ReadColumnFile(combination_, k, buffer, task.file, stop) && visitors_.visit(task, stop))
+        continue;
       const std::lock_guard lock(mutex_);
       if (k < first_fault_) {
         first_fault_ = k;

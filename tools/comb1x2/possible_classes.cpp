@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "scrutiny/fast_scoring.h"
 #include "screen/packed_column.h"
+#include "scrutiny/fast_scoring.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -22,7 +22,8 @@ constexpr uint32_t kMatch15Field = 0x30000000u;
 
 uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
   if (screen::IsExcluded(column)) return rule.Dump();
-  const uint32_t errors = scrutiny::ErrorsByBits(column & rule.known_mask, rule.known & rule.known_mask);
+  const uint32_t errors =
+      scrutiny::ErrorsByBits(column & rule.known_mask, rule.known & rule.known_mask);
   if (errors > kMostPossibleErrors) return rule.Dump();
   const uint32_t right15 = rule.match15_known && ((column ^ rule.known) & kMatch15Field) == 0;
   uint32_t index = 0;
@@ -30,7 +31,8 @@ uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
   return (errors * 2 + right15) * rule.signs + index;
 }
 
-size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from, size_t to, uint32_t* classes) {
+size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from, size_t to,
+                       uint32_t* classes) {
   size_t written = 0;
   for (size_t i = from; i < to; ++i) {
     const uint32_t cls = ClassOf(rule, screen::ColumnFromBytes(bytes + 4 * i));
@@ -42,8 +44,9 @@ size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from,
 #ifdef COMB1X2_HAS_X86
 // The same rule, lane by lane. A code 3 counts as 0 in the signs index, as `% 3` does. Each gives
 // the columns it looked at, and adds the classes it wrote to `written`.
-__attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, const uint8_t* bytes, size_t count,
-                                                        uint32_t* classes, size_t& written) {
+__attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, const uint8_t* bytes,
+                                                        size_t count, uint32_t* classes,
+                                                        size_t& written) {
   const __m512i known = _mm512_set1_epi32(static_cast<int>(rule.known));
   const __m512i known_mask = _mm512_set1_epi32(static_cast<int>(rule.known_mask));
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
@@ -56,18 +59,24 @@ __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, c
     const __m512i c = _mm512_loadu_si512(bytes + 4 * i);
     const __m512i differ = _mm512_xor_si512(c, known);
     const __m512i d = _mm512_and_si512(differ, known_mask);
-    const __m512i fields = _mm512_and_si512(_mm512_or_si512(d, _mm512_srli_epi32(d, 1)), _mm512_set1_epi32(0x05555555));
-    const __m512i pairs = _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)), _mm512_set1_epi32(0x33333333));
-    const __m512i nibbles = _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)), _mm512_set1_epi32(0x0F0F0F0F));
-    const __m512i errors = _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, _mm512_set1_epi32(0x01010101)), 24);
+    const __m512i fields = _mm512_and_si512(_mm512_or_si512(d, _mm512_srli_epi32(d, 1)),
+                                            _mm512_set1_epi32(0x05555555));
+    const __m512i pairs = _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)),
+                                           _mm512_set1_epi32(0x33333333));
+    const __m512i nibbles = _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)),
+                                             _mm512_set1_epi32(0x0F0F0F0F));
+    const __m512i errors =
+        _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, _mm512_set1_epi32(0x01010101)), 24);
     __m512i index = _mm512_setzero_si512();
     for (int m : rule.unknown) {
       const __m512i s = _mm512_and_si512(_mm512_srli_epi32(c, static_cast<unsigned>(2 * m)), three);
-      const __m512i sign = _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), _mm512_setzero_si512());
+      const __m512i sign =
+          _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), _mm512_setzero_si512());
       index = _mm512_add_epi32(_mm512_mullo_epi32(index, three), sign);
     }
     const __mmask16 right15 = rule.match15_known ? _mm512_testn_epi32_mask(differ, match15) : 0;
-    const __m512i row = _mm512_mask_add_epi32(_mm512_slli_epi32(errors, 1), right15, _mm512_slli_epi32(errors, 1), one);
+    const __m512i row = _mm512_mask_add_epi32(_mm512_slli_epi32(errors, 1), right15,
+                                              _mm512_slli_epi32(errors, 1), one);
     const __m512i cls = _mm512_add_epi32(_mm512_mullo_epi32(row, signs), index);
     const __mmask16 can_win = _mm512_cmple_epu32_mask(errors, most) &
                               _mm512_cmpneq_epi32_mask(_mm512_and_si512(c, mark), mark);
@@ -90,8 +99,9 @@ constexpr std::array<uint64_t, 256> LeftPackTable() {
 }
 constexpr std::array<uint64_t, 256> kLeftPack = LeftPackTable();
 
-__attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count,
-                                                   uint32_t* classes, size_t& written) {
+__attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
+                                                   size_t count, uint32_t* classes,
+                                                   size_t& written) {
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
@@ -105,10 +115,14 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
     const __m256i differ = _mm256_xor_si256(c, known);
     const __m256i d = _mm256_and_si256(differ, known_mask);
-    const __m256i fields = _mm256_and_si256(_mm256_or_si256(d, _mm256_srli_epi32(d, 1)), _mm256_set1_epi32(0x05555555));
-    const __m256i pairs = _mm256_and_si256(_mm256_add_epi32(fields, _mm256_srli_epi32(fields, 2)), _mm256_set1_epi32(0x33333333));
-    const __m256i nibbles = _mm256_and_si256(_mm256_add_epi32(pairs, _mm256_srli_epi32(pairs, 4)), _mm256_set1_epi32(0x0F0F0F0F));
-    const __m256i errors = _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
+    const __m256i fields = _mm256_and_si256(_mm256_or_si256(d, _mm256_srli_epi32(d, 1)),
+                                            _mm256_set1_epi32(0x05555555));
+    const __m256i pairs = _mm256_and_si256(_mm256_add_epi32(fields, _mm256_srli_epi32(fields, 2)),
+                                           _mm256_set1_epi32(0x33333333));
+    const __m256i nibbles = _mm256_and_si256(_mm256_add_epi32(pairs, _mm256_srli_epi32(pairs, 4)),
+                                             _mm256_set1_epi32(0x0F0F0F0F));
+    const __m256i errors =
+        _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
     __m256i index = zero;
     for (int m : rule.unknown) {
       const __m256i s = _mm256_and_si256(_mm256_srli_epi32(c, 2 * m), three);
@@ -116,17 +130,22 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
       index = _mm256_add_epi32(_mm256_mullo_epi32(index, three), sign);
     }
     // A true compare is -1: subtracting it adds one.
-    const __m256i right15 = _mm256_and_si256(right15_known, _mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero));
+    const __m256i right15 = _mm256_and_si256(
+        right15_known, _mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero));
     const __m256i row = _mm256_sub_epi32(_mm256_slli_epi32(errors, 1), right15);
     const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, signs), index);
-    const __m256i cannot_win = _mm256_or_si256(_mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
-                                               _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
+    const __m256i cannot_win = _mm256_or_si256(
+        _mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
+        _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
     // Only the lanes that can win are written, packed to the front: the tally then skips the
     // many columns that can win nothing (they would all add to one counter, one after another).
     // The store may write up to eight lanes; there is room, as written <= i.
-    const uint32_t can_win = ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(cannot_win))) & 0xFF;
-    const __m256i lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written), _mm256_permutevar8x32_epi32(cls, lanes));
+    const uint32_t can_win =
+        ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(cannot_win))) & 0xFF;
+    const __m256i lanes = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written),
+                        _mm256_permutevar8x32_epi32(cls, lanes));
     written += static_cast<size_t>(__builtin_popcount(can_win));
   }
   return i;
@@ -135,7 +154,8 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
 
 }  // namespace
 
-size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes) {
+size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
+                 uint32_t* classes) {
   const size_t count = columns.size() / scrutiny::kColumnBytes;
   size_t done = 0, written = 0;
 #ifdef COMB1X2_HAS_X86

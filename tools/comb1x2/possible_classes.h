@@ -15,8 +15,8 @@ inline constexpr uint32_t kMostPossibleErrors = 4;  // 10 hits
 inline constexpr uint32_t kErrorClasses = kMostPossibleErrors + 1;
 
 struct ClassRule {
-  uint32_t known = 0;        // the known signs (unknown matches hold sign 1)
-  uint32_t known_mask = 0;   // the fields of the known matches among 1-14
+  uint32_t known = 0;       // the known signs (unknown matches hold sign 1)
+  uint32_t known_mask = 0;  // the fields of the known matches among 1-14
   bool match15_known = false;
   std::vector<int> unknown;  // match indexes, in match order
   uint32_t signs = 1;        // 3 to the number of unknown matches
@@ -28,6 +28,7 @@ struct ClassRule {
 // The classes of the columns of `columns`, in file order, into `classes` (room for one per whole
 // column); gives how many were written. Columns that can win nothing may be left out, or written
 // as Dump().
-size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns, uint32_t* classes);
+size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
+                 uint32_t* classes);
 
 }  // namespace comb1x2

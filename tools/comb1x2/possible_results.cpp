@@ -58,13 +58,15 @@ std::vector<screen::PackedColumn> Completions(const PartialColumn& partial) {
     screen::PackedColumn column = partial.known;
     uint32_t rest = index;
     for (size_t u = partial.unknown.size(); u-- > 0; rest /= 3)
-      column = screen::WithSign(column, partial.unknown[u], static_cast<screen::SignCode>(rest % 3));
+      column =
+          screen::WithSign(column, partial.unknown[u], static_cast<screen::SignCode>(rest % 3));
     completions.push_back(column);
   }
   return completions;
 }
 
-PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table) {
+PossibleCount StartPossibleCount(const PartialColumn& partial,
+                                 const scrutiny::MismatchTable& table) {
   PossibleCount count{partial, table, Completions(partial), {}, {}};
   if (table.standard)
     count.classes.assign(RuleOf(partial).Dump() + 1, 0);  // the last counts what can win nothing
@@ -85,7 +87,8 @@ void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns) {
   const ClassRule rule = RuleOf(count.partial);
   std::vector<uint32_t> classes(kClassBlock);
   for (size_t from = 0; from < columns.size(); from += kClassBlock * scrutiny::kColumnBytes) {
-    const scrutiny::Bytes block = columns.subspan(from, std::min(columns.size() - from, kClassBlock * scrutiny::kColumnBytes));
+    const scrutiny::Bytes block = columns.subspan(
+        from, std::min(columns.size() - from, kClassBlock * scrutiny::kColumnBytes));
     const size_t written = ClassesOf(scrutiny::ActivePath(), rule, block, classes.data());
     for (size_t i = 0; i < written; ++i) ++count.classes[classes[i]];
   }
@@ -110,8 +113,10 @@ SignsAgainstSigns CompareEverySigns(const PartialColumn& partial, uint32_t signs
   const size_t k = partial.unknown.size();
   std::vector<uint8_t> digits(signs * k);  // digit u of s: its sign in unknown match u
   for (uint32_t s = 0; s < signs; ++s)
-    for (uint32_t u = static_cast<uint32_t>(k), rest = s; u-- > 0; rest /= 3) digits[s * k + u] = rest % 3;
-  SignsAgainstSigns pairs{std::vector<uint8_t>(signs * signs), std::vector<uint8_t>(signs * signs, 1)};
+    for (uint32_t u = static_cast<uint32_t>(k), rest = s; u-- > 0; rest /= 3)
+      digits[s * k + u] = rest % 3;
+  SignsAgainstSigns pairs{std::vector<uint8_t>(signs * signs),
+                          std::vector<uint8_t>(signs * signs, 1)};
   for (uint32_t a = 0; a < signs; ++a) {
     for (uint32_t b = 0; b < signs; ++b) {
       for (size_t u = 0; u < k; ++u) {
@@ -137,7 +142,8 @@ std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
   std::vector<uint64_t> either(kErrorClasses * signs);
   for (uint32_t errors = 0; errors < kErrorClasses; ++errors)
     for (uint32_t s = 0; s < signs; ++s)
-      either[errors * signs + s] = count.classes[(errors * 2) * signs + s] + count.classes[(errors * 2 + 1) * signs + s];
+      either[errors * signs + s] =
+          count.classes[(errors * 2) * signs + s] + count.classes[(errors * 2 + 1) * signs + s];
   std::vector<PossiblePrizes> prizes(signs, PossiblePrizes{});
   // The columns of signs s against completion j: their errors in the known matches plus the
   // unknown ones they differ in; 15 hits where none and the fifteenth match agrees too.
@@ -147,9 +153,12 @@ std::vector<PossiblePrizes> PossiblePrizesOf(const PossibleCount& count) {
       const uint32_t differing = pairs.differing[s * signs + j];
       if (differing > kMostPossibleErrors) continue;
       for (uint32_t total = differing; total <= kMostPossibleErrors; ++total)
-        prizes[j][total + 1] += static_cast<uint32_t>(either[(total - differing) * signs + s]);  // 14 - total hits
+        prizes[j][total + 1] +=
+            static_cast<uint32_t>(either[(total - differing) * signs + s]);  // 14 - total hits
       if (differing == 0)
-        prizes[j][0] += static_cast<uint32_t>(match15_known ? right15 : pairs.fifteenth_same[s * signs + j] != 0 ? either[s] : 0);
+        prizes[j][0] += static_cast<uint32_t>(match15_known                              ? right15
+                                              : pairs.fifteenth_same[s * signs + j] != 0 ? either[s]
+                                                                                         : 0);
     }
   }
   return prizes;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/packed_column.h"
 #include "scrutiny/combination_format.h"
 #include "scrutiny/mismatch_table.h"
-#include "screen/packed_column.h"
 
 namespace comb1x2 {
 
@@ -37,10 +37,11 @@ struct PossibleCount {
   PartialColumn partial;
   scrutiny::MismatchTable table;
   std::vector<screen::PackedColumn> completions;
-  std::vector<uint64_t> classes;        // standard table: (errors, fifteenth right, signs) -> columns
+  std::vector<uint64_t> classes;  // standard table: (errors, fifteenth right, signs) -> columns
   std::vector<PossiblePrizes> by_table;  // another table: the prizes of each completion
 };
-PossibleCount StartPossibleCount(const PartialColumn& partial, const scrutiny::MismatchTable& table);
+PossibleCount StartPossibleCount(const PartialColumn& partial,
+                                 const scrutiny::MismatchTable& table);
 void AddPossibleColumns(PossibleCount& count, scrutiny::Bytes columns);
 // Adds the columns `from` has met to `into` (both started from the same partial column and table).
 void MergePossibleCount(PossibleCount& into, const PossibleCount& from);

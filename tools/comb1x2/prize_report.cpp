@@ -52,8 +52,9 @@ std::string PrizedJson(const std::vector<PrizedColumn>& prized) {
   for (size_t i = 0; i < prized.size(); ++i) {
     const PrizedColumn& p = prized[i];
     if (i > 0) json += ", ";
-    json += "{\"file\": " + std::to_string(p.file) + ", \"position\": " + std::to_string(p.position) +
-            ", \"column\": \"" + ColumnLine(p.column) + "\", \"hits\": " + std::to_string(p.hits) + "}";
+    json += "{\"file\": " + std::to_string(p.file) +
+            ", \"position\": " + std::to_string(p.position) + ", \"column\": \"" +
+            ColumnLine(p.column) + "\", \"hits\": " + std::to_string(p.hits) + "}";
   }
   return json + "]";
 }

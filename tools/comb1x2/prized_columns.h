@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/packed_column.h"
 #include "scrutiny/combination_format.h"
 #include "scrutiny/hit_count.h"
 #include "scrutiny/mismatch_table.h"
-#include "screen/packed_column.h"
 
 namespace comb1x2 {
 

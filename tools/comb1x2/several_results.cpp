@@ -15,20 +15,22 @@ void AddTally(scrutiny::HitTally& into, const scrutiny::HitTally& from) {
   into.columns_counted += from.columns_counted;
 }
 
-bool ReadResults(std::istream& in, const std::string& name, std::vector<screen::PackedColumn>& results,
-                 std::string& reason) {
+bool ReadResults(std::istream& in, const std::string& name,
+                 std::vector<screen::PackedColumn>& results, std::string& reason) {
   std::string line;
   uint64_t number = 0;
   for (LineRead read; (read = ReadBoundedLine(in, line)) != LineRead::kEnd;) {
     ++number;
     if (read == LineRead::kTooLong) {
-      reason = name + ", línea " + Grouped(number) + ": más de " + Grouped(kLongestInputLine) + " bytes";
+      reason =
+          name + ", línea " + Grouped(number) + ": más de " + Grouped(kLongestInputLine) + " bytes";
       return false;
     }
     const ParsedLine parsed = ParseColumnLine(line);
     if (parsed.kind == LineKind::kSkipped) continue;
     if (parsed.kind == LineKind::kRefused || screen::IsExcluded(parsed.column)) {
-      reason = name + ", línea " + Grouped(number) + ": no es una columna ganadora de 15 signos 1, X, 2";
+      reason =
+          name + ", línea " + Grouped(number) + ": no es una columna ganadora de 15 signos 1, X, 2";
       return false;
     }
     results.push_back(parsed.column);
@@ -50,7 +52,8 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
                          const scrutiny::MismatchTable& table, int min_hits,
                          std::vector<ResultCount>& results, WalkStop& stop) {
   using Prized = std::vector<std::vector<PrizedColumn>>;  // by result
-  std::vector<std::vector<scrutiny::HitTally>> tallies(threads, std::vector<scrutiny::HitTally>(results.size()));
+  std::vector<std::vector<scrutiny::HitTally>> tallies(
+      threads, std::vector<scrutiny::HitTally>(results.size()));
   std::vector<std::vector<PrizedHit>> hits(threads);  // a thread's hits of the file in hand
   // Only a listing keeps columns per slot: without one, many results cost no slots.
   std::vector<Prized> prized_of_slot(min_hits == 0 ? 0 : WindowOf(threads), Prized(results.size()));
@@ -69,7 +72,8 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
           prized.clear();
           for (const PrizedHit& hit : found)
             prized.push_back({task.file.k, hit.index + 1,
-                              screen::ColumnFromBytes(task.file.columns.data() + 4 * hit.index), hit.hits});
+                              screen::ColumnFromBytes(task.file.columns.data() + 4 * hit.index),
+                              hit.hits});
         }
         return true;
       },

@@ -29,7 +29,8 @@ int Help(const Arguments& arguments, const ToolStreams& io) {
   if (arguments.size() > 2) return UsageError(io, "", "help lleva como mucho una orden");
   // "help help" is the tool's usage, where help itself is explained.
   if (arguments.size() == 1 || arguments[1] == "help") return ShowUsage(io, "");
-  if (!kCommands.contains(arguments[1])) return UsageError(io, "", "orden desconocida: " + arguments[1]);
+  if (!kCommands.contains(arguments[1]))
+    return UsageError(io, "", "orden desconocida: " + arguments[1]);
   return ShowUsage(io, arguments[1]);
 }
 

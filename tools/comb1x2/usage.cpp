@@ -61,7 +61,8 @@ constexpr const char* kCheckUsage =
     "\"excluded\": n, \"type\": t}, o {\"valid\": false, \"reason\": \"...\"}.\n";
 
 constexpr const char* kScrutinizeUsage =
-    "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N] [--json]\n"
+    "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N] "
+    "[--json]\n"
     "                        [--prizes FICHERO|LISTA [--members N]] [--threads N]\n"
     "GANADORA son los 15 signos 1, X, x, 2 de los resultados. Comprueba la combinación de\n"
     "DIR, cuenta los aciertos de cada columna con DIR/COMBIMAT.1X2 y escribe los premios,\n"

@@ -38,7 +38,7 @@ struct SavedSignals {
 };
 
 void SetDisposition(int signal_number, void (*handler)(int), struct sigaction* previous) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, previous);

@@ -117,9 +117,15 @@ void RequestFrame() {
     r.held = false;
   });
 }
-void RequestTickFrame() { Ask([](Requests& r) { r.frame = true; }); }
-void RequestRedraw() { Ask([](Requests& r) { r.redraw = true; }); }
-void RequestBell() { Ask([](Requests& r) { r.bell = true; }); }
+void RequestTickFrame() {
+  Ask([](Requests& r) { r.frame = true; });
+}
+void RequestRedraw() {
+  Ask([](Requests& r) { r.redraw = true; });
+}
+void RequestBell() {
+  Ask([](Requests& r) { r.bell = true; });
+}
 
 PcScreen CaptureScreen(bool monochrome) {
   PcScreen s;

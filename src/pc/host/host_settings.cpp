@@ -11,8 +11,8 @@ bool EndsWith(std::string_view s, std::string_view end) {
 }
 
 bool TerminalShowsNoColour(std::string_view term) {
-  return term.empty() || term == "dumb" || term == "vt100" || term == "vt102" ||
-         term == "vt220" || EndsWith(term, "-m") || EndsWith(term, "-mono");
+  return term.empty() || term == "dumb" || term == "vt100" || term == "vt102" || term == "vt220" ||
+         EndsWith(term, "-m") || EndsWith(term, "-mono");
 }
 
 // Only digits, within range; anything else leaves the default.

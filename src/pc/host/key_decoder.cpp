@@ -142,12 +142,12 @@ std::optional<uint16_t> WordOfCsi(std::string_view parameters, char final_byte, 
   const std::optional<Parameters> p = ParseParameters(parameters);
   if (!p) return std::nullopt;
   switch (final_byte) {
-    case '~': case '$': case '^': case '@':
-      return WordOfTilde(*p, final_byte, alt);
-    case 'Z':
-      return kShiftTabWord;
-    default:
-      return WordOfLetter(final_byte, p->Get(1, 1), alt, false);
+    case '~':
+    case '$':
+    case '^':
+    case '@': return WordOfTilde(*p, final_byte, alt);
+    case 'Z': return kShiftTabWord;
+    default: return WordOfLetter(final_byte, p->Get(1, 1), alt, false);
   }
 }
 
@@ -159,14 +159,16 @@ bool IsFinalByte(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 
 // "ESC [" and what follows; `start` is the index of the byte after '['.
 DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
-  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('['));
+  if (start >= bytes.size())
+    return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('['));
   // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
   if (bytes[start] == '[') {
     if (start + 1 >= bytes.size()) return more_may_come ? NeedMore() : Reject(start + 1);
     const char c = bytes[start + 1];
     if (c >= 'A' && c <= 'E') {
       const Modifiers m{false, alt, false};
-      return Accept(start + 2, WordOfKey(static_cast<Key>(static_cast<int>(Key::kF1) + (c - 'A')), m));
+      return Accept(start + 2,
+                    WordOfKey(static_cast<Key>(static_cast<int>(Key::kF1) + (c - 'A')), m));
     }
     return Reject(start + 2);
   }
@@ -196,7 +198,8 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
 // "ESC O" and what follows: the application-mode cursor keys and F1-F4, with an optional
 // modifier before the final byte (Konsole's older form, ESC O 2 P).
 DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, bool alt) {
-  if (start >= bytes.size()) return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('O'));
+  if (start >= bytes.size())
+    return more_may_come ? NeedMore() : Accept(start, AltWordOfPrintable('O'));
   // The modifier is the last number before the final byte ("ESC O 2 P", "ESC O 1 ; 2 P").
   size_t i = start;
   int modifier = 1;

@@ -227,8 +227,8 @@ bool ScreenFits(TerminalSize size) {
 int LeftMargin(TerminalSize size) { return (size.columns - kScreenColumns) / 2; }
 int TopMargin(TerminalSize size) { return (size.rows - kScreenRows) / 2; }
 
-std::string RenderFrame(const PcScreen& screen, TerminalSize size,
-                        const TerminalFeatures& features, Shadow& shadow) {
+std::string RenderFrame(const PcScreen& screen, TerminalSize size, const TerminalFeatures& features,
+                        Shadow& shadow) {
   if (!ScreenFits(size)) {
     if (shadow.message_shown && shadow.size == size) return {};
     return TooSmallMessage(size, shadow);

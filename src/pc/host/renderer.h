@@ -62,8 +62,8 @@ struct ShownCell {
 
 // The shadow copy: what the terminal shows now, as far as the frames sent so far tell.
 struct Shadow {
-  bool picture_shown = false;   // the cells below are on the terminal
-  bool message_shown = false;   // the "too small" message is
+  bool picture_shown = false;  // the cells below are on the terminal
+  bool message_shown = false;  // the "too small" message is
   TerminalSize size;
   std::array<ShownCell, kScreenCells> cells{};
   std::optional<CellStyle> attributes;  // the terminal's current SGR state, when known
@@ -77,8 +77,8 @@ struct Shadow {
 // The bytes of the next frame: only the cells that differ from the shadow (everything after a
 // change of size or a fresh shadow), then the cursor. Updates the shadow to match. Empty when
 // the terminal already shows the screen.
-std::string RenderFrame(const PcScreen& screen, TerminalSize size,
-                        const TerminalFeatures& features, Shadow& shadow);
+std::string RenderFrame(const PcScreen& screen, TerminalSize size, const TerminalFeatures& features,
+                        Shadow& shadow);
 
 // Whether the terminal has room for the whole screen; else it shows the "too small" message.
 bool ScreenFits(TerminalSize size);

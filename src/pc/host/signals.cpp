@@ -40,7 +40,7 @@ void GiveEverythingBack() {
 
 // Ends the process as the signal does by default.
 void DieOf(int signal_number) {
-  struct sigaction default_action{};
+  struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(signal_number, &default_action, nullptr);
@@ -82,7 +82,7 @@ void OnResize(int) {
 }
 
 void Handle(int signal_number, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

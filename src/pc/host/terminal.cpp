@@ -44,7 +44,9 @@ void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
 }
 
 void PrepareSequences(const HostSettings& s) {
-  auto take = [&](const char* t) { Append(session.take, session.take_length, sizeof session.take, t); };
+  auto take = [&](const char* t) {
+    Append(session.take, session.take_length, sizeof session.take, t);
+  };
   auto back = [&](const char* t) {
     Append(session.give_back, session.give_back_length, sizeof session.give_back, t);
   };
@@ -64,7 +66,7 @@ void PrepareSequences(const HostSettings& s) {
 
 termios RawFrom(termios t) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                       IXON | IXOFF);
+                                      IXON | IXOFF);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

@@ -75,8 +75,7 @@ std::vector<dos::DriveSetup> TemporaryDrives(const std::string& root) {
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return UpperCase(x) == UpperCase(y);
          });
 }
@@ -176,8 +175,8 @@ void SimulatedPc::RemoveTemporaryFolders() {
   if (temporary_root_.empty()) return;
   std::error_code ec;
   // Folders a test made read-only are opened up first, so that the whole tree can go.
-  for (std::filesystem::recursive_directory_iterator it(temporary_root_, ec), end;
-       !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::recursive_directory_iterator it(temporary_root_, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::error_code perm_ec;
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, perm_ec);
@@ -230,11 +229,8 @@ void SimulatedPc::RunStep(const Step& step) {
     case Step::Kind::kKeys:
       for (const uint16_t k : step.keys) keyboard::PressKey(k);
       break;
-    case Step::Kind::kTick:
-      RaiseTimerTick();
-      break;
-    case Step::Kind::kStop:
-      throw StoppedByScript{};
+    case Step::Kind::kTick: RaiseTimerTick(); break;
+    case Step::Kind::kStop: throw StoppedByScript{};
     case Step::Kind::kAction:
       if (!step.keys.empty() && step.keys.front() < actions_.size()) actions_[step.keys.front()]();
       break;

@@ -17,10 +17,10 @@ namespace pc::sim {
 // One step of a script.
 struct Step {
   enum class Kind {
-    kKeys,         // one key, or a burst of keys typed at once
-    kTick,         // one timer tick
-    kStop,         // the run stops here: the test takes over (see Run)
-    kAction,       // something the test does to the machine (see SimulatedPc::Do)
+    kKeys,    // one key, or a burst of keys typed at once
+    kTick,    // one timer tick
+    kStop,    // the run stops here: the test takes over (see Run)
+    kAction,  // something the test does to the machine (see SimulatedPc::Do)
   };
   Kind kind = Kind::kKeys;
   std::vector<uint16_t> keys;  // BIOS key words
