@@ -35,6 +35,13 @@ class ProgramTest : public testing_support::ProgramScenario {
   void Type(screen::PackedColumn column) {
     for (uint16_t k : KeysOfColumn(column)) pc_.Add(Key(k));
   }
+  // The program run to the prize table of this winning column, typed and scrutinised with F10.
+  void Scrutinise(screen::PackedColumn winning) {
+    Type(winning);
+    pc_.Add(Key(KEY_F10));
+    pc_.Add(Stop());
+    RunProgram();
+  }
   // The prize table on the screen is the one of the whole combination for this winning column.
   void ExpectPrizesOf(screen::PackedColumn winning) {
     const scrutiny::HitTally expected = testing_support::ScoreDirectly(columns_, winning);
@@ -133,10 +140,7 @@ TEST_F(ProgramTest, F10WithAMatchLeftBlankAsksWhetherToLeave) {
 TEST_F(ProgramTest, AFullScrutinyShowsThePrizeTableThenEndsOnNo) {
   WriteSampleCombination();
   const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
-  Type(winning);
-  pc_.Add(Key(KEY_F10));
-  pc_.Add(Stop());
-  RunProgram();
+  Scrutinise(winning);
   EXPECT_TRUE(ScreenMatchesPicture("app/pictures/prize_table.txt"));
   ExpectPrizesOf(winning);
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
@@ -151,10 +155,7 @@ TEST_F(ProgramTest, AParFileLongerThanOneReadChunkIsScrutinised) {
   testing_support::Reseal(files);
   testing_support::WriteCombination(Folder(), files);
   const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
-  Type(winning);
-  pc_.Add(Key(KEY_F10));
-  pc_.Add(Stop());
-  RunProgram();
+  Scrutinise(winning);
   ExpectPrizesOf(winning);
 }
 
@@ -169,10 +170,7 @@ TEST_F(ProgramTest, ATableChangedWhereTheCountNeverLooksIsTaken) {
   table[0xFFFF] = 9;
   WriteFile("COMBIMAT.1X2", table);
   const screen::PackedColumn winning = columns_[0] & ~screen::kExclusionMark;
-  Type(winning);
-  pc_.Add(Key(KEY_F10));
-  pc_.Add(Stop());
-  RunProgram();
+  Scrutinise(winning);
   ExpectPrizesOf(winning);
 }
 
