@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "scrutiny/column_scan.h"
 #include "scrutiny/fast_path.h"
+#include "scrutiny/several_scoring.h"
 
 namespace scrutiny {
 namespace {
@@ -121,6 +124,71 @@ TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
     EXPECT_EQ(tally.prizes[14], 100000u) << PathName(path);
     EXPECT_EQ(tally.prizes[15], 100000u) << PathName(path);
     EXPECT_EQ(tally.columns_counted, 100000u) << PathName(path);
+  }
+}
+
+// Columns planted around several winning columns, each column around one of them; or, with
+// `all_first`, every column the first winning column (one counter of every result spills often).
+std::vector<uint8_t> ColumnsForResults(const std::vector<PackedColumn>& winnings, size_t length,
+                                       bool all_first, std::mt19937& random) {
+  if (all_first) return AsBytes(std::vector<PackedColumn>(length, winnings[0]));
+  std::vector<std::vector<PackedColumn>> around;
+  for (PackedColumn w : winnings) around.push_back(PlantedColumns(w, length, random()));
+  std::vector<PackedColumn> columns(length);
+  for (size_t i = 0; i < length; ++i) columns[i] = around[random() % around.size()][i];
+  return AsBytes(columns);
+}
+
+// Lengths around the blocks of 256 columns of the planes and their spills every 31 blocks.
+constexpr size_t kLengthsForPlanes[] = {0,    1,     31,    32,    33,    255,   256,   257,
+                                        511,  512,   513,   767,   7935,  7936,  7937,  8191,
+                                        8192, 15871, 15872, 15873, 16320, 16327, 23808, 23809};
+
+TEST(SeveralScoring, EveryPathAgreesWithTheStandardTableLookUpsForEachResult) {
+  const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
+  std::mt19937 random(19);
+  for (size_t results : {1, 2, 3, 10, 17}) {
+    for (size_t length : kLengthsForPlanes) {
+      for (bool all_first : {false, true}) {
+        std::vector<PackedColumn> winnings(results);
+        for (PackedColumn& w : winnings) w = RandomValid(random);
+        const std::vector<uint8_t> bytes = ColumnsForResults(winnings, length, all_first, random);
+        std::vector<HitTally> by_table(results);
+        for (size_t r = 0; r < results; ++r) ScoreWithTable(table, winnings[r], bytes, by_table[r]);
+        for (KernelPath path : PathsOfThisMachine()) {
+          std::vector<HitTally> tallies(results);
+          ScoreSeveralByBitsOn(path, winnings, bytes, tallies);
+          for (size_t r = 0; r < results; ++r) {
+            const std::string what = std::string(PathName(path)) + ", " + std::to_string(results) +
+                                     " results, " + std::to_string(length) + " columns, result " +
+                                     std::to_string(r) + (all_first ? ", all the first" : "");
+            EXPECT_EQ(tallies[r].prizes, by_table[r].prizes) << what;
+            EXPECT_EQ(tallies[r].columns_counted, by_table[r].columns_counted) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(SeveralScoring, TheChosenPathAddsToTheTalliesAsTheOneResultCountDoes) {
+  std::mt19937 random(23);
+  const std::vector<PackedColumn> winnings = {RandomValid(random), RandomValid(random),
+                                              RandomValid(random)};
+  const std::vector<uint8_t> bytes = ColumnsForResults(winnings, 5000, false, random);
+  for (size_t results = 1; results <= winnings.size(); ++results) {
+    const std::span<const PackedColumn> some(winnings.data(), results);
+    std::vector<HitTally> expected(results), tallies(results);
+    for (size_t r = 0; r < results; ++r) {
+      ScoreByBits(winnings[r], bytes, expected[r]);
+      ScoreByBits(winnings[r], bytes, expected[r]);
+    }
+    ScoreSeveralByBits(some, bytes, tallies);
+    ScoreSeveralByBits(some, bytes, tallies);  // adds: twice the count
+    for (size_t r = 0; r < results; ++r) {
+      EXPECT_EQ(tallies[r].prizes, expected[r].prizes) << results << " results, result " << r;
+      EXPECT_EQ(tallies[r].columns_counted, expected[r].columns_counted) << results;
+    }
   }
 }
 

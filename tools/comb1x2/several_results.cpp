@@ -6,6 +6,7 @@
 #include "comb1x2/column_text.h"
 #include "comb1x2/fault_text.h"
 #include "comb1x2/parallel_walk.h"
+#include "scrutiny/several_scoring.h"
 
 namespace comb1x2 {
 namespace {
@@ -57,8 +58,15 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
   std::vector<std::vector<PrizedHit>> hits(threads);  // a thread's hits of the file in hand
   // Only a listing keeps columns per slot: without one, many results cost no slots.
   std::vector<Prized> prized_of_slot(min_hits == 0 ? 0 : WindowOf(threads), Prized(results.size()));
+  std::vector<screen::PackedColumn> winnings;
+  for (const ResultCount& result : results) winnings.push_back(result.winning);
   FileVisitors count{
       [&](const FileTask& task, WalkStop&) {
+        if (min_hits == 0 && table.standard) {
+          // All results in one pass over the file's columns.
+          scrutiny::ScoreSeveralByBits(winnings, task.file.columns, tallies[task.worker]);
+          return true;
+        }
         for (size_t r = 0; r < results.size(); ++r) {
           scrutiny::HitTally& tally = tallies[task.worker][r];
           if (min_hits == 0) {
