@@ -169,14 +169,12 @@ __attribute__((target("avx2"))) void CountResult(const BlockPlanes& planes,
                            _mm256_andnot_si256(hits[2], hits[3]),
                            _mm256_and_si256(hits[2], hits[3])};
 #pragma GCC unroll 16
-  for (int h = 0; h <= kMostErrors; ++h) {
-    const __m256i with_h = _mm256_and_si256(low[h & 3], high[h >> 2]);
-    AddByteCounts(ByteCounts(with_h), counters.bytes[h]);
-    if (h == kMostErrors) {
-      const __m256i fifteenth = planes.sign[kMostErrors][screen::SignOfMatch(winning, kMostErrors)];
-      AddByteCounts(ByteCounts(_mm256_and_si256(with_h, fifteenth)), counters.bytes[kAllFifteen]);
-    }
-  }
+  for (int h = 0; h < kMostErrors; ++h)
+    AddByteCounts(ByteCounts(_mm256_and_si256(low[h & 3], high[h >> 2])), counters.bytes[h]);
+  const __m256i fourteen = _mm256_and_si256(low[kMostErrors & 3], high[kMostErrors >> 2]);
+  const __m256i fifteenth = planes.sign[kMostErrors][screen::SignOfMatch(winning, kMostErrors)];
+  AddByteCounts(ByteCounts(fourteen), counters.bytes[kMostErrors]);
+  AddByteCounts(ByteCounts(_mm256_and_si256(fourteen, fifteenth)), counters.bytes[kAllFifteen]);
 }
 
 __attribute__((target("avx2"))) void SpillCounters(ResultCounters& counters) {

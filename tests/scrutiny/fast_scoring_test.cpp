@@ -60,11 +60,12 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
   return columns;
 }
 
-// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 blocks (240) and the
-// counter spills.
-constexpr size_t kLengths[] = {0,    1,    7,    8,    9,    31,    32,    33,
-                               63,   64,   65,   120,  121,  239,   240,   241,
-                               2040, 2047, 2048, 4080, 4081, 16320, 16327, 40000};
+// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 blocks (240), the
+// blocks of 256 columns of the planes, and the counter spills (the planes' every 31 blocks).
+constexpr size_t kLengths[] = {0,    1,    7,    8,     9,     31,    32,    33,    63,
+                               64,   65,   120,  121,   239,   240,   241,   255,   256,
+                               257,  511,  512,  513,   2040,  2047,  2048,  4080,  4081,
+                               7935, 7936, 7937, 15871, 15872, 15873, 16320, 16327, 40000};
 
 TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
   const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
@@ -139,16 +140,11 @@ std::vector<uint8_t> ColumnsForResults(const std::vector<PackedColumn>& winnings
   return AsBytes(columns);
 }
 
-// Lengths around the blocks of 256 columns of the planes and their spills every 31 blocks.
-constexpr size_t kLengthsForPlanes[] = {0,    1,     31,    32,    33,    255,   256,   257,
-                                        511,  512,   513,   767,   7935,  7936,  7937,  8191,
-                                        8192, 15871, 15872, 15873, 16320, 16327, 23808, 23809};
-
 TEST(SeveralScoring, EveryPathAgreesWithTheStandardTableLookUpsForEachResult) {
   const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
   std::mt19937 random(19);
   for (size_t results : {1, 2, 3, 10, 17}) {
-    for (size_t length : kLengthsForPlanes) {
+    for (size_t length : kLengths) {
       for (bool all_first : {false, true}) {
         std::vector<PackedColumn> winnings(results);
         for (PackedColumn& w : winnings) w = RandomValid(random);
