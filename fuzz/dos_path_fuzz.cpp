@@ -72,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   path = path.substr(0, path.find('\0'));
   const pc::dos::HostPath host = pc::dos::ToHostPath(path);
   if (host.error == 0 && !OnItsDrive(host)) abort();
+  // The spelling the open tries first, with the folder of the input before still kept, stays
+  // on the drive as well.
+  static pc::dos::HostPath spelt;
+  pc::dos::SpellHostPath(path, spelt);
+  if (spelt.error == 0 && !OnItsDrive(spelt)) abort();
   const pc::dos::DosReply opened = pc::dos::OpenHandle(path, pc::dos::kReadOnly);
   if (opened.ok()) pc::dos::CloseHandle(opened.ax);
   return 0;

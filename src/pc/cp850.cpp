@@ -15,13 +15,17 @@ std::optional<uint8_t> FromUnicode(char32_t code_point) {
 
 void AppendUtf8(std::string& out, char32_t cp) { utf8::Append(out, cp); }
 
-std::string ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+void AppendAsUtf8(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
     const char32_t glyph = ToUnicode(static_cast<uint8_t>(c));
     AppendUtf8(out, glyph == 0 ? U' ' : glyph);
   }
+}
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  AppendAsUtf8(out, bytes);
   return out;
 }
 

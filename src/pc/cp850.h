@@ -21,6 +21,8 @@ void AppendUtf8(std::string& out, char32_t code_point);
 
 // CP850 bytes to UTF-8, every byte through its glyph (0x00 as a blank).
 std::string ToUtf8(std::string_view cp850_bytes);
+// The same, appended to `out`: a path is spelt in one string without one of its own per name.
+void AppendAsUtf8(std::string& out, std::string_view cp850_bytes);
 
 // UTF-8 to CP850; nothing when the text is not valid UTF-8 or holds a character CP850 lacks.
 std::optional<std::string> FromUtf8(std::string_view utf8);

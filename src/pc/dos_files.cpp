@@ -298,7 +298,8 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
   // The path as it is spelt, opened straight away, serves almost every open; whatever it does
   // not serve takes the search, which gives DOS's answer for it.
-  const HostPath spelt = SpeltHostPath(path);
+  static HostPath spelt;  // its string's room serves every open
+  SpellHostPath(path, spelt);
   if (!spelt.error) {
     bool on_protected = false;
     const int fd = OpenForAccess(spelt.path, spelt.drive, mode, on_protected);

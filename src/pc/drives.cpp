@@ -1,10 +1,10 @@
 #include "pc/drives.h"
 
 #include <sys/statvfs.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -22,14 +22,23 @@ constexpr int kEquipmentDisketteCountShift = 6;
 
 std::array<Drive, kDriveCount> drives;
 uint8_t current_drive = kDriveC;
+uint64_t mapping_generation = 0;
 
 // The last measure of each drive's host file system, and whether DOS has written since.
 struct MeasuredSpace {
   bool valid = false;
-  std::chrono::steady_clock::time_point when{};
+  int64_t when_ms = 0;
   DriveSpace space{};
 };
 std::array<MeasuredSpace, kDriveCount> measured;
+
+// Milliseconds of the coarse monotonic clock: a program validates its drive before every file
+// call, and the age of a measure wants no finer clock than the kernel's tick.
+int64_t CoarseMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
 Drive* Mutable(uint8_t number) {
   if (number >= kDriveCount || !drives[number].present) return nullptr;
@@ -92,6 +101,7 @@ DriveSpace HostSpace(const Drive& d) {
 
 void ResetDrives(std::span<const DriveSetup> setups, uint8_t current) {
   drives = {};
+  ++mapping_generation;
   SpaceChanged();
   for (const DriveSetup& s : setups) {
     if (s.number >= kDriveCount) continue;
@@ -105,6 +115,8 @@ void ResetDrives(std::span<const DriveSetup> setups, uint8_t current) {
   current_drive = current;
   WriteDisketteEquipment();
 }
+
+uint64_t DriveMappingGeneration() { return mapping_generation; }
 
 const Drive* FindDrive(uint8_t number) { return Mutable(number); }
 uint8_t CurrentDriveNumber() { return current_drive; }
@@ -138,6 +150,7 @@ void SetFreeBytes(uint8_t number, uint64_t free_bytes) {
 void RemoveDrive(uint8_t number) {
   if (Drive* d = Mutable(number)) {
     *d = Drive{};
+    ++mapping_generation;
     WriteDisketteEquipment();
   }
 }
@@ -152,10 +165,8 @@ DriveSpace SpaceOf(uint8_t number) {
   if (!d) return {};
   if (d->capacity) return CountedSpace(*d);
   MeasuredSpace& m = measured[number];
-  const auto now = std::chrono::steady_clock::now();
-  if (!m.valid || now - m.when > std::chrono::milliseconds(kSpaceMeasureMilliseconds)) {
-    m = {true, now, HostSpace(*d)};
-  }
+  const int64_t now = CoarseMilliseconds();
+  if (!m.valid || now - m.when_ms > kSpaceMeasureMilliseconds) m = {true, now, HostSpace(*d)};
   return m.space;
 }
 

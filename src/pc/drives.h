@@ -63,6 +63,11 @@ struct Drive {
 // equipment word to match.
 void ResetDrives(std::span<const DriveSetup> drives, uint8_t current_drive);
 
+// Counts the changes of what a DOS path stands for on the host (the drives present, their roots
+// and current directories, the current drive): a translation kept from before holds while the
+// count is the same.
+uint64_t DriveMappingGeneration();
+
 // The drive, or nullptr when DOS does not know the letter.
 const Drive* FindDrive(uint8_t number);
 uint8_t CurrentDriveNumber();

@@ -215,6 +215,36 @@ bool Spell(const Parsed& p, std::string& host) {
   return true;
 }
 
+void SpellWhole(std::string_view dos_path, HostPath& spelt) {
+  const Parsed p = Parse(dos_path);
+  spelt = p.result;
+  if (spelt.error) return;
+  if (!Spell(p, spelt.path)) spelt.error = kPathNotFound;
+}
+
+// The host folder, with its trailing '/', that a DOS folder (up to its last separator) is spelt
+// as. A walk opens a thousand files of one folder: taking the folder apart and spelling it again
+// for each would cost more than the host's own open.
+struct SpeltFolder {
+  uint64_t generation = 0;
+  bool valid = false;
+  std::string dos_folder;
+  HostPath host;  // an error when the folder cannot be spelt
+};
+
+const SpeltFolder& SpeltFolderOf(std::string_view dos_folder) {
+  static SpeltFolder kept;
+  const uint64_t generation = DriveMappingGeneration();
+  if (kept.valid && kept.generation == generation && kept.dos_folder == dos_folder) return kept;
+  kept.valid = true;
+  kept.generation = generation;
+  kept.dos_folder.assign(dos_folder);
+  SpellWhole(dos_folder, kept.host);
+  if (!kept.host.error && (kept.host.path.empty() || kept.host.path.back() != '/'))
+    kept.host.path.push_back('/');
+  return kept;
+}
+
 }  // namespace
 
 uint8_t UpperCaseCp850(uint8_t c) {
@@ -222,12 +252,25 @@ uint8_t UpperCaseCp850(uint8_t c) {
   return table[c];
 }
 
-HostPath SpeltHostPath(std::string_view dos_path) {
-  const Parsed p = Parse(dos_path);
-  HostPath result = p.result;
-  if (result.error) return result;
-  if (!Spell(p, result.path)) result.error = kPathNotFound;
-  return result;
+void SpellHostPath(std::string_view dos_path, HostPath& spelt) {
+  const size_t cut = dos_path.find_last_of("\\/");
+  const std::string_view name =
+      cut == std::string_view::npos ? std::string_view() : dos_path.substr(cut + 1);
+  if (name.empty() || name == "." || name == ".." || !IsValidName(name)) {
+    SpellWhole(dos_path, spelt);
+    return;
+  }
+  const SpeltFolder& folder = SpeltFolderOf(dos_path.substr(0, cut + 1));
+  if (folder.host.error) {
+    SpellWhole(dos_path, spelt);
+    return;
+  }
+  spelt.error = 0;
+  spelt.drive = folder.host.drive;
+  spelt.exists = false;
+  spelt.in_closed_root = false;
+  spelt.path.assign(folder.host.path);
+  cp850::AppendAsUtf8(spelt.path, name);
 }
 
 HostPath ToHostPath(std::string_view dos_path) {

@@ -32,8 +32,10 @@ HostPath ToHostPath(std::string_view dos_path_cp850);
 
 // The host path spelt exactly as the DOS names are, found without asking the host: whether it
 // exists is for the caller's own open to tell. An error (whatever its kind) means that only
-// ToHostPath can say what the path stands for.
-HostPath SpeltHostPath(std::string_view dos_path_cp850);
+// ToHostPath can say what the path stands for. Written into `spelt`, whose string keeps its room
+// from one call to the next. The host folder of the last DOS folder spelt is kept until the
+// drives change: the host is never asked, so nothing done on it can make the spelling stale.
+void SpellHostPath(std::string_view dos_path_cp850, HostPath& spelt);
 
 // The upper-case form of a CP850 character, as DOS compares names (accented letters included).
 uint8_t UpperCaseCp850(uint8_t c);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/critical_error.h"
+#include "pc/drives.h"
 #include "pc/interrupts.h"
 #include "pc/memory.h"
 #include "support/fresh_program.h"
@@ -227,6 +228,60 @@ TEST_F(DosFiles, RenameReplacesAFileOfTheNewNameInOneStep) {
   ASSERT_TRUE(RenamePath("C:\\jornada.new", "C:\\JORNADA.1X2").ok());
   EXPECT_EQ(ReadHost(c_ / "JORNADA.1X2"), "nuevo");
   EXPECT_FALSE(fs::exists(c_ / "JORNADA.NEW"));
+}
+
+// What an open of the path reads: the file's first bytes, or the DOS error.
+std::string ReadThroughDos(std::string_view path) {
+  const DosReply opened = OpenHandle(path, kReadOnly);
+  if (!opened.ok()) return "error " + std::to_string(opened.ax);
+  const DosReply read = ReadHandle(opened.ax, kBuffer, 16);
+  CloseHandle(opened.ax);
+  return read.ok() ? TakeFromPc(read.ax) : "read error " + std::to_string(read.ax);
+}
+
+// The opens of one folder's files follow each other closely, and what DOS keeps of the folder
+// between them must never hide what happened to it since: each open sees the folder as it is.
+TEST_F(DosFiles, EachOpenSeesTheFolderAsItIsThen) {
+  WriteHost(c_ / "PENA" / "UNO.TXT", "uno");
+  WriteHost(a_ / "UNO.TXT", "en A");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* path;
+    std::string reads;
+  };
+  const fs::path pena = c_ / "PENA";
+  // clang-format off
+  const Step steps[] = {
+    {"first open",                   [] {},                                                   "C:\\PENA\\UNO.TXT",   "uno"},
+    {"renamed on the host",          [&] { fs::rename(pena / "UNO.TXT", pena / "DOS.TXT"); }, "C:\\PENA\\UNO.TXT",   "error 2"},
+    {"found by its new name",        [] {},                                                   "C:\\PENA\\DOS.TXT",   "uno"},
+    {"made on the host",             [&] { WriteHost(pena / "TRES.TXT", "tres"); },           "C:\\PENA\\TRES.TXT",  "tres"},
+    {"removed on the host",          [&] { fs::remove(pena / "TRES.TXT"); },                  "C:\\PENA\\TRES.TXT",  "error 2"},
+    {"renamed by DOS",               [] { RenamePath("C:\\PENA\\DOS.TXT", "C:\\PENA\\CUATRO.TXT"); }, "C:\\PENA\\DOS.TXT", "error 2"},
+    {"found by DOS's new name",      [] {},                                                   "C:\\PENA\\CUATRO.TXT", "uno"},
+    {"made by DOS",                  [] { CloseHandle(CreateHandle("C:\\PENA\\CINCO.TXT", 0).ax); }, "C:\\PENA\\CINCO.TXT", ""},
+    {"deleted by DOS",               [] { DeletePath("C:\\PENA\\CINCO.TXT"); },              "C:\\PENA\\CINCO.TXT", "error 2"},
+    {"a name in lower case",         [&] { WriteHost(pena / "seis.txt", "seis"); },           "C:\\PENA\\SEIS.TXT",  "seis"},
+    {"asked for in mixed case",      [] {},                                                   "c:\\Pena\\Seis.Txt",  "seis"},
+    {"spelt exactly again",          [] {},                                                   "C:\\PENA\\seis.txt",  "seis"},
+    {"a name differing in case wins when spelt exactly",
+                                     [&] { WriteHost(pena / "SEIS.TXT", "SEIS"); },           "C:\\PENA\\SEIS.TXT",  "SEIS"},
+    {"folder replaced by another",   [&] { fs::rename(pena, c_ / "VIEJA");
+                                           WriteHost(pena / "CUATRO.TXT", "nueva"); },        "C:\\PENA\\CUATRO.TXT", "nueva"},
+    {"folder taken away",            [&] { fs::rename(pena, c_ / "OTRA"); },                  "C:\\PENA\\CUATRO.TXT", "error 3"},
+    {"folder back in lower case",    [&] { fs::rename(c_ / "OTRA", c_ / "pena"); },           "C:\\PENA\\CUATRO.TXT", "nueva"},
+    {"a file in the root",           [&] { WriteHost(c_ / "UNO.TXT", "en C"); },              "C:\\UNO.TXT",          "en C"},
+    {"drive C: on another folder",   [&] { ResetDrives(std::vector<DriveSetup>{{kDriveC, DriveKind::kFixed, a_.string(), ""}}, kDriveC); },
+                                                                                              "C:\\UNO.TXT",          "en A"},
+  };
+  // clang-format on
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(ReadThroughDos(step.path), step.reads);
+    EXPECT_EQ(OpenFileHandles(), 0);
+  }
 }
 
 TEST_F(DosFiles, TheCurrentDriveIsC) { EXPECT_EQ(CurrentDrive(), kDriveC); }

@@ -88,6 +88,63 @@ TEST_F(HostMapping, AnExactSpellingWinsOverOneThatDiffersInCase) {
   EXPECT_EQ(ToHostPath("C:\\SOCIO\\Jornada.1x2").path, (root_ / "Socio" / "Jornada.1x2").string());
 }
 
+struct SpellingCase {
+  const char* dos_path;
+  bool error;
+  const char* host_below_root;  // the names as spelt, whatever exists
+};
+
+// The spelling asks the host nothing, and keeps the host folder of the last DOS folder spelt: a
+// path is spelt the same whether its folder was the last one spelt or not, and a drive that now
+// stands for another host folder is spelt afresh.
+TEST_F(HostMapping, APathIsSpeltAsItsNamesAreWhicheverFolderCameBefore) {
+  // clang-format off
+  const SpellingCase cases[] = {
+    {"C:\\SOCIO\\JORNADA.1X2",    false, "/SOCIO/JORNADA.1X2"},
+    {"C:\\Socio\\Jornada.1x2",    false, "/Socio/Jornada.1x2"},
+    {"C:\\SOCIO\\DATOS\\X.PAR",   false, "/SOCIO/DATOS/X.PAR"},
+    {"\\SOCIO\\X",                false, "/SOCIO/X"},
+    {"JORNADA.1X2",               false, "/SOCIO/JORNADA.1X2"},
+    {"C:JORNADA.1X2",             false, "/SOCIO/JORNADA.1X2"},
+    {"DATOS\\X",                  false, "/SOCIO/DATOS/X"},
+    {"..\\SOCIO\\.\\X",           false, "/SOCIO/X"},
+    {"C:\\SOCIO\\VACIA\\",        false, "/SOCIO/VACIA"},
+    {"C:\\SOCIO\\..",             false, ""},
+    {"C:\\X",                     false, "/X"},
+    {"C:\\SOCIO\\\\X",          true,  ""},
+    {"C:\\..\\X",                 true,  ""},
+    {"C:\\SOCIO\\*.1X2",          true,  ""},
+    {"C:\\SOC?O\\X",              true,  ""},
+    {"Q:\\X",                     true,  ""},
+    {"C:",                        true,  ""},
+  };
+  // clang-format on
+  pc::dos::HostPath spelt;
+  for (const SpellingCase& c : cases) {
+    SCOPED_TRACE(c.dos_path);
+    pc::dos::SpellHostPath("C:\\OTRA\\CARPETA\\X", spelt);  // another folder kept
+    pc::dos::SpellHostPath(c.dos_path, spelt);
+    const pc::dos::HostPath first = spelt;
+    pc::dos::SpellHostPath(c.dos_path, spelt);  // its own folder kept
+    EXPECT_EQ(first.error != 0, c.error);
+    EXPECT_EQ(spelt.error != 0, c.error);
+    if (c.error) continue;
+    EXPECT_EQ(first.path, root_.string() + c.host_below_root);
+    EXPECT_EQ(spelt.path, first.path);
+    EXPECT_EQ(spelt.drive, pc::dos::kDriveC);
+  }
+  pc::dos::SpellHostPath("C:\\SOCIO\\JORNADA.1X2", spelt);
+  EXPECT_EQ(spelt.path, root_.string() + "/SOCIO/JORNADA.1X2");
+  const fs::path other = root_ / "Socio";
+  pc::MachineConfig config = testing_support::TestMachine();
+  config.drives = {{pc::dos::kDriveC, pc::dos::DriveKind::kFixed, other.string(), "\\DATOS"}};
+  Reboot(config);
+  pc::dos::SpellHostPath("C:\\SOCIO\\JORNADA.1X2", spelt);
+  EXPECT_EQ(spelt.path, other.string() + "/SOCIO/JORNADA.1X2");
+  pc::dos::SpellHostPath("X.PAR", spelt);
+  EXPECT_EQ(spelt.path, other.string() + "/DATOS/X.PAR");
+}
+
 TEST(DosFormOfHostFolder, IsTheFolderBelowTheRootWithBackslashes) {
   std::string out;
   ASSERT_TRUE(pc::dos::DosFormUnderRoot("/", "/home/socio/peña", out));
