@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "comb1x2/combination_builder.h"
+#include "comb1x2/combination_commit.h"
 #include "comb1x2/host_files.h"
 #include "comb1x2/host_walk.h"
 #include "program_walk.h"
@@ -54,13 +55,8 @@ std::vector<screen::PackedColumn> RandomColumns() {
 
 void WriteCombinationFiles(const fs::path& folder) {
   const auto files = comb1x2::EncodeCombination(RandomColumns(), 1);
-  std::vector<comb1x2::NamedBytes> named;
-  named.push_back({comb1x2::kTableFileName, scrutiny::StandardMismatchTable()});
-  for (uint32_t k = 0; k < files.column_files.size(); ++k)
-    named.push_back({comb1x2::ColumnFileName(k), files.column_files[k]});
-  named.push_back({comb1x2::kParFileName, files.par});
   std::string reason;
-  if (!comb1x2::WriteFilesBeside(folder, named, reason)) {
+  if (!comb1x2::WriteFilesBeside(folder, comb1x2::FilesInOrder(files), reason)) {
     std::fprintf(stderr, "bench_combination: %s\n", reason.c_str());
     std::exit(1);
   }

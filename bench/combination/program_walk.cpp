@@ -25,12 +25,7 @@ const uint8_t* Text(const char* ascii) { return reinterpret_cast<const uint8_t*>
 
 void StartEmulatedPc(const std::filesystem::path& folder) {
   machine = std::make_unique<pc::sim::SimulatedPc>();
-  pc::MachineConfig config;
-  const pc::dos::InstalledDrives installed = pc::dos::DrivesOfInstallation(folder, folder);
-  config.program_path = std::string(pc::dos::kInstalledProgramPath);
-  config.drives = installed.drives;
-  config.current_drive = installed.current_drive;
-  machine->PowerOn(config);
+  machine->PowerOn(pc::dos::WithInstalledDrives({}, folder, folder));
   const uint16_t table = dos::AllocateParagraphs(scrutiny::kMismatchTableBytes / 16);
   pc::CopyToPc({table, 0}, scrutiny::StandardMismatchTable());
   scrutiny::UseMismatchTable(table, scrutiny::kMismatchTableBytes);

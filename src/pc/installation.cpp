@@ -90,4 +90,13 @@ InstalledDrives DrivesOfInstallation(const fs::path& installation, const fs::pat
   return result;
 }
 
+MachineConfig WithInstalledDrives(MachineConfig config, const std::filesystem::path& installation,
+                                  const std::filesystem::path& working_folder) {
+  InstalledDrives installed = DrivesOfInstallation(installation, working_folder);
+  config.drives = std::move(installed.drives);
+  config.current_drive = installed.current_drive;
+  config.program_path = std::string(kInstalledProgramPath);
+  return config;
+}
+
 }  // namespace pc::dos

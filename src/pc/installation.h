@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/drives.h"
+#include "pc/machine.h"
 
 namespace pc::dos {
 
@@ -31,5 +32,9 @@ struct InstalledDrives {
 // cannot spell).
 InstalledDrives DrivesOfInstallation(const std::filesystem::path& installation,
                                      const std::filesystem::path& working_folder);
+
+// The machine with those drives and current drive, the program at kInstalledProgramPath.
+MachineConfig WithInstalledDrives(MachineConfig config, const std::filesystem::path& installation,
+                                  const std::filesystem::path& working_folder);
 
 }  // namespace pc::dos

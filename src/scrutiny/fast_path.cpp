@@ -51,7 +51,6 @@ const char* PathName(KernelPath path) {
 }
 
 bool CpuHasAvx2() { return WidestPath() >= KernelPath::kAvx2; }
-bool UseAvx2() { return ActivePath() >= KernelPath::kAvx2; }
 void ForcePortablePath(bool portable) {
   ForcePath(portable ? KernelPath::kPortable : KernelPath::kAvx512Popcount);
 }

@@ -25,8 +25,6 @@ void ForcePath(KernelPath path);
 const char* PathName(KernelPath path);
 
 bool CpuHasAvx2();
-// The AVX2 path or a wider one is active.
-bool UseAvx2();
 void ForcePortablePath(bool portable_only);
 void ResetFastPath();
 

@@ -343,44 +343,39 @@ BlockErrors BlockErrorsOf(KernelPath path) {
 }
 
 }  // namespace
-
-void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
-  Avx2Kernel<false>(winning, columns, tally, nullptr);
-}
-#else
-void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
-  ScoreByBitsPortable(winning, columns, tally);
-}
 #endif
 
-void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+namespace {
+
+// The count on a path; with kNoteNear it also notes the near columns.
+template <bool kNoteNear>
+void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally,
+             const NearColumns* near) {
 #ifdef SCRUTINY_HAS_X86
   switch (path) {
     case KernelPath::kAvx512:
     case KernelPath::kAvx512Popcount:
-      return Avx512Kernel<false>(BlockErrorsOf(path), winning, columns, tally, nullptr);
-    case KernelPath::kAvx2: return Avx2Kernel<false>(winning, columns, tally, nullptr);
+      return Avx512Kernel<kNoteNear>(BlockErrorsOf(path), winning, columns, tally, near);
+    case KernelPath::kAvx2: return Avx2Kernel<kNoteNear>(winning, columns, tally, near);
     case KernelPath::kPortable: break;
   }
 #endif
   (void)path;
   ScoreByBitsPortable(winning, columns, tally);
+  if constexpr (kNoteNear)
+    NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes,
+                     *near);
+}
+
+}  // namespace
+
+void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  ScoreOn<false>(path, winning, columns, tally, nullptr);
 }
 
 void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
                            const NearColumns& near) {
-#ifdef SCRUTINY_HAS_X86
-  switch (const KernelPath path = ActivePath()) {
-    case KernelPath::kAvx512:
-    case KernelPath::kAvx512Popcount:
-      return Avx512Kernel<true>(BlockErrorsOf(path), winning, columns, tally, &near);
-    case KernelPath::kAvx2: return Avx2Kernel<true>(winning, columns, tally, &near);
-    case KernelPath::kPortable: break;
-  }
-#endif
-  ScoreByBitsPortable(winning, columns, tally);
-  NoteNearPortable(WinningForCount(winning), columns.data(), 0, columns.size() / kColumnBytes,
-                   near);
+  ScoreOn<true>(ActivePath(), winning, columns, tally, &near);
 }
 
 void ScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {

@@ -32,8 +32,6 @@ struct NearColumns {
 void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,
                            const NearColumns& near);
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
-void ScoreByBitsAvx2(screen::PackedColumn winning, Bytes columns,
-                     HitTally& tally);  // Pre: CpuHasAvx2()
 // The count on the given path. Pre: path <= WidestPath().
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally);
 

@@ -11,8 +11,9 @@ MismatchTable loaded;
 
 bool UseMismatchTable(uint16_t block, uint32_t size) {
   const std::span<uint8_t> bytes = pc::RamSpan({block, 0}, size);
-  if (bytes.size() != size || CheckMismatchTable(bytes).fault != TableFault::kNone) return false;
-  loaded = AcceptMismatchTable(bytes);
+  const MismatchTable accepted = AcceptMismatchTable(bytes);  // standard: the check found no fault
+  if (bytes.size() != size || !accepted.standard) return false;
+  loaded = accepted;
   return true;
 }
 

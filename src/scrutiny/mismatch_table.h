@@ -47,7 +47,7 @@ struct MismatchTable {
   const uint8_t* entries = nullptr;  // 65,536 bytes
   bool standard = false;
 };
-// Pre: CheckMismatchTable(table) found no fault.
+// The table as the count takes it: `standard` where CheckMismatchTable finds no fault.
 MismatchTable AcceptMismatchTable(Bytes table);
 
 }  // namespace scrutiny

@@ -14,10 +14,10 @@
 namespace scrutiny {
 namespace {
 
-void ScoreResultByResult(std::span<const screen::PackedColumn> winnings, Bytes columns,
-                         std::span<HitTally> tallies) {
+void ScoreResultByResult(KernelPath path, std::span<const screen::PackedColumn> winnings,
+                         Bytes columns, std::span<HitTally> tallies) {
   for (size_t r = 0; r < winnings.size(); ++r)
-    ScoreByBitsPortable(winnings[r], columns, tallies[r]);
+    ScoreByBitsOn(path, winnings[r], columns, tallies[r]);
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ void ScoreSeveralByBitsOn(KernelPath path, std::span<const screen::PackedColumn>
   if (path >= KernelPath::kAvx2) return ScoreByPlanes(winnings, columns, tallies);
 #endif
   (void)path;
-  ScoreResultByResult(winnings, columns, tallies);
+  ScoreResultByResult(KernelPath::kPortable, winnings, columns, tallies);
 }
 
 void ScoreSeveralByBits(std::span<const screen::PackedColumn> winnings, Bytes columns,
@@ -241,8 +241,7 @@ void ScoreSeveralByBits(std::span<const screen::PackedColumn> winnings, Bytes co
   const KernelPath path = ActivePath();
   if (winnings.size() >= kFewestResultsForPlanes)
     return ScoreSeveralByBitsOn(path, winnings, columns, tallies);
-  for (size_t r = 0; r < winnings.size(); ++r)
-    ScoreByBitsOn(path, winnings[r], columns, tallies[r]);
+  ScoreResultByResult(path, winnings, columns, tallies);
 }
 
 }  // namespace scrutiny

@@ -277,12 +277,7 @@ TEST_F(Configuration, ABackupRenewedWhereALinkLiesLeavesTheLinksTargetAlone) {
 TEST_F(Configuration, InAnInstallationEntrySixIsTheInstallationsDosFolder) {
   testing_support::ScratchFolder scratch;
   const fs::path home = scratch.path / "quinielas de la peña" / std::string(90, 'x');
-  const pc::dos::InstalledDrives installed = pc::dos::DrivesOfInstallation(home, home);
-  pc::MachineConfig config = testing_support::TestMachine();
-  config.program_path = std::string(pc::dos::kInstalledProgramPath);
-  config.drives = installed.drives;
-  config.current_drive = installed.current_drive;
-  Boot(config);
+  Boot(testing_support::InstalledMachine(home, home));
   app_ = home;
   std::vector<std::string> entries = kEntries;
   entries[6] = "C:\\ESCRUTIN\\DOS\\";

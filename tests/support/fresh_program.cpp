@@ -19,13 +19,7 @@ pc::MachineConfig TestMachine() {
 
 pc::MachineConfig InstalledMachine(const std::filesystem::path& installation,
                                    const std::filesystem::path& working_folder) {
-  const pc::dos::InstalledDrives installed =
-      pc::dos::DrivesOfInstallation(installation, working_folder);
-  pc::MachineConfig config = TestMachine();
-  config.program_path = std::string(pc::dos::kInstalledProgramPath);
-  config.drives = installed.drives;
-  config.current_drive = installed.current_drive;
-  return config;
+  return pc::dos::WithInstalledDrives(TestMachine(), installation, working_folder);
 }
 
 }  // namespace testing_support

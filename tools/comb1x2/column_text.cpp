@@ -50,7 +50,7 @@ struct LineSplitter {
 
   void TakeLine(std::string_view line, bool too_long) {
     ++number;
-    if (too_long) return Refuse(line, "tiene más de " + Grouped(kLongestLine) + " bytes");
+    if (too_long) return Refuse(line, "tiene más de " + Grouped(kLongestInputLine) + " bytes");
     const ParsedLine parsed = ParseColumnLine(line);
     if (parsed.kind == LineKind::kSkipped) return;
     if (parsed.kind == LineKind::kRefused) return Refuse(line, kNotAColumn);
@@ -63,8 +63,8 @@ struct LineSplitter {
   }
 
   void KeepPart(std::string_view piece) {
-    if (partial.size() + piece.size() > kLongestLine) partial_too_long = true;
-    partial.append(piece.substr(0, std::min(piece.size(), kLongestLine + 1 - partial.size())));
+    if (partial.size() + piece.size() > kLongestInputLine) partial_too_long = true;
+    partial.append(piece.substr(0, std::min(piece.size(), kLongestInputLine + 1 - partial.size())));
   }
 
   // The common line, 15 signs and its end with an optional '-' in front, read straight from the
@@ -99,7 +99,7 @@ struct LineSplitter {
       const size_t length =
           end ? static_cast<size_t>(static_cast<const char*>(end) - block.data()) : block.size();
       if (end && partial.empty() && !partial_too_long) {
-        TakeLine(block.substr(0, length), length > kLongestLine);
+        TakeLine(block.substr(0, length), length > kLongestInputLine);
       } else {
         KeepPart(block.substr(0, length));
         if (end) TakeLastPart();

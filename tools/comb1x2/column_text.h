@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "comb1x2/bounded_line.h"
 #include "screen/packed_column.h"
 
 namespace comb1x2 {
 
-// No line of a columns text is longer (its end not counted); a longer one is refused as it
-// comes, without ever being held whole.
-inline constexpr size_t kLongestLine = 1024;
+// No line of a columns text is longer than kLongestInputLine (its end not counted); a longer one
+// is refused as it comes, without ever being held whole.
 // A refusal shows this many bad lines, each cut to this many characters.
 inline constexpr size_t kShownBadLines = 20;
 inline constexpr size_t kShownCharacters = 40;

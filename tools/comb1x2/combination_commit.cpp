@@ -203,4 +203,22 @@ bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
   return done;
 }
 
+bool WriteFilesBeside(const fs::path& folder, const std::vector<NewFile>& files,
+                      std::string& reason) {
+  FolderLock lock;
+  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) != LockOutcome::kLocked) {
+    reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
+    return false;
+  }
+  Staging staging;
+  const bool staged = WriteStaging(
+                          folder, files, [] { return false; }, staging, reason) &&
+                      SyncStaging(staging, files, reason);
+  if (!staged) {
+    RemoveStaging(staging);
+    return false;
+  }
+  return PutStagedInPlace(lock, folder.string(), files, staging, reason);
+}
+
 }  // namespace comb1x2

@@ -68,4 +68,10 @@ bool CommitStaging(const FolderLock& folder, const std::string& folder_name,
 bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
                       const std::vector<NewFile>& files, Staging& staging, std::string& reason);
 
+// Writes every file under the folder's lock into a fresh staging folder inside `folder`, syncs
+// them, then puts them in place in the order given (the last after the others), leaving every
+// other file of the folder as it is. If a write fails, `folder` is left as it was.
+bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NewFile>& files,
+                      std::string& reason);
+
 }  // namespace comb1x2

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "comb1x2/club_list.h"
+#include "comb1x2/combination_commit.h"
 #include "comb1x2/command_line.h"
 #include "comb1x2/dos_text.h"
 #include "comb1x2/host_files.h"

@@ -65,18 +65,12 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
-  // The table first, so that the test and the count share one pass; a fault of the combination
-  // is still told before one of the table.
+  std::vector<uint8_t> table_bytes;
+  std::string reason;
+  if (!LoadTableBeforeTheWalk(folder, threads, table_bytes, reason)) return Refused(io, reason);
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
-  std::vector<uint8_t> table_bytes;
-  std::string reason;
-  if (!LoadHostMismatchTable(folder, table_bytes, reason)) {
-    if (!TestHostCombination(folder, threads, {}, combination, summary, stop))
-      return Refused(io, "combinación no válida: " + stop.reason);
-    return Refused(io, reason);
-  }
   // One count a thread, added together at the end.
   std::vector<PossibleCount> counts(
       threads, StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes)));

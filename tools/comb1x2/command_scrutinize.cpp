@@ -104,18 +104,10 @@ int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
-  // The table is read first, so that the test and the count share one pass; a fault of the
-  // combination is still told before one of the table.
   std::vector<uint8_t> table_bytes;
   std::string table_fault;
-  if (!LoadHostMismatchTable(folder, table_bytes, table_fault)) {
-    HostCombination combination;
-    CombinationSummary summary;
-    WalkStop stop;
-    if (!TestHostCombination(folder, threads, {}, combination, summary, stop))
-      return Refused(io, "combinación no válida: " + stop.reason);
+  if (!LoadTableBeforeTheWalk(folder, threads, table_bytes, table_fault))
     return Refused(io, table_fault);
-  }
   const scrutiny::MismatchTable table = scrutiny::AcceptMismatchTable(table_bytes);
 
   std::vector<ResultCount> counts;

@@ -2,6 +2,7 @@
 // and the text of its status line.
 #include <ostream>
 
+#include "comb1x2/combination_commit.h"
 #include "comb1x2/command_line.h"
 #include "comb1x2/dos_text.h"
 #include "comb1x2/host_files.h"

@@ -1,7 +1,6 @@
 #include "comb1x2/dos_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,24 +82,6 @@ bool ReadTextInput(const std::string& name, std::istream& standard_input, size_t
     return false;
   }
   return true;
-}
-
-std::string JsonString(std::string_view utf8) {
-  std::string json = "\"";
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
 }
 
 }  // namespace comb1x2

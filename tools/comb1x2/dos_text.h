@@ -31,7 +31,4 @@ std::string FieldText(std::span<const uint8_t> field);
 bool ReadTextInput(const std::string& name, std::istream& standard_input, size_t limit,
                    std::string& text, std::string& reason);
 
-// "Peña" -> "\"Peña\"", with the characters JSON needs escaped.
-std::string JsonString(std::string_view utf8);
-
 }  // namespace comb1x2

@@ -8,9 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "comb1x2/combination_commit.h"
-#include "comb1x2/folder_lock.h"
-
 namespace comb1x2 {
 namespace fs = std::filesystem;
 
@@ -106,26 +103,6 @@ bool ReadFilePrefix(const fs::path& file, uint64_t limit, std::vector<uint8_t>& 
   Close(opened);
   if (!read) reason = "no se puede leer " + file.filename().string() + ": " + reason;
   return read;
-}
-
-bool WriteFilesBeside(const fs::path& folder, const std::vector<NamedBytes>& files,
-                      std::string& reason) {
-  FolderLock lock;
-  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) != LockOutcome::kLocked) {
-    reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
-    return false;
-  }
-  std::vector<NewFile> named;
-  for (const NamedBytes& file : files) named.push_back({file.name, file.bytes});
-  Staging staging;
-  const bool staged = WriteStaging(
-                          folder, named, [] { return false; }, staging, reason) &&
-                      SyncStaging(staging, named, reason);
-  if (!staged) {
-    RemoveStaging(staging);
-    return false;
-  }
-  return PutStagedInPlace(lock, folder.string(), named, staging, reason);
 }
 
 }  // namespace comb1x2

@@ -36,14 +36,4 @@ void Close(OpenedFile& opened);
 bool ReadFilePrefix(const std::filesystem::path& file, uint64_t limit, std::vector<uint8_t>& bytes,
                     uint64_t& size, std::string& reason);
 
-struct NamedBytes {
-  std::string name;
-  std::span<const uint8_t> bytes;
-};
-// Writes every file under the folder's lock into a fresh staging folder inside `folder`, syncs
-// them, then puts them in place in the order given (the last after the others), leaving every
-// other file of the folder as it is. If a write fails, `folder` is left as it was.
-bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NamedBytes>& files,
-                      std::string& reason);
-
 }  // namespace comb1x2

@@ -131,4 +131,15 @@ bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint
   return false;
 }
 
+bool LoadTableBeforeTheWalk(const std::filesystem::path& folder, unsigned threads,
+                            std::vector<uint8_t>& table, std::string& reason) {
+  if (LoadHostMismatchTable(folder, table, reason)) return true;
+  HostCombination combination;
+  CombinationSummary summary;
+  WalkStop stop;
+  if (!TestHostCombination(folder, threads, {}, combination, summary, stop))
+    reason = "combinación no válida: " + stop.reason;
+  return false;
+}
+
 }  // namespace comb1x2

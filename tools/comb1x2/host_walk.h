@@ -70,5 +70,9 @@ namespace comb1x2 {
 // COMBIMAT.1X2 of the folder, read and checked. false with the reason.
 bool LoadHostMismatchTable(const std::filesystem::path& folder, std::vector<uint8_t>& table,
                            std::string& reason);
+// The table read first, so that the test and the count can share one pass; where the table is
+// refused, a fault of the combination is still the one told (its test on `threads` threads).
+bool LoadTableBeforeTheWalk(const std::filesystem::path& folder, unsigned threads,
+                            std::vector<uint8_t>& table, std::string& reason);
 
 }  // namespace comb1x2

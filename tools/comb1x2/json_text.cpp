@@ -4,7 +4,7 @@
 
 namespace comb1x2 {
 
-std::string JsonString(const std::string& text) {
+std::string JsonString(std::string_view text) {
   std::string json = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "comb1x2/dos_text.h"
+#include "comb1x2/json_text.h"
 
 namespace comb1x2 {
 namespace {

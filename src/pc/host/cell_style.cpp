@@ -5,6 +5,12 @@
 namespace pc::host {
 namespace {
 
+struct Rgb {
+  uint8_t red;
+  uint8_t green;
+  uint8_t blue;
+};
+
 // clang-format off
 // Ref: IBM CGA colour numbering (bit 0 blue, bit 1 green, bit 2 red) against the ANSI/ECMA-48
 // SGR colour numbering (bit 0 red, bit 1 green, bit 2 blue): red and blue change places.
@@ -186,8 +192,5 @@ CellStyle SurroundStyle(bool monochrome) {
   s.background = 0;
   return s;
 }
-
-Rgb VgaColour(uint8_t pc_colour) { return kVgaPalette[pc_colour & 15]; }
-uint8_t NearestOf256(uint8_t pc_colour) { return kNearestOf256[pc_colour & 15]; }
 
 }  // namespace pc::host

@@ -42,15 +42,4 @@ void AppendSgr(std::string& out, const std::optional<CellStyle>& from, const Cel
 // The style the surround of the screen is erased in: black, or the plain monochrome one.
 CellStyle SurroundStyle(bool monochrome);
 
-struct Rgb {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-  friend bool operator==(Rgb, Rgb) = default;
-};
-
-// The VGA's value of a PC colour, and the entry of the 256-colour palette nearest to it.
-Rgb VgaColour(uint8_t pc_colour);
-uint8_t NearestOf256(uint8_t pc_colour);
-
 }  // namespace pc::host
