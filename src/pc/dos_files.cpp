@@ -238,6 +238,15 @@ DosReply OpenBySearch(std::string_view path, uint8_t mode) {
   return TakeOpenedFile(fd, host.drive, mode, on_protected, path);
 }
 
+// A path that a create, delete or rename changes: nothing changes in C:'s closed root, and a
+// new name whose folder is missing is a misnamed path, as DOS says.
+enum class PathRole { kExisting, kNewName };
+uint16_t ErrorOfPathToChange(const HostPath& path, PathRole role) {
+  if (path.in_closed_root) return kAccessDenied;
+  if (role == PathRole::kNewName && path.error == kFileNotFound) return kMisnamedPath;
+  return path.error;
+}
+
 }  // namespace
 
 uint8_t CurrentDrive() {
@@ -268,8 +277,7 @@ DosReply CreateHandle(std::string_view path, uint16_t attribute) {
   constexpr uint16_t kVolumeOrDirectory = 0x18;
   if (attribute & kVolumeOrDirectory) return DosReply::Error(kAccessDenied);
   const HostPath host = ToHostPath(path);
-  if (host.in_closed_root) return DosReply::Error(kAccessDenied);
-  if (host.error) return DosReply::Error(host.error == kFileNotFound ? kMisnamedPath : host.error);
+  if (const uint16_t e = ErrorOfPathToChange(host, PathRole::kNewName)) return DosReply::Error(e);
   const auto handle = FreeHandle();
   if (!handle) return DosReply::Error(kTooManyOpenFiles);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
@@ -395,8 +403,7 @@ DosReply DeletePath(std::string_view path) {
   SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x41, path)) return DosReply::Error(*injected);
   const HostPath host = ToHostPath(path);
-  if (host.in_closed_root) return DosReply::Error(kAccessDenied);
-  if (host.error) return DosReply::Error(host.error);
+  if (const uint16_t e = ErrorOfPathToChange(host, PathRole::kExisting)) return DosReply::Error(e);
   if (const uint16_t e = MediumTrouble(host.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);
   struct stat st {};
@@ -430,11 +437,9 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
   SpaceChanged();  // what it writes changes the free space
   if (auto injected = EnterDos(0x56, old_path)) return DosReply::Error(*injected);
   const HostPath from = ToHostPath(old_path);
-  if (from.in_closed_root) return DosReply::Error(kAccessDenied);
-  if (from.error) return DosReply::Error(from.error);
+  if (const uint16_t e = ErrorOfPathToChange(from, PathRole::kExisting)) return DosReply::Error(e);
   const HostPath to = ToHostPath(new_path);
-  if (to.in_closed_root) return DosReply::Error(kAccessDenied);
-  if (to.error) return DosReply::Error(to.error == kFileNotFound ? kMisnamedPath : to.error);
+  if (const uint16_t e = ErrorOfPathToChange(to, PathRole::kNewName)) return DosReply::Error(e);
   if (from.drive != to.drive) return DosReply::Error(kNotSameDevice);
   if (const uint16_t e = MediumTrouble(from.drive, true, DiskArea::kDirectory))
     return DosReply::Error(e);

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -185,7 +184,6 @@ void MakeStartStepFail(StartStep step) { failing_step = step; }
 int RunOnHost(const MachineConfig& config, const std::function<void()>& program,
               const std::filesystem::path& installation) {
   const HostSettings settings = SettingsOfEnvironment();
-  std::exception_ptr failure;
   try {
     return RunWithDevices(config, program, installation.empty() ? WorkingFolder() : installation,
                           settings);
@@ -193,9 +191,9 @@ int RunOnHost(const MachineConfig& config, const std::function<void()>& program,
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, start.what());
     return 1;
   } catch (...) {
-    failure = std::current_exception();
+    // Caught so that the guards surely unwind and give the terminal back before it goes on.
+    throw;
   }
-  std::rethrow_exception(failure);  // the terminal is already back as it was
 }
 
 }  // namespace pc::host
