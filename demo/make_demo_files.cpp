@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace {
 

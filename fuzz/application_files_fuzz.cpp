@@ -19,7 +19,7 @@
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
 #include "pc/sim/simulated_pc.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/fresh_program.h"
 

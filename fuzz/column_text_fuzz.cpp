@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "comb1x2/column_text.h"
+#include "comb1x2/text/column_text.h"
 #include "fuzz_input.h"
 
 // Input: the limit (u8), then the text.

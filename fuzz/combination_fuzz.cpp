@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <span>
 
-#include "scrutiny/column_scan.h"
-#include "scrutiny/combination_checks.h"
-#include "scrutiny/fast_path.h"
-#include "scrutiny/fast_scoring.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/column_scan.h"
+#include "scrutiny/core/combination_checks.h"
+#include "scrutiny/core/fast_path.h"
+#include "scrutiny/core/fast_scoring.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "fuzz_input.h"
-#include "scrutiny/combination_format.h"
+#include "scrutiny/core/combination_format.h"
 
 namespace fuzzing {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "combination_input.h"
 #include "dos/files.h"
 #include "dos/result_status.h"
@@ -18,10 +18,10 @@
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "scrutiny/combination_walk.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/fresh_program.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/configuration.h"
-#include "app/configuration_table.h"
+#include "app/formats/configuration_table.h"
 #include "engine/events.h"
 #include "fuzz_input.h"
 #include "fuzz_machine.h"

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "comb1x2/club_list.h"
-#include "comb1x2/dos_text.h"
-#include "comb1x2/prize_money.h"
-#include "comb1x2/title_picture.h"
+#include "comb1x2/text/club_list.h"
+#include "comb1x2/text/dos_text.h"
+#include "comb1x2/text/prize_money.h"
+#include "comb1x2/text/title_picture.h"
 #include "fuzz_input.h"
 
 // Input: which reader (u8), then the text.

@@ -14,14 +14,14 @@
 
 #include "app/matchday_record.h"
 #include "app/startup.h"
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "engine/events.h"
 #include "fuzz_machine.h"
 #include "pc/dos_files.h"
 #include "pc/sim/simulated_pc.h"
 #include "screen/packed_column.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/screen_picture.h"
 

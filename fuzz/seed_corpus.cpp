@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/configuration_table.h"
+#include "app/formats/configuration_table.h"
 #include "app/matchday_record.h"
 #include "app/screens.h"
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "combination_input.h"
 #include "support/combination_fixtures.h"
 #include "support/program_scenario.h"

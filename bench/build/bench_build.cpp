@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "comb1x2/column_text.h"
-#include "comb1x2/combination_builder.h"
-#include "comb1x2/combination_commit.h"
-#include "comb1x2/folder_lock.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/combination/combination_commit.h"
+#include "comb1x2/combination/folder_lock.h"
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
-#include "scrutiny/combination_format.h"
+#include "scrutiny/core/combination_format.h"
 
 namespace {
 

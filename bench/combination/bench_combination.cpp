@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "comb1x2/combination_builder.h"
-#include "comb1x2/combination_commit.h"
-#include "comb1x2/host_files.h"
-#include "comb1x2/host_walk.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/combination/combination_commit.h"
+#include "comb1x2/combination/host_files.h"
+#include "comb1x2/combination/host_walk.h"
 #include "program_walk.h"
-#include "scrutiny/fast_path.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/fast_path.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "tool_figures.h"
 
 namespace {

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "dos/files.h"
 #include "dos/memory_blocks.h"
 #include "pc/drives.h"
 #include "pc/installation.h"
 #include "pc/machine.h"
 #include "pc/sim/simulated_pc.h"
-#include "scrutiny/combination_format.h"
 #include "scrutiny/combination_walk.h"
+#include "scrutiny/core/combination_format.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "scrutiny/loaded_table.h"
-#include "scrutiny/mismatch_table.h"
 
 namespace bench {
 namespace {

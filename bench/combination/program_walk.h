@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "scrutiny/hit_count.h"
+#include "scrutiny/core/hit_count.h"
 
 namespace bench {
 

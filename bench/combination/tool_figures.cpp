@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "comb1x2/combination_builder.h"
-#include "comb1x2/parallel_walk.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/tool.h"
-#include "scrutiny/combination_format.h"
-#include "scrutiny/fast_path.h"
+#include "scrutiny/core/combination_format.h"
+#include "scrutiny/core/fast_path.h"
 
 namespace bench {
 namespace {

@@ -14,7 +14,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "scrutiny/loaded_table.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "app/screens.h"
 #include "app/startup.h"
 #include "scrutiny/busy_spinner.h"
-#include "scrutiny/fast_path.h"
+#include "scrutiny/core/fast_path.h"
 #include "scrutiny/loaded_table.h"
 #include "scrutiny/scrutiny_run.h"
 

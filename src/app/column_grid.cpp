@@ -6,7 +6,7 @@
 #include "app/screens.h"
 #include "engine/event_queue.h"
 #include "pc/dos_process.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/list_box.h"
 #include "screen/text_output.h"
 #include "screen/video.h"

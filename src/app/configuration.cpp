@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/application_files.h"
-#include "app/configuration_table.h"
+#include "app/formats/configuration_table.h"
 #include "dialogs/message_box.h"
 #include "dos/file_copy.h"
 #include "dos/files.h"
@@ -13,7 +13,7 @@
 #include "dos/strings.h"
 #include "dos/whole_file.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/video.h"
 
 namespace app {

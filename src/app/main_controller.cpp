@@ -12,7 +12,7 @@
 #include "engine/event_queue.h"
 #include "pc/dos_process.h"
 #include "pc/termination.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/list_box.h"
 #include "screen/packed_column.h"

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/personal_screen_file.h"
+#include "app/formats/personal_screen_file.h"
 #include "app/screens.h"
 #include "dos/files.h"
 #include "dos/keyboard_wait.h"
 #include "dos/memory_blocks.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/text_output.h"
 #include "screen/video.h"
 

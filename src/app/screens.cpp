@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/matchday_record.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/match_panel.h"
 #include "screen/text_output.h"

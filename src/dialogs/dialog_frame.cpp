@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dos/strings.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/text_output.h"
 

@@ -6,7 +6,7 @@
 #include "dos/keyboard_wait.h"
 #include "dos/strings.h"
 #include "engine/events.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/saved_areas.h"
 #include "screen/text_output.h"

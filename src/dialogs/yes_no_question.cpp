@@ -3,7 +3,7 @@
 #include "dialogs/message_box.h"
 #include "dos/child_programs.h"
 #include "dos/keyboard_wait.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/text_output.h"
 

@@ -9,7 +9,7 @@
 #include "pc/dos_errors.h"
 #include "pc/dos_exec.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/saved_areas.h"
 #include "screen/video.h"
 

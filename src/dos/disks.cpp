@@ -12,7 +12,7 @@
 #include "pc/disk_bios.h"
 #include "pc/dos_files.h"
 #include "pc/interrupts.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace dos {
 namespace {

@@ -5,7 +5,7 @@
 #include "dos/disks.h"
 #include "dos/memory_blocks.h"
 #include "dos/result_status.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace dos {
 namespace {

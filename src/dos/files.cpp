@@ -9,7 +9,7 @@
 #include "dos/strings.h"
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace dos {
 namespace {

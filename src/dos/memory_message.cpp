@@ -2,7 +2,7 @@
 
 #include "dialogs/message_box.h"
 #include "dos/result_status.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace dos {
 namespace {

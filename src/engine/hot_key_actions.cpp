@@ -6,7 +6,7 @@
 #include "engine/hot_keys.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/video.h"
 
 // The actions of the hot keys: each talks to the user only through the services it calls, and

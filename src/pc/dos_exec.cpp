@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "pc/cp850.h"
 #include "pc/dos_call.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/front_end.h"
 #include "pc/path_translation.h"
+#include "pc/text/cp850.h"
 
 namespace pc::dos {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "pc/cp850.h"
 #include "pc/path_translation.h"
+#include "pc/text/cp850.h"
 
 namespace pc::dos {
 namespace {

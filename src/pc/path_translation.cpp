@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/cp850.h"
 #include "pc/dos_errors.h"
 #include "pc/drives.h"
+#include "pc/text/cp850.h"
 
 namespace pc::dos {
 namespace {

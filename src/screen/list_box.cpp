@@ -1,6 +1,6 @@
 #include "screen/list_box.h"
 
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/text_output.h"
 #include "screen/video.h"

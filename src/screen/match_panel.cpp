@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lined_box.h"
 #include "screen/text_output.h"
 #include "screen/video.h"

@@ -5,8 +5,8 @@
 #include "dos/result_status.h"
 #include "dos/strings.h"
 #include "pc/memory.h"
-#include "pc/text.h"
-#include "scrutiny/combination_checks.h"
+#include "pc/text/text.h"
+#include "scrutiny/core/combination_checks.h"
 
 namespace scrutiny {
 namespace {

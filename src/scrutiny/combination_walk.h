@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "dos/files.h"
-#include "scrutiny/combination_format.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/combination_format.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 
 namespace scrutiny {
 

@@ -2,7 +2,7 @@
 // The mismatch table the program loaded at start, kept for every count of the run.
 #include <cstdint>
 
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/mismatch_table.h"
 
 namespace scrutiny {
 

@@ -1,6 +1,6 @@
 #include "scrutiny/prize_screen.h"
 
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lined_box.h"
 #include "screen/lines.h"
 #include "screen/text_output.h"

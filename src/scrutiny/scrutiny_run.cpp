@@ -10,14 +10,14 @@
 #include "engine/events.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/list_box.h"
 #include "screen/saved_areas.h"
 #include "screen/text_output.h"
 #include "scrutiny/busy_spinner.h"
-#include "scrutiny/combination_format.h"
 #include "scrutiny/combination_walk.h"
+#include "scrutiny/core/combination_format.h"
 #include "scrutiny/loaded_table.h"
 
 namespace scrutiny {

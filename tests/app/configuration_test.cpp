@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/configuration_table.h"
+#include "app/formats/configuration_table.h"
 #include "app/objects.h"
 #include "dialogs/message_box.h"
 #include "dos/result_status.h"
 #include "engine/events.h"
-#include "pc/cp850.h"
 #include "pc/dos_memory.h"
 #include "pc/installation.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/cp850.h"
+#include "pc/text/text.h"
 #include "support/fresh_program.h"
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"

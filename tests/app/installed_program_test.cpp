@@ -9,7 +9,7 @@
 #include "app/application_files.h"
 #include "app/matchday_record.h"
 #include "engine/events.h"
-#include "pc/cp850.h"
+#include "pc/text/cp850.h"
 #include "support/another_user.h"
 #include "support/long_folder.h"
 #include "support/program_scenario.h"

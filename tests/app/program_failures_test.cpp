@@ -8,7 +8,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/keyboard.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/program_scenario.h"
 #include "support/screen_picture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "pc/dos_memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "pc/video_bios.h"
 #include "screen/lines.h"
 #include "screen/text_output.h"

@@ -8,8 +8,8 @@
 #include "dialog_test_support.h"
 #include "engine/events.h"
 #include "engine/tick_hook.h"
-#include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
+#include "pc/text/cp850.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"
 

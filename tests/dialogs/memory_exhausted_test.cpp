@@ -10,7 +10,7 @@
 #include "dos/result_status.h"
 #include "engine/events.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"
 

@@ -6,7 +6,7 @@
 #include "dialogs/message_box.h"
 #include "pc/keyboard.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "support/fresh_program.h"
 #include "support/screen_picture.h"
 

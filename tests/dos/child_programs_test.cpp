@@ -16,7 +16,7 @@
 #include "pc/dos_exec.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "support/fresh_program.h"
 #include "support/screen_bytes.h"
 #include "support/screen_picture.h"

@@ -10,7 +10,7 @@
 #include "pc/dos_errors.h"
 #include "pc/dos_memory.h"
 #include "pc/interrupts.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "dos/files.h"
 #include "engine/events.h"
-#include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
+#include "pc/text/cp850.h"
 #include "pc/video_bios.h"
 #include "support/fresh_program.h"
 

@@ -22,7 +22,7 @@
 #include "pc/dos_memory.h"
 #include "pc/memory.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "pc/video_bios.h"
 #include "support/program_scenario.h"
 #include "support/screen_bytes.h"

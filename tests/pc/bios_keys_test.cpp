@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/events.h"
-#include "pc/cp850.h"
 #include "pc/host/key_decoder.h"
 #include "pc/sim/simulated_pc.h"
+#include "pc/text/cp850.h"
 
 namespace {
 

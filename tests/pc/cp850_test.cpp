@@ -1,8 +1,8 @@
-#include "pc/cp850.h"
+#include "pc/text/cp850.h"
 
 #include <gtest/gtest.h>
 
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace {
 

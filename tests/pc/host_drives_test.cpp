@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pc/cp850.h"
 #include "pc/machine.h"
 #include "pc/path_translation.h"
+#include "pc/text/cp850.h"
 #include "support/fresh_program.h"
 #include "support/scratch_folder.h"
 

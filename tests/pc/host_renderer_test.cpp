@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "pc/cp850.h"
 #include "pc/host/key_decoder.h"
 #include "pc/host/renderer.h"
 #include "pc/host/terminal_replies.h"
-#include "pc/utf8.h"
+#include "pc/text/cp850.h"
+#include "pc/text/utf8.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "pc/cp850.h"
 #include "pc/critical_error.h"
 #include "pc/dos_files.h"
 #include "pc/interrupts.h"
 #include "pc/memory.h"
 #include "pc/path_translation.h"
+#include "pc/text/cp850.h"
 #include "support/another_user.h"
 #include "support/fresh_program.h"
 #include "support/scratch_folder.h"

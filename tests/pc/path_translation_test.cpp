@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pc/cp850.h"
 #include "pc/dos_errors.h"
 #include "pc/drives.h"
+#include "pc/text/cp850.h"
 #include "support/fresh_program.h"
 
 namespace {

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "app/matchday_record.h"
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "engine/events.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "pc/keyboard.h"
-#include "scrutiny/hit_count.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/hit_count.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/program_scenario.h"
 #include "support/screen_picture.h"

@@ -7,7 +7,7 @@
 #include "dos/result_status.h"
 #include "pc/dos_memory.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/lines.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"

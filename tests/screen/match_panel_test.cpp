@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "pc/cp850.h"
 #include "pc/sim/simulated_pc.h"
+#include "pc/text/cp850.h"
 #include "screen/lined_box.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pc/sim/simulated_pc.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "screen/video.h"
 #include "support/fresh_program.h"
 

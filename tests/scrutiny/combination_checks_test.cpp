@@ -1,12 +1,12 @@
 // The rules of the combination test on bytes: the columns of a column file and the PAR header.
-#include "scrutiny/combination_checks.h"
+#include "scrutiny/core/combination_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "comb1x2/combination_builder.h"
-#include "scrutiny/column_scan.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "scrutiny/core/column_scan.h"
 #include "support/combination_fixtures.h"
 
 namespace scrutiny {

@@ -1,4 +1,4 @@
-#include "scrutiny/combination_format.h"
+#include "scrutiny/core/combination_format.h"
 
 #include <gtest/gtest.h>
 

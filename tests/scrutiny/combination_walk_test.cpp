@@ -8,7 +8,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_memory.h"
 #include "scrutiny/combination_walk.h"
-#include "scrutiny/fast_path.h"
+#include "scrutiny/core/fast_path.h"
 #include "scrutiny/loaded_table.h"
 #include "support/combination_fixtures.h"
 

@@ -1,7 +1,7 @@
 // The bit computation and the column scan, on every path this machine has (portable, AVX2,
 // AVX-512 with and without its population count), against the look-ups in the standard table and
 // a plain loop: on random columns and on planted ones.
-#include "scrutiny/fast_scoring.h"
+#include "scrutiny/core/fast_scoring.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "scrutiny/column_scan.h"
-#include "scrutiny/fast_path.h"
-#include "scrutiny/several_scoring.h"
+#include "scrutiny/core/column_scan.h"
+#include "scrutiny/core/fast_path.h"
+#include "scrutiny/core/several_scoring.h"
 
 namespace scrutiny {
 namespace {

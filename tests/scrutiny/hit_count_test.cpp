@@ -1,12 +1,12 @@
 // The scoring of single columns, through the look-ups in a loaded table and through the bit
 // computation that stands in for the standard table.
-#include "scrutiny/hit_count.h"
+#include "scrutiny/core/hit_count.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "scrutiny/fast_path.h"
+#include "scrutiny/core/fast_path.h"
 
 namespace scrutiny {
 namespace {

@@ -1,4 +1,4 @@
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/mismatch_table.h"
 
 #include <gtest/gtest.h>
 

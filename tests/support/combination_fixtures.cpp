@@ -4,8 +4,8 @@
 #include <iterator>
 #include <random>
 
-#include "scrutiny/column_scan.h"
-#include "scrutiny/combination_format.h"
+#include "scrutiny/core/column_scan.h"
+#include "scrutiny/core/combination_format.h"
 
 namespace testing_support {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "comb1x2/combination_builder.h"
-#include "scrutiny/combination_checks.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "scrutiny/core/combination_checks.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "app/startup.h"
-#include "comb1x2/combination_builder.h"
-#include "scrutiny/mismatch_table.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/screen_picture.h"
 

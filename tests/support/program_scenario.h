@@ -10,7 +10,7 @@
 
 #include "app/matchday_record.h"
 #include "screen/packed_column.h"
-#include "scrutiny/hit_count.h"
+#include "scrutiny/core/hit_count.h"
 #include "support/fresh_program.h"
 
 namespace testing_support {

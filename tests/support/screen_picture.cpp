@@ -9,10 +9,10 @@
 #include <optional>
 #include <sstream>
 
-#include "pc/cp850.h"
 #include "pc/memory.h"
 #include "pc/sim/simulated_pc.h"
-#include "pc/utf8.h"
+#include "pc/text/cp850.h"
+#include "pc/text/utf8.h"
 #include "pc/video_bios.h"
 #include "screen/video.h"
 

@@ -15,7 +15,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/path_translation.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "pc/video_bios.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "pc/host/host_pc.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 
 namespace {
 

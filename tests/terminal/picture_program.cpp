@@ -13,7 +13,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/termination.h"
-#include "pc/text.h"
+#include "pc/text/text.h"
 #include "pc/video_bios.h"
 
 namespace {

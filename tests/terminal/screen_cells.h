@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/utf8.h"
+#include "pc/text/utf8.h"
 
 namespace terminal_testing {
 

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <thread>
 
-#include "comb1x2/folder_lock.h"
+#include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/tool.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"

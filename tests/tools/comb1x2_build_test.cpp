@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
-#include "comb1x2/column_text.h"
-#include "comb1x2/combination_commit.h"
-#include "comb1x2/folder_lock.h"
+#include "comb1x2/combination/combination_commit.h"
+#include "comb1x2/combination/folder_lock.h"
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"

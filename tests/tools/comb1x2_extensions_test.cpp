@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "comb1x2/column_text.h"
-#include "comb1x2/combination_builder.h"
-#include "comb1x2/possible_results.h"
+#include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/scoring/possible_results.h"
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"

@@ -10,10 +10,10 @@
 #include <map>
 #include <set>
 
+#include "app/formats/personal_screen_file.h"
 #include "app/matchday_record.h"
-#include "app/personal_screen_file.h"
-#include "comb1x2/prize_money.h"
-#include "comb1x2/title_picture.h"
+#include "comb1x2/text/prize_money.h"
+#include "comb1x2/text/title_picture.h"
 #include "support/combination_fixtures.h"
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "comb1x2/column_text.h"
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
-#include "scrutiny/mismatch_table.h"
+#include "scrutiny/core/mismatch_table.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/configuration.h"
-#include "app/configuration_table.h"
-#include "app/configuration_table_writer.h"
+#include "app/formats/configuration_table.h"
+#include "app/formats/configuration_table_writer.h"
 #include "pc/dos_memory.h"
 #include "support/fresh_program.h"
 #include "support/scratch_folder.h"

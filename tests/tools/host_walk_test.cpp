@@ -1,6 +1,6 @@
 // The tool's walk applies every rule of the combination test: each defective combination is
 // refused for its own rule, each edge passes.
-#include "comb1x2/host_walk.h"
+#include "comb1x2/combination/host_walk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // where they are handed on; never more files in flight than the window, however far one slow
 // file holds the others back; and of several files that stop the walk, the first in file order
 // is the one kept.
-#include "comb1x2/parallel_walk.h"
+#include "comb1x2/combination/parallel_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "comb1x2/combination_builder.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
 

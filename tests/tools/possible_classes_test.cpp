@@ -1,6 +1,6 @@
 // The classes of the possible prizes, on every path this machine has, against the portable
 // reading: random columns with excluded ones, code 3 and all-zero columns among them.
-#include "comb1x2/possible_classes.h"
+#include "comb1x2/scoring/possible_classes.h"
 
 #include <gtest/gtest.h>
 

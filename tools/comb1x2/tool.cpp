@@ -3,7 +3,7 @@
 #include <map>
 #include <ostream>
 
-#include "comb1x2/command_line.h"
+#include "comb1x2/commands/command_line.h"
 #include "comb1x2/version.h"
 
 namespace comb1x2 {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/configuration_table.h"
-#include "app/configuration_table_writer.h"
-#include "pc/cp850.h"
+#include "app/formats/configuration_table.h"
+#include "app/formats/configuration_table_writer.h"
+#include "pc/text/cp850.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "pc/bios_keys.h"
-#include "pc/cp850.h"
-#include "pc/utf8.h"
+#include "pc/text/cp850.h"
+#include "pc/text/utf8.h"
 
 namespace pc::host {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/cp850.h"
-#include "pc/text.h"
+#include "pc/text/cp850.h"
+#include "pc/text/text.h"
 
 namespace pc::host {
 namespace {

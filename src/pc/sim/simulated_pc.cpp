@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "pc/bios_keys.h"
-#include "pc/cp850.h"
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/drives.h"
@@ -16,6 +15,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/termination.h"
+#include "pc/text/cp850.h"
 #include "pc/video_bios.h"
 
 namespace pc::sim {

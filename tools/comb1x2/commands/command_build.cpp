@@ -1,0 +1,181 @@
+// comb1x2 build: the columns of the text on the input written as a combination, all at once.
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+
+#include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/combination/combination_commit.h"
+#include "comb1x2/combination/folder_lock.h"
+#include "comb1x2/combination/held_signals.h"
+#include "comb1x2/combination/host_files.h"
+#include "comb1x2/commands/command_line.h"
+#include "comb1x2/text/column_text.h"
+#include "comb1x2/text/fault_text.h"
+#include "scrutiny/core/combination_format.h"
+
+namespace comb1x2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kMostExcluded = 0xFFFF;  // the PAR file counts them in 16 bits
+
+struct BuildRequest {
+  fs::path folder;
+  uint16_t type = 1;
+  bool force = false;  // replace a combination the folder holds
+  LockWait wait = LockWait::kWait;
+};
+
+// Why the combination test would refuse these columns, or "".
+std::string RefusalOf(const std::vector<screen::PackedColumn>& columns) {
+  if (columns.empty()) return "no hay ninguna columna";
+  const uint32_t excluded = CountExcluded(columns);
+  if (excluded > kMostExcluded)
+    return Grouped(excluded) + " columnas excluidas (como mucho " + Grouped(kMostExcluded) + ")";
+  for (size_t first = 0; first < columns.size(); first += scrutiny::kColumnsPerFullFile) {
+    const auto end =
+        columns.begin() + std::min(columns.size(), first + scrutiny::kColumnsPerFullFile);
+    const auto all_ones = std::count(columns.begin() + first, end, 0u);
+    if (all_ones > scrutiny::kMaxAllOnesPerFile)
+      return ColumnFileName(static_cast<uint32_t>(first / scrutiny::kColumnsPerFullFile)) +
+             " tendría " + Grouped(all_ones) + " columnas todo -UNOS- (como mucho 50)";
+  }
+  return "";
+}
+
+std::string AlreadyHeld(const BuildRequest& request) {
+  return request.folder.string() + " ya tiene una combinación (--force la sustituye)";
+}
+
+// Before the input is read: the folder is one a build may write.
+bool FolderTakesTheBuild(const ToolStreams& io, const BuildRequest& request) {
+  std::error_code error;
+  const fs::file_status status = fs::status(request.folder, error);
+  if (!fs::exists(status)) return true;  // the build creates it
+  std::string refusal;
+  if (!fs::is_directory(status))
+    refusal = request.folder.string() + " no es un directorio";
+  else if (!request.force && HoldsCombination(CombinationNamesIn(request.folder)))
+    refusal = AlreadyHeld(request);
+  if (refusal.empty()) return true;
+  Refused(io, refusal);
+  return false;
+}
+
+int RefuseBadLines(const ToolStreams& io, const ReadColumns& read) {
+  io.err << "comb1x2: columnas no válidas:\n";
+  for (const BadLine& line : read.bad_lines)
+    io.err << "  línea " << Grouped(line.number) << " \"" << line.shown << "\": " << line.reason
+           << "\n";
+  if (read.bad_line_count > read.bad_lines.size())
+    io.err << "  y "
+           << Counted(read.bad_line_count - read.bad_lines.size(), "línea más no válida",
+                      "líneas más no válidas")
+           << "\n";
+  return kExitRefused;
+}
+
+bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock& lock) {
+  const std::string name = request.folder.string();
+  const std::string busy = name + " está en uso por otra orden de comb1x2";
+  LockOutcome outcome = LockFolder(request.folder, LockMode::kExclusive, LockWait::kNoWait, lock);
+  if (outcome == LockOutcome::kBusy && request.wait == LockWait::kWait) {
+    io.err << "comb1x2: " << busy << "; se espera a que acabe\n";
+    outcome = LockFolder(request.folder, LockMode::kExclusive, LockWait::kWait, lock);
+  }
+  const int error = errno;
+  if (outcome == LockOutcome::kLocked) return true;
+  Refused(io, outcome == LockOutcome::kBusy
+                  ? busy
+                  : "no se puede abrir " + name + ": " + SystemErrorText(error));
+  return false;
+}
+
+[[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request, int signal) {
+  io.err << "comb1x2: interrumpida: la combinación de " << request.folder.string()
+         << " queda como estaba\n";
+  io.out.flush();
+  EndBySignal(signal);
+}
+
+// Under the exclusive lock: the staged files written and synced, then put in place with the
+// ending signals held back. A signal that came during the commit ends the tool once the folder is
+// whole and `done` is said.
+int WriteCombination(const ToolStreams& io, const BuildRequest& request,
+                     const CombinationFiles& files, const std::string& done) {
+  std::error_code error;
+  fs::create_directories(request.folder, error);
+  if (error)
+    return Refused(
+        io, "no se puede crear " + request.folder.string() + ": " + SystemErrorText(error.value()));
+  FolderLock lock;
+  if (!LockForBuild(io, request, lock)) return kExitRefused;
+  RemoveDeadStaging(request.folder);
+  // Another build may have written the folder while this one waited.
+  if (!request.force && HoldsCombination(CombinationNamesIn(request.folder)))
+    return Refused(io, AlreadyHeld(request));
+
+  const InterruptWatch watch;
+  const std::vector<NewFile> named = FilesInOrder(files);
+  Staging staging;
+  std::string reason;
+  const bool staged =
+      WriteStaging(
+          request.folder, named, [&] { return watch.Received() != 0; }, staging, reason) &&
+      SyncStaging(staging, named, reason);
+  if (!staged || watch.Received() != 0) {
+    RemoveStaging(staging);
+    if (watch.Received() != 0) EndInterrupted(io, request, watch.Received());
+    return Refused(io, reason);
+  }
+  bool committed;
+  {
+    const HeldSignals held;
+    committed = CommitStaging(lock, request.folder.string(), named, kParFileName, staging, reason);
+  }
+  if (!committed) return Refused(io, reason);
+  io.out << done;
+  if (watch.Received() != 0) {
+    io.out.flush();
+    EndBySignal(watch.Received());
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunBuild(const Arguments& arguments, const ToolStreams& io) {
+  const SplitArguments split = Split(arguments, {"--type"}, {"--force", "--no-wait"});
+  if (split.help) return ShowUsage(io, "build");
+  if (!split.error.empty()) return UsageError(io, "build", split.error);
+  if (split.words.size() != 1) return UsageError(io, "build", "indique un directorio");
+  BuildRequest request{split.words[0]};
+  if (split.options.contains("--type")) {
+    const std::string value = split.options.at("--type").value_or("");
+    if (value != "0" && value != "1") return UsageError(io, "build", "el tipo debe ser 0 o 1");
+    request.type = static_cast<uint16_t>(value[0] - '0');
+  }
+  request.force = split.options.contains("--force");
+  if (split.options.contains("--no-wait")) request.wait = LockWait::kNoWait;
+  if (!FolderTakesTheBuild(io, request)) return kExitRefused;
+
+  if (io.input_is_terminal)
+    io.err
+        << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
+  const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
+  if (read.bad_line_count != 0) return RefuseBadLines(io, read);
+  if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
+  if (const std::string refusal = RefusalOf(read.columns); !refusal.empty())
+    return Refused(io, "columnas no válidas: " + refusal);
+
+  const CombinationFiles files = EncodeCombination(read.columns, request.type);
+  const std::string done =
+      "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") + ", " +
+      Counted(read.columns.size(), "columna", "columnas") + ", " +
+      Counted(CountExcluded(read.columns), "excluida", "excluidas") + ", tipo " +
+      std::to_string(request.type) + "\n";
+  return WriteCombination(io, request, files, done);
+}
+
+}  // namespace comb1x2
