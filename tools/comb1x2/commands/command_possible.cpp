@@ -3,91 +3,66 @@
 
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/host_walk.h"
-#include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/possible_options.h"
 #include "comb1x2/commands/threads_option.h"
+#include "comb1x2/scoring/possible_odds.h"
 #include "comb1x2/scoring/possible_results.h"
-#include "comb1x2/text/fault_text.h"
+#include "comb1x2/text/possible_summary_text.h"
+#include "comb1x2/text/possible_table.h"
 
 namespace comb1x2 {
 namespace {
 
-constexpr int kCategoryHits[kPossibleCategories] = {15, 14, 13, 12, 11, 10};
-
-std::string SignsOf(screen::PackedColumn column) {
-  const auto signs = screen::ColumnText(column);
-  return std::string(signs.begin(), signs.end());
-}
-
-void WriteText(std::ostream& out, const std::vector<screen::PackedColumn>& completions,
-               const std::vector<PossiblePrizes>& prizes) {
-  out << "Resultado        ";
-  for (int hits : kCategoryHits) out << std::string(10, ' ') << hits;
-  out << "\n";
-  for (size_t j = 0; j < completions.size(); ++j) {
-    out << SignsOf(completions[j]) << "  ";
-    for (uint32_t n : prizes[j]) {
-      const std::string count = Grouped(n);
-      out << std::string(count.size() < 12 ? 12 - count.size() : 1, ' ') << count;
-    }
-    out << "\n";
+void WriteView(std::ostream& out, const PossibleOptions& options, const PossibleCount& count,
+               const SignOdds* odds, unsigned threads) {
+  if (options.view == PossibleView::kTable) {
+    if (options.json)
+      WritePossibleTableJson(out, count);
+    else
+      WritePossibleTable(out, count);
+    return;
   }
-}
-
-void WriteJson(std::ostream& out, const std::vector<screen::PackedColumn>& completions,
-               const std::vector<PossiblePrizes>& prizes) {
-  out << "[";
-  for (size_t j = 0; j < completions.size(); ++j) {
-    out << (j > 0 ? ", " : "") << "{\"winning\": \"" << SignsOf(completions[j])
-        << "\", \"prizes\": {";
-    for (int c = 0; c < kPossibleCategories; ++c)
-      out << (c > 0 ? ", " : "") << "\"" << kCategoryHits[c] << "\": " << prizes[j][c];
-    out << "}}";
-  }
-  out << "]\n";
+  PossibleReport report{&count, SummarisePossible(count, odds, threads), odds == nullptr, {}};
+  if (options.view == PossibleView::kResultsFor)
+    report.results_for = ResultsFor{options.category, options.limit,
+                                    RankResults(count, options.category, options.limit)};
+  if (options.json)
+    WritePossibleSummaryJson(out, report);
+  else
+    WritePossibleSummary(out, report);
 }
 
 }  // namespace
 
 int RunPossible(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
+  const SplitArguments split = Split(arguments, {"--threads", "--odds", "--results-for", "--limit"},
+                                     {"--json", "--all", "--summary"});
   if (split.help) return ShowUsage(io, "possible");
   if (!split.error.empty()) return UsageError(io, "possible", split.error);
   if (split.words.size() != 2)
     return UsageError(io, "possible", "indique un directorio y la columna parcial");
-  const auto partial = ParsePartialColumn(split.words[1]);
-  if (!partial)
-    return UsageError(io, "possible",
-                      "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
+  std::string reason;
+  const auto partial = ParsePartialColumn(split.words[1], &reason);
+  if (!partial) return UsageError(io, "possible", reason);
+  PossibleOptions options;
+  if (!ReadPossibleOptions(split, *partial, io, options)) return kExitUsage;
   unsigned threads = 1;
   if (!ThreadsOption(split, io, "possible", threads)) return kExitUsage;
+  SignOdds odds;
+  if (options.odds_file && !ReadOddsFile(*options.odds_file, io.in, *partial, odds, reason))
+    return Refused(io, reason);
   const std::filesystem::path folder = split.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
   std::vector<uint8_t> table_bytes;
-  std::string reason;
   if (!LoadTableBeforeTheWalk(folder, threads, table_bytes, reason)) return Refused(io, reason);
-  HostCombination combination;
-  CombinationSummary summary;
+  PossibleCount count;
   WalkStop stop;
-  // One count a thread, added together at the end.
-  std::vector<PossibleCount> counts(
-      threads, StartPossibleCount(*partial, scrutiny::AcceptMismatchTable(table_bytes)));
-  const FileVisitors add_file{[&](const FileTask& task, WalkStop&) {
-                                AddPossibleColumns(counts[task.worker], task.file.columns);
-                                return true;
-                              },
-                              {}};
-  if (!TestHostCombination(folder, threads, add_file, combination, summary, stop))
+  if (!CountPossible(folder, threads, *partial, count, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
-  for (unsigned worker = 1; worker < threads; ++worker)
-    MergePossibleCount(counts[0], counts[worker]);
-  const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(counts[0]);
-  if (split.options.contains("--json"))
-    WriteJson(io.out, counts[0].completions, prizes);
-  else
-    WriteText(io.out, counts[0].completions, prizes);
+  WriteView(io.out, options, count, options.odds_file ? &odds : nullptr, threads);
   return kExitDone;
 }
 

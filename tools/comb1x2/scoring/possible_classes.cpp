@@ -19,16 +19,20 @@ namespace comb1x2 {
 namespace {
 
 constexpr uint32_t kMatch15Field = 0x30000000u;
+constexpr int kMatch15 = 14;
 
 uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
   if (screen::IsExcluded(column)) return rule.Dump();
   const uint32_t errors =
       scrutiny::ErrorsByBits(column & rule.known_mask, rule.known & rule.known_mask);
   if (errors > kMostPossibleErrors) return rule.Dump();
-  const uint32_t right15 = rule.match15_known && ((column ^ rule.known) & kMatch15Field) == 0;
   uint32_t index = 0;
   for (int m : rule.unknown) index = index * 3 + (screen::SignOfMatch(column, m) % 3);
-  return (errors * 2 + right15) * rule.signs + index;
+  uint32_t row = rule.ExactRows() + errors - 1;
+  if (errors == 0)
+    row = rule.match15_known ? ((column ^ rule.known) & kMatch15Field) == 0
+                             : screen::SignOfMatch(column, kMatch15) % 3;
+  return row * rule.cells + index;
 }
 
 size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from, size_t to,
@@ -42,8 +46,8 @@ size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from,
 }
 
 #ifdef COMB1X2_HAS_X86
-// The same rule, lane by lane. A code 3 counts as 0 in the signs index, as `% 3` does. Each gives
-// the columns it looked at, and adds the classes it wrote to `written`.
+// The same rule, lane by lane. A code 3 counts as 0 in the signs, as `% 3` does. Each gives the
+// columns it looked at, and adds the classes it wrote to `written`.
 __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, const uint8_t* bytes,
                                                         size_t count, uint32_t* classes,
                                                         size_t& written) {
@@ -52,8 +56,10 @@ __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, c
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
   const __m512i three = _mm512_set1_epi32(3), one = _mm512_set1_epi32(1);
-  const __m512i signs = _mm512_set1_epi32(static_cast<int>(rule.signs));
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i cells = _mm512_set1_epi32(static_cast<int>(rule.cells));
   const __m512i most = _mm512_set1_epi32(kMostPossibleErrors);
+  const __m512i error_rows = _mm512_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
   size_t i = 0;
   for (; count - i >= 16; i += 16) {
     const __m512i c = _mm512_loadu_si512(bytes + 4 * i);
@@ -67,17 +73,22 @@ __attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, c
                                              _mm512_set1_epi32(0x0F0F0F0F));
     const __m512i errors =
         _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, _mm512_set1_epi32(0x01010101)), 24);
-    __m512i index = _mm512_setzero_si512();
+    __m512i index = zero;
     for (int m : rule.unknown) {
       const __m512i s = _mm512_and_si512(_mm512_srli_epi32(c, static_cast<unsigned>(2 * m)), three);
-      const __m512i sign =
-          _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), _mm512_setzero_si512());
-      index = _mm512_add_epi32(_mm512_mullo_epi32(index, three), sign);
+      const __m512i sign = _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), zero);
+      index = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(index, 1), index), sign);
     }
-    const __mmask16 right15 = rule.match15_known ? _mm512_testn_epi32_mask(differ, match15) : 0;
-    const __m512i row = _mm512_mask_add_epi32(_mm512_slli_epi32(errors, 1), right15,
-                                              _mm512_slli_epi32(errors, 1), one);
-    const __m512i cls = _mm512_add_epi32(_mm512_mullo_epi32(row, signs), index);
+    __m512i exact;
+    if (rule.match15_known) {
+      exact = _mm512_maskz_mov_epi32(_mm512_testn_epi32_mask(differ, match15), one);
+    } else {
+      const __m512i s = _mm512_and_si512(_mm512_srli_epi32(c, 2 * kMatch15), three);
+      exact = _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), zero);
+    }
+    const __m512i row = _mm512_mask_mov_epi32(_mm512_add_epi32(errors, error_rows),
+                                              _mm512_cmpeq_epi32_mask(errors, zero), exact);
+    const __m512i cls = _mm512_add_epi32(_mm512_mullo_epi32(row, cells), index);
     const __mmask16 can_win = _mm512_cmple_epu32_mask(errors, most) &
                               _mm512_cmpneq_epi32_mask(_mm512_and_si512(c, mark), mark);
     _mm512_mask_compressstoreu_epi32(classes + written, can_win, cls);  // only those that can win
@@ -106,10 +117,11 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
-  const __m256i three = _mm256_set1_epi32(3), zero = _mm256_setzero_si256();
-  const __m256i signs = _mm256_set1_epi32(static_cast<int>(rule.signs));
+  const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i cells = _mm256_set1_epi32(static_cast<int>(rule.cells));
   const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
-  const __m256i right15_known = _mm256_set1_epi32(rule.match15_known ? -1 : 0);
+  const __m256i error_rows = _mm256_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
   size_t i = 0;
   for (; count - i >= 8; i += 8) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
@@ -127,13 +139,18 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     for (int m : rule.unknown) {
       const __m256i s = _mm256_and_si256(_mm256_srli_epi32(c, 2 * m), three);
       const __m256i sign = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, three), s);
-      index = _mm256_add_epi32(_mm256_mullo_epi32(index, three), sign);
+      index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 1), index), sign);
     }
-    // A true compare is -1: subtracting it adds one.
-    const __m256i right15 = _mm256_and_si256(
-        right15_known, _mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero));
-    const __m256i row = _mm256_sub_epi32(_mm256_slli_epi32(errors, 1), right15);
-    const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, signs), index);
+    __m256i exact;
+    if (rule.match15_known) {
+      exact = _mm256_and_si256(one, _mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero));
+    } else {
+      const __m256i s = _mm256_and_si256(_mm256_srli_epi32(c, 2 * kMatch15), three);
+      exact = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, three), s);
+    }
+    const __m256i row = _mm256_blendv_epi8(_mm256_add_epi32(errors, error_rows), exact,
+                                           _mm256_cmpeq_epi32(errors, zero));
+    const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, cells), index);
     const __m256i cannot_win = _mm256_or_si256(
         _mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
         _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));

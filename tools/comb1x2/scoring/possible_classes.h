@@ -1,8 +1,10 @@
 #pragma once
 // The class of each column for the possible prizes: its errors among the known matches 1-14
-// (0-4; more can win nothing), whether its fifteenth match is right when that match is known, and
-// its signs in the unknown matches as a number in base 3. Taken in the vector pass of the widest
-// path the CPU has, several columns at once; the tally of the classes follows it.
+// (0-4; more can win nothing), its signs in the unknown matches 1-14 as a number in base 3 (the
+// first unknown match the most significant digit), and, for a column without errors, what its
+// fifteenth match says: right or wrong when that match is known, its sign when it is not. Taken
+// in the vector pass of the widest path the CPU has, several columns at once; the tally of the
+// classes follows it.
 #include <cstdint>
 #include <vector>
 
@@ -12,17 +14,21 @@
 namespace comb1x2 {
 
 inline constexpr uint32_t kMostPossibleErrors = 4;  // 10 hits
-inline constexpr uint32_t kErrorClasses = kMostPossibleErrors + 1;
 
 struct ClassRule {
-  uint32_t known = 0;       // the known signs (unknown matches hold sign 1)
-  uint32_t known_mask = 0;  // the fields of the known matches among 1-14
-  bool match15_known = false;
-  std::vector<int> unknown;  // match indexes, in match order
-  uint32_t signs = 1;        // 3 to the number of unknown matches
-  // class = (errors * 2 + fifteenth right) * signs + signs index; `Dump()` for a column that can
-  // win nothing (excluded, or too many errors).
-  uint32_t Dump() const { return kErrorClasses * 2 * signs; }
+  uint32_t known = 0;         // the known signs (unknown matches hold sign 1)
+  uint32_t known_mask = 0;    // the fields of the known matches among 1-14
+  bool match15_known = true;  // else its sign is part of the class of a column without errors
+  std::vector<int> unknown;   // the unknown matches among 1-14 (indexes 0-13), in match order
+  uint32_t cells = 1;         // 3 to the number of them
+
+  // The rows of classes: first those of the columns without errors (fifteenth wrong and right,
+  // or fifteenth 1, X and 2), then one for each error count 1 to kMostPossibleErrors.
+  uint32_t ExactRows() const { return match15_known ? 2 : 3; }
+  uint32_t Rows() const { return ExactRows() + kMostPossibleErrors; }
+  // class = row * cells + signs index; `Dump()` for a column that can win nothing (excluded, or
+  // too many errors).
+  uint32_t Dump() const { return Rows() * cells; }
 };
 
 // The classes of the columns of `columns`, in file order, into `classes` (room for one per whole

@@ -1,0 +1,20 @@
+#pragma once
+// The results in which one category has at least one column, most columns first, ties in the
+// order of the results: which results give that prize.
+#include <cstdint>
+#include <vector>
+
+#include "comb1x2/scoring/possible_results.h"
+
+namespace comb1x2 {
+
+inline constexpr uint64_t kDefaultRankingLimit = 20;
+
+struct RankedResult {
+  uint64_t result = 0;
+  uint32_t columns = 0;
+};
+// `category`: 0 for 15 hits ... 5 for 10 hits. At most `limit` results.
+std::vector<RankedResult> RankResults(const PossibleCount& count, int category, uint64_t limit);
+
+}  // namespace comb1x2
