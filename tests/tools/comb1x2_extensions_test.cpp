@@ -235,7 +235,7 @@ TEST(Comb1x2Possible, EveryRowAgreesWithAScrutinyOfItsCompletion) {
   EXPECT_EQ(PossibleSummary(built.dir(), "?X21X?1X2?X21X?"),
             ScrutinyOfEveryCompletion(built.dir(), "?X21X?1X2?X21X?"));
 
-  for (const char* bad : {"1X21X2???????X2", "1X21X21X21X21X", "1X21X21X21X21X3"})
+  for (const char* bad : {"1X21X21X21X21X2?", "1X21X21X21X21X", "1X21X21X21X21X3"})
     EXPECT_EQ(Tool({"possible", built.dir(), bad}).status, kExitUsage) << bad;
 }
 

@@ -14,18 +14,28 @@ namespace {
 TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
   std::mt19937 random(5);
   const std::vector<std::vector<int>> unknowns = {
-      {}, {3}, {0, 14}, {1, 2, 3, 4, 5, 6}, {0, 5, 6, 9, 10, 14}};
+      {},
+      {3},
+      {0, 14},
+      {1, 2, 3, 4, 5, 6},
+      {0, 5, 6, 9, 10, 14},
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
   for (const std::vector<int>& unknown : unknowns) {
-    uint32_t signs = 1, mask = 0x0FFFFFFF;
+    ClassRule rule;
+    rule.known_mask = 0x0FFFFFFF;
+    rule.match15_known = unknown.empty() || unknown.back() != 14;
     for (int m : unknown) {
-      signs *= 3;
-      if (m < 14) mask &= ~(3u << (2 * m));
+      if (m == 14) continue;
+      rule.cells *= 3;
+      rule.known_mask &= ~(3u << (2 * m));
+      rule.unknown.push_back(m);
     }
     screen::PackedColumn known = 0;
     for (int m = 0; m < 15; ++m)
       known = screen::WithSign(known, m, static_cast<screen::SignCode>(random() % 3));
     for (int m : unknown) known = screen::WithSign(known, m, screen::kSign1);
-    const ClassRule rule{known, mask, unknown.empty() || unknown.back() != 14, unknown, signs};
+    rule.known = known;
     for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 1000u}) {
       std::vector<uint8_t> bytes(4 * length);
       for (size_t i = 0; i < length; ++i) {

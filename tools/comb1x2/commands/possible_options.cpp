@@ -29,14 +29,13 @@ bool ChooseView(const SplitArguments& split, const PartialColumn& partial, const
   }
   const bool table_by_default =
       partial.unknown.size() <= static_cast<size_t>(kMostUnknownForTable) && !options.odds_file;
-  options.view = results_for                   ? PossibleView::kResultsFor
+  options.view = results_for                             ? PossibleView::kResultsFor
                  : all || (!summary && table_by_default) ? PossibleView::kTable
                                                          : PossibleView::kSummary;
   return true;
 }
 
-bool ReadResultsFor(const SplitArguments& split, const ToolStreams& io,
-                    PossibleOptions& options) {
+bool ReadResultsFor(const SplitArguments& split, const ToolStreams& io, PossibleOptions& options) {
   const auto limit = split.options.find("--limit");
   if (options.view != PossibleView::kResultsFor) {
     if (limit == split.options.end()) return true;
@@ -50,8 +49,8 @@ bool ReadResultsFor(const SplitArguments& split, const ToolStreams& io,
   }
   options.category = 15 - static_cast<int>(hits);
   options.limit = kDefaultRankingLimit;
-  if (limit != split.options.end() && (!WholeNumber(*limit->second, options.limit) ||
-                                       options.limit < 1)) {
+  if (limit != split.options.end() &&
+      (!WholeNumber(*limit->second, options.limit) || options.limit < 1)) {
     UsageError(io, kCommand, "--limit es un número de resultados, de 1 en adelante");
     return false;
   }

@@ -27,8 +27,8 @@ std::string_view Trimmed(std::string_view text) {
 bool ParseProbability(std::string text, double& value) {
   for (char& c : text)
     if (c == ',') c = '.';
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
@@ -39,8 +39,7 @@ bool ParseOddsLine(std::string_view text, OddsLine& line) {
   const std::string_view number = Trimmed(text.substr(0, colon));
   const auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), line.match);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size())
-    return false;
+  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return false;
   std::istringstream words{std::string(text.substr(colon + 1))};
   std::string word;
   for (double& p : line.odds)

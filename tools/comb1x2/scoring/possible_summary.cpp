@@ -31,8 +31,8 @@ std::vector<double> WeightsOf(const SignOdds& odds, const std::vector<int>& matc
   return weights;
 }
 
-PieceSums SumPiece(const PossibleCount& count, uint64_t first, uint64_t end,
-                   const double* weights, double piece_weight) {
+PieceSums SumPiece(const PossibleCount& count, uint64_t first, uint64_t end, const double* weights,
+                   double piece_weight) {
   PieceSums sums;
   for (uint64_t r = first; r < end; ++r) {
     const PossiblePrizes prizes = PrizesOf(count, r);

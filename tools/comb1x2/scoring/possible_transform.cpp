@@ -58,8 +58,7 @@ void CarryFarMatches(const ErrorPlanes& planes, size_t block, int far, size_t of
 void CarryOverUnknownMatches(const ErrorPlanes& planes, int unknown, unsigned threads) {
   const int near = std::min(unknown, kBlockDigits), far = unknown - near;
   const size_t block = PowerOfThree(near), blocks = PowerOfThree(far);
-  ForEachPiece(blocks, threads,
-               [&](size_t b) { CarryNearMatches(planes, b * block, near); });
+  ForEachPiece(blocks, threads, [&](size_t b) { CarryNearMatches(planes, b * block, near); });
   if (far == 0) return;
   const size_t tiles = (block + kTileWidth - 1) / kTileWidth;
   ForEachPiece(tiles, threads, [&](size_t t) {

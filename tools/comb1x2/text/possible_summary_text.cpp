@@ -43,8 +43,8 @@ void WriteHeading(std::ostream& out, const PossibleReport& report) {
 
 void WriteCategory(std::ostream& out, const PossibleReport& report, int c) {
   const CategorySummary& category = report.summary.categories[c];
-  out << kCategoryHits[c] << " aciertos: posible en " << Grouped(category.results_reached)
-      << " de " << Grouped(report.summary.results) << " resultados ("
+  out << kCategoryHits[c] << " aciertos: posible en " << Grouped(category.results_reached) << " de "
+      << Grouped(report.summary.results) << " resultados ("
       << Percentage(category.results_reached, report.summary.results) << " %)\n";
   if (category.most_columns > 0)
     out << "    como mucho " << Counted(category.most_columns, "columna", "columnas") << ", con "
