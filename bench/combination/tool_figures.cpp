@@ -117,6 +117,14 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
        [&] {
          RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, cores));
        }},
+      {"possible, 9 unknown, all threads",
+       [&] {
+         RunTool(WithThreads({"possible", dir, "1X21X2?????????"}, cores));
+       }},
+      {"possible, 15 unknown, all threads",
+       [&] {
+         RunTool(WithThreads({"possible", dir, "???????????????"}, cores));
+       }},
       {"check, all threads",
        [&] {
          RunTool(WithThreads({"check", dir}, cores));
@@ -159,6 +167,12 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
               median("ten results, 1 thread") / median("one result, 1 thread"));
   std::printf("    possible, 6 unknown / floor, 1 thread          %.2f\n",
               median("possible, 6 unknown, 1 thread") / median("floor, 1 thread"));
+  std::printf("    possible, 6 unknown / floor, all threads       %.2f (<= 1.5)\n",
+              median("possible, 6 unknown, all threads") / median("floor, all threads"));
+  std::printf("    possible, 9 unknown, all threads               %.2f ms (<= 100)\n",
+              median("possible, 9 unknown, all threads"));
+  std::printf("    possible, 15 unknown, all threads              %.2f ms (<= 1000)\n",
+              median("possible, 15 unknown, all threads"));
   std::printf("  one result, 1 thread, by path:\n");
   for (scrutiny::KernelPath path : paths)
     std::printf("    %-20s %8.2f ms   %.2f of the floor\n", scrutiny::PathName(path),

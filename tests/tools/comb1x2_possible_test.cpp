@@ -68,10 +68,10 @@ TEST(Comb1x2PossibleSummary, TellsEachCategoryInTheToolsWords) {
   const ToolRun json = Tool({"possible", built.dir(), kLastTwoUnknown, "--summary", "--json"});
   ASSERT_EQ(json.status, kExitDone) << json.err;
   EXPECT_EQ(json.out.rfind(R"({"unknown": 2, "results": 9, "even_odds": true, "categories": [)"
-                          R"({"hits": 15, "results_reached": 2, "most_columns": 1, )"
-                          R"("most_columns_result": "111111111111111", "average_columns": )"
-                          R"(0.2222222222222222}, )",
-                          0),
+                           R"({"hits": 15, "results_reached": 2, "most_columns": 1, )"
+                           R"("most_columns_result": "111111111111111", "average_columns": )"
+                           R"(0.2222222222222222}, )",
+                           0),
             0u)
       << json.out;
   EXPECT_NE(json.out.find(R"("average_columns": 1.6666666666666667})"), std::string::npos)
@@ -195,23 +195,37 @@ TEST(Comb1x2PossibleRefusals, EachWithItsReasonAndStatus) {
       {{"1X21X21X21X21X"}, "", kExitUsage, "tiene 14 signos"},
       {{"1X2Y1X21X21X21X"}, "", kExitUsage, "signo «Y» no válido en el partido 4"},
       {{"1X2?1X21X21X21\t"}, "", kExitUsage, "signo no válido en el partido 15"},
-      {{kLastTwoUnknown, "--odds", "-"}, "14: 0.5 0.5 0.5\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "14: 0.5 0.5 0.5\n",
+       kExitRefused,
        "la entrada estándar, línea 1: las probabilidades suman 1,5 (deben sumar 1)"},
       {{kLastTwoUnknown, "--odds", "-"}, "14: 0.4 0.4 0.198\n", kExitRefused, "suman 0,998"},
-      {{kLastTwoUnknown, "--odds", "-"}, "# c\n15: -0.1 0.6 0.5\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "# c\n15: -0.1 0.6 0.5\n",
+       kExitRefused,
        "línea 2: probabilidad negativa"},
-      {{kLastTwoUnknown, "--odds", "-"}, "3: 0.3 0.3 0.4\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "3: 0.3 0.3 0.4\n",
+       kExitRefused,
        "línea 1: el partido 3 ya tiene resultado"},
-      {{kLastTwoUnknown, "--odds", "-"}, "14: 0.3 0.3 0.4\n#\n14: 0.3 0.3 0.4\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "14: 0.3 0.3 0.4\n#\n14: 0.3 0.3 0.4\n",
+       kExitRefused,
        "línea 3: el partido 14 ya tiene probabilidades en la línea 1"},
-      {{kLastTwoUnknown, "--odds", "-"}, "16: 0.3 0.3 0.4\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "16: 0.3 0.3 0.4\n",
+       kExitRefused,
        "no hay partido 16 (son del 1 al 15)"},
-      {{kLastTwoUnknown, "--odds", "-"}, "14 0.3 0.3 0.4\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       "14 0.3 0.3 0.4\n",
+       kExitRefused,
        "línea 1: debe ser «partido: P1 PX P2»"},
       {{kLastTwoUnknown, "--odds", "-"}, "14: 0.3 0.3\n", kExitRefused, "debe ser"},
       {{kLastTwoUnknown, "--odds", "-"}, "14: 0.3 0.3 0.4 0.1\n", kExitRefused, "debe ser"},
       {{kLastTwoUnknown, "--odds", "-"}, "14: nan 0.3 0.4\n", kExitRefused, "debe ser"},
-      {{kLastTwoUnknown, "--odds", "-"}, std::string(2000, '#') + "\n", kExitRefused,
+      {{kLastTwoUnknown, "--odds", "-"},
+       std::string(2000, '#') + "\n",
+       kExitRefused,
        "línea 1: más de 1.024 bytes"},
       {{kLastTwoUnknown, "--odds", "no-such-file"}, "", kExitRefused, "no se puede leer"},
       {{kLastTwoUnknown, "--all", "--summary"}, "", kExitUsage, "no van juntas"},

@@ -152,8 +152,8 @@ TEST(PossibleExact, EveryFigureAgreesWithAScrutinyOfEveryResult) {
     for (bool match15_unknown : {false, true}) {
       if (unknown == 0 && match15_unknown) continue;
       const PartialColumn partial = RandomPartial(unknown, match15_unknown, random);
-      const std::string label = std::to_string(unknown) + " unknown" +
-                                (match15_unknown ? ", match 15 among them" : "");
+      const std::string label =
+          std::to_string(unknown) + " unknown" + (match15_unknown ? ", match 15 among them" : "");
       // The columns near a completion of the partial column, so that 15 hits happen.
       const std::vector<uint8_t> bytes =
           ColumnBytes(300, ResultColumn(partial, random() % ResultCount(partial)), random);

@@ -47,8 +47,8 @@ TEST(PossibleThreads, TheTransformAndTheSummaryAreTheSameOnAnyThreads) {
       for (int c = 0; c < kPossibleCategories; ++c) {
         EXPECT_EQ(together.categories[c].results_reached, alone.categories[c].results_reached);
         EXPECT_EQ(together.categories[c].most_result, alone.categories[c].most_result);
-        EXPECT_TRUE(SameBits(together.categories[c].average_columns,
-                             alone.categories[c].average_columns))
+        EXPECT_TRUE(
+            SameBits(together.categories[c].average_columns, alone.categories[c].average_columns))
             << text << ", " << threads << " threads, " << kCategoryHits[c];
       }
     }

@@ -1,5 +1,6 @@
 #include "comb1x2/scoring/possible_classes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "screen/packed_column.h"
@@ -9,12 +10,6 @@
 #include <immintrin.h>
 #define COMB1X2_HAS_X86 1
 #endif
-// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace comb1x2 {
 namespace {
 
@@ -27,11 +22,12 @@ uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
       scrutiny::ErrorsByBits(column & rule.known_mask, rule.known & rule.known_mask);
   if (errors > kMostPossibleErrors) return rule.Dump();
   uint32_t index = 0;
-  for (int m : rule.unknown) index = index * 3 + (screen::SignOfMatch(column, m) % 3);
+  for (int m : rule.unknown)
+    index = index * 3 + std::min<uint32_t>(screen::SignOfMatch(column, m), 2);
   uint32_t row = rule.ExactRows() + errors - 1;
   if (errors == 0)
     row = rule.match15_known ? ((column ^ rule.known) & kMatch15Field) == 0
-                             : screen::SignOfMatch(column, kMatch15) % 3;
+                             : std::min<uint32_t>(screen::SignOfMatch(column, kMatch15), 2);
   return row * rule.cells + index;
 }
 
@@ -46,57 +42,6 @@ size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from,
 }
 
 #ifdef COMB1X2_HAS_X86
-// The same rule, lane by lane. A code 3 counts as 0 in the signs, as `% 3` does. Each gives the
-// columns it looked at, and adds the classes it wrote to `written`.
-__attribute__((target("avx512f"))) size_t ClassesAvx512(const ClassRule& rule, const uint8_t* bytes,
-                                                        size_t count, uint32_t* classes,
-                                                        size_t& written) {
-  const __m512i known = _mm512_set1_epi32(static_cast<int>(rule.known));
-  const __m512i known_mask = _mm512_set1_epi32(static_cast<int>(rule.known_mask));
-  const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
-  const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
-  const __m512i three = _mm512_set1_epi32(3), one = _mm512_set1_epi32(1);
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i cells = _mm512_set1_epi32(static_cast<int>(rule.cells));
-  const __m512i most = _mm512_set1_epi32(kMostPossibleErrors);
-  const __m512i error_rows = _mm512_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
-  size_t i = 0;
-  for (; count - i >= 16; i += 16) {
-    const __m512i c = _mm512_loadu_si512(bytes + 4 * i);
-    const __m512i differ = _mm512_xor_si512(c, known);
-    const __m512i d = _mm512_and_si512(differ, known_mask);
-    const __m512i fields = _mm512_and_si512(_mm512_or_si512(d, _mm512_srli_epi32(d, 1)),
-                                            _mm512_set1_epi32(0x05555555));
-    const __m512i pairs = _mm512_and_si512(_mm512_add_epi32(fields, _mm512_srli_epi32(fields, 2)),
-                                           _mm512_set1_epi32(0x33333333));
-    const __m512i nibbles = _mm512_and_si512(_mm512_add_epi32(pairs, _mm512_srli_epi32(pairs, 4)),
-                                             _mm512_set1_epi32(0x0F0F0F0F));
-    const __m512i errors =
-        _mm512_srli_epi32(_mm512_mullo_epi32(nibbles, _mm512_set1_epi32(0x01010101)), 24);
-    __m512i index = zero;
-    for (int m : rule.unknown) {
-      const __m512i s = _mm512_and_si512(_mm512_srli_epi32(c, static_cast<unsigned>(2 * m)), three);
-      const __m512i sign = _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), zero);
-      index = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(index, 1), index), sign);
-    }
-    __m512i exact;
-    if (rule.match15_known) {
-      exact = _mm512_maskz_mov_epi32(_mm512_testn_epi32_mask(differ, match15), one);
-    } else {
-      const __m512i s = _mm512_and_si512(_mm512_srli_epi32(c, 2 * kMatch15), three);
-      exact = _mm512_mask_mov_epi32(s, _mm512_cmpeq_epi32_mask(s, three), zero);
-    }
-    const __m512i row = _mm512_mask_mov_epi32(_mm512_add_epi32(errors, error_rows),
-                                              _mm512_cmpeq_epi32_mask(errors, zero), exact);
-    const __m512i cls = _mm512_add_epi32(_mm512_mullo_epi32(row, cells), index);
-    const __mmask16 can_win = _mm512_cmple_epu32_mask(errors, most) &
-                              _mm512_cmpneq_epi32_mask(_mm512_and_si512(c, mark), mark);
-    _mm512_mask_compressstoreu_epi32(classes + written, can_win, cls);  // only those that can win
-    written += static_cast<size_t>(__builtin_popcount(can_win));
-  }
-  return i;
-}
-
 // For each mask of eight lanes, the lanes set in it, in order, one byte each (the rest 0): the
 // permutation that packs those lanes to the front, as AVX2 has no compressing store.
 constexpr std::array<uint64_t, 256> LeftPackTable() {
@@ -110,6 +55,28 @@ constexpr std::array<uint64_t, 256> LeftPackTable() {
 }
 constexpr std::array<uint64_t, 256> kLeftPack = LeftPackTable();
 
+// The signs index read two unknown matches at a time: the nibble of their two fields (the
+// first's in the low bits) looked up as the base-3 number of the pair, 0-8, in one byte
+// shuffle. A code 3 counts as 2, as in the portable reading.
+constexpr std::array<uint8_t, 16> PairValues() {
+  std::array<uint8_t, 16> values{};
+  for (uint8_t nibble = 0; nibble < 16; ++nibble)
+    values[nibble] = static_cast<uint8_t>(3 * std::min(nibble & 3, 2) + std::min(nibble >> 2, 2));
+  return values;
+}
+constexpr std::array<uint8_t, 16> kPairValues = PairValues();
+
+struct SignStep {
+  int first = 0;
+  int second = -1;  // none: the last of an odd number, alone
+};
+std::vector<SignStep> StepsOf(const std::vector<int>& unknown) {
+  std::vector<SignStep> steps;
+  for (size_t u = 0; u < unknown.size(); u += 2)
+    steps.push_back({unknown[u], u + 1 < unknown.size() ? unknown[u + 1] : -1});
+  return steps;
+}
+
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
                                                    size_t count, uint32_t* classes,
                                                    size_t& written) {
@@ -118,7 +85,11 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
   const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
-  const __m256i zero = _mm256_setzero_si256();
+  const __m256i two = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
+  const __m256i twelve = _mm256_set1_epi32(12), fifteen = _mm256_set1_epi32(15);
+  const __m256i pair_values = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairValues.data())));
+  const std::vector<SignStep> steps = StepsOf(rule.unknown);
   const __m256i cells = _mm256_set1_epi32(static_cast<int>(rule.cells));
   const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
   const __m256i error_rows = _mm256_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
@@ -136,17 +107,27 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i errors =
         _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
     __m256i index = zero;
-    for (int m : rule.unknown) {
-      const __m256i s = _mm256_and_si256(_mm256_srli_epi32(c, 2 * m), three);
-      const __m256i sign = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, three), s);
-      index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 1), index), sign);
+    for (const SignStep& step : steps) {
+      if (step.second < 0) {
+        const __m256i sign =
+            _mm256_min_epu32(_mm256_and_si256(_mm256_srli_epi32(c, 2 * step.first), three), two);
+        index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 1), index), sign);
+        continue;
+      }
+      __m256i fields = _mm256_srli_epi32(c, 2 * step.first);
+      fields = step.second == step.first + 1
+                   ? _mm256_and_si256(fields, fifteen)
+                   : _mm256_or_si256(
+                         _mm256_and_si256(fields, three),
+                         _mm256_and_si256(_mm256_srli_epi32(c, 2 * step.second - 2), twelve));
+      const __m256i pair = _mm256_shuffle_epi8(pair_values, fields);
+      index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 3), index), pair);
     }
     __m256i exact;
     if (rule.match15_known) {
       exact = _mm256_and_si256(one, _mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero));
     } else {
-      const __m256i s = _mm256_and_si256(_mm256_srli_epi32(c, 2 * kMatch15), three);
-      exact = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, three), s);
+      exact = _mm256_min_epu32(_mm256_and_si256(_mm256_srli_epi32(c, 2 * kMatch15), three), two);
     }
     const __m256i row = _mm256_blendv_epi8(_mm256_add_epi32(errors, error_rows), exact,
                                            _mm256_cmpeq_epi32(errors, zero));
@@ -176,9 +157,9 @@ size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Byt
   const size_t count = columns.size() / scrutiny::kColumnBytes;
   size_t done = 0, written = 0;
 #ifdef COMB1X2_HAS_X86
-  if (path >= scrutiny::KernelPath::kAvx512)
-    done = ClassesAvx512(rule, columns.data(), count, classes, written);
-  else if (path == scrutiny::KernelPath::kAvx2)
+  // The AVX2 pass serves the AVX-512 paths too: its byte shuffle and packing keep pace with the
+  // reading of the files, and one vector pass is one to keep right.
+  if (path >= scrutiny::KernelPath::kAvx2)
     done = ClassesAvx2(rule, columns.data(), count, classes, written);
 #endif
   (void)path;
