@@ -55,6 +55,16 @@ constexpr std::array<uint64_t, 256> LeftPackTable() {
 }
 constexpr std::array<uint64_t, 256> kLeftPack = LeftPackTable();
 
+// The lanes set in each mask of eight: a look-up, as the population count instruction is not
+// part of AVX2 and its portable stand-in is a long chain of its own in this loop.
+constexpr std::array<uint8_t, 256> LanesSetTable() {
+  std::array<uint8_t, 256> table{};
+  for (uint32_t mask = 0; mask < 256; ++mask)
+    for (uint32_t lane = 0; lane < 8; ++lane) table[mask] += (mask >> lane) & 1;
+  return table;
+}
+constexpr std::array<uint8_t, 256> kLanesSet = LanesSetTable();
+
 // The signs index read two unknown matches at a time: the nibble of their two fields (the
 // first's in the low bits) looked up as the base-3 number of the pair, 0-8, in one byte
 // shuffle. A code 3 counts as 2, as in the portable reading.
@@ -79,7 +89,8 @@ std::vector<SignStep> StepsOf(const std::vector<int>& unknown) {
 
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
                                                    size_t count, uint32_t* classes,
-                                                   size_t& written) {
+                                                   size_t& classes_written) {
+  size_t written = 0;  // held in a register: through the reference, each store would wait on it
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
@@ -144,8 +155,9 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written),
                         _mm256_permutevar8x32_epi32(cls, lanes));
-    written += static_cast<size_t>(__builtin_popcount(can_win));
+    written += kLanesSet[can_win];
   }
+  classes_written += written;
   return i;
 }
 #endif
