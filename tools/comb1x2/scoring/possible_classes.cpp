@@ -76,15 +76,23 @@ constexpr std::array<uint8_t, 16> PairValues() {
 }
 constexpr std::array<uint8_t, 16> kPairValues = PairValues();
 
-struct SignStep {
-  int first = 0;
-  int second = -1;  // none: the last of an odd number, alone
+// The unknown matches two at a time, as the shifts that bring the first's field to bits 0-1 and
+// the second's to bits 2-3; an odd last one alone. Held in vector registers' count form before
+// the loop, so that the loop does no more than shift, mask and look up.
+struct SignPairs {
+  int pairs = 0;
+  std::array<int, 7> first{}, second{};  // shift counts
+  int single = -1;                       // the shift of the odd last one, or none
 };
-std::vector<SignStep> StepsOf(const std::vector<int>& unknown) {
-  std::vector<SignStep> steps;
-  for (size_t u = 0; u < unknown.size(); u += 2)
-    steps.push_back({unknown[u], u + 1 < unknown.size() ? unknown[u + 1] : -1});
-  return steps;
+SignPairs PairsOf(const std::vector<int>& unknown) {
+  SignPairs plan;
+  size_t u = 0;
+  for (; u + 1 < unknown.size(); u += 2, ++plan.pairs) {
+    plan.first[plan.pairs] = 2 * unknown[u];
+    plan.second[plan.pairs] = 2 * unknown[u + 1] - 2;
+  }
+  if (u < unknown.size()) plan.single = 2 * unknown[u];
+  return plan;
 }
 
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
@@ -97,10 +105,16 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
   const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
   const __m256i two = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
-  const __m256i twelve = _mm256_set1_epi32(12), fifteen = _mm256_set1_epi32(15);
+  const __m256i twelve = _mm256_set1_epi32(12);
   const __m256i pair_values = _mm256_broadcastsi128_si256(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairValues.data())));
-  const std::vector<SignStep> steps = StepsOf(rule.unknown);
+  const SignPairs plan = PairsOf(rule.unknown);
+  __m128i first[7], second[7];
+  for (int p = 0; p < plan.pairs; ++p) {
+    first[p] = _mm_cvtsi32_si128(plan.first[p]);
+    second[p] = _mm_cvtsi32_si128(plan.second[p]);
+  }
+  const __m128i single = _mm_cvtsi32_si128(std::max(plan.single, 0));
   const __m256i cells = _mm256_set1_epi32(static_cast<int>(rule.cells));
   const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
   const __m256i error_rows = _mm256_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
@@ -118,21 +132,17 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i errors =
         _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
     __m256i index = zero;
-    for (const SignStep& step : steps) {
-      if (step.second < 0) {
-        const __m256i sign =
-            _mm256_min_epu32(_mm256_and_si256(_mm256_srli_epi32(c, 2 * step.first), three), two);
-        index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 1), index), sign);
-        continue;
-      }
-      __m256i fields = _mm256_srli_epi32(c, 2 * step.first);
-      fields = step.second == step.first + 1
-                   ? _mm256_and_si256(fields, fifteen)
-                   : _mm256_or_si256(
-                         _mm256_and_si256(fields, three),
-                         _mm256_and_si256(_mm256_srli_epi32(c, 2 * step.second - 2), twelve));
-      const __m256i pair = _mm256_shuffle_epi8(pair_values, fields);
+    for (int p = 0; p < plan.pairs; ++p) {
+      const __m256i nibble =
+          _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(c, first[p]), three),
+                          _mm256_and_si256(_mm256_srl_epi32(c, second[p]), twelve));
+      const __m256i pair = _mm256_shuffle_epi8(pair_values, nibble);
       index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 3), index), pair);
+    }
+    if (plan.single >= 0) {
+      const __m256i sign =
+          _mm256_min_epu32(_mm256_and_si256(_mm256_srl_epi32(c, single), three), two);
+      index = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(index, 1), index), sign);
     }
     __m256i exact;
     if (rule.match15_known) {
