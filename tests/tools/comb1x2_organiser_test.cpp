@@ -553,7 +553,8 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
        {"build DIR [--type 0|1] [--force] [--no-wait]", "check DIR [--json] [--threads N]",
         "scrutinize DIR GANADORA... [--results FICHERO|-] [--prized N] [--prizes FICHERO|LISTA]",
         "[--members N] [--json] [--threads N]", "list DIR",
-        "possible DIR PARCIAL [--json] [--threads N]", "stats DIR [--json] [--threads N]",
+        "possible DIR PARCIAL [--all|--summary|--results-for N [--limit N]] [--odds F|-]",
+        "[--json] [--threads N]", "stats DIR [--json] [--threads N]",
         "matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-] [--signs SIGNOS]",
         "title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]", "help [ORDEN]",
         "--version"})

@@ -22,7 +22,8 @@ constexpr const char* kToolUsage =
     "      escruta con una o varias columnas ganadoras; premios en euros\n"
     "  list DIR\n"
     "      escribe las columnas como texto\n"
-    "  possible DIR PARCIAL [--json] [--threads N]\n"
+    "  possible DIR PARCIAL [--all|--summary|--results-for N [--limit N]] [--odds F|-]\n"
+    "           [--json] [--threads N]\n"
     "      premios posibles con partidos por jugar (?)\n"
     "  stats DIR [--json] [--threads N]\n"
     "      estadísticas y huella SHA-256\n"
@@ -111,10 +112,31 @@ constexpr const char* kListUsage =
     "(las excluidas con '-' delante).\n";
 
 constexpr const char* kPossibleUsage =
-    "Uso: comb1x2 possible DIR PARCIAL [--json] [--threads N]\n"
-    "PARCIAL son 15 signos 1, X, 2 con '?' en los partidos aún sin resultado (como mucho 6).\n"
-    "Escribe, para cada forma de acabar esos partidos (en el orden 1, X, 2), las columnas\n"
-    "con 15, 14, 13, 12, 11 y 10 aciertos. Una sola pasada por la combinación.\n";
+    "Uso: comb1x2 possible DIR PARCIAL [--all|--summary|--results-for N [--limit N]]\n"
+    "                      [--odds FICHERO|-] [--json] [--threads N]\n"
+    "PARCIAL son 15 signos 1, X, 2 con '?' en los partidos aún sin resultado (de 0 a 15).\n"
+    "Cada forma de acabar esos partidos es un resultado (3 por cada ?). Las cuentas son\n"
+    "exactas y salen de una sola pasada por la combinación. En la shell, PARCIAL va entre\n"
+    "comillas ('1X21X2????????1'), que la shell no tome los ? por nombres de fichero.\n"
+    "Con hasta seis ?, o con --all, escribe para cada resultado (en el orden 1, X, 2, el\n"
+    "primer ? el más lento) las columnas con 15, 14, 13, 12, 11 y 10 aciertos.\n"
+    "Con siete ? o más, o con --summary, escribe un resumen por categoría:\n"
+    "  14 aciertos: posible en 1.234 de 19.683 resultados (6,27 %)\n"
+    "      como mucho 3 columnas, con 1X21X2X1211X2X1\n"
+    "      de media 0,07 columnas\n"
+    "es decir: en cuántos resultados tiene al menos una columna, cuántas columnas tiene\n"
+    "como mucho (y el primer resultado que da tantas) y cuántas tiene de media sobre todos\n"
+    "los resultados. 14 aciertos cuenta también las columnas de 15.\n"
+    "--odds FICHERO: la media pesa cada resultado por su probabilidad; una línea\n"
+    "\"N: P1 PX P2\" por partido desconocido N (1 a 15) con las probabilidades de 1, X y 2,\n"
+    "que suman 1 (con 0,001 de margen; se toman en proporción a su suma). Un partido sin\n"
+    "línea tiene 1/3 cada signo; se saltan las líneas en blanco y lo que sigue a '#'.\n"
+    "--results-for N (de 10 a 15): el resumen de esa categoría y los resultados en los\n"
+    "que tiene alguna columna, primero los de más columnas (--limit, 20 si no se dice).\n"
+    "Con --json: hasta seis ? y sin otra opción, una lista de objetos \"winning\" y\n"
+    "\"prizes\"; el resumen, un objeto con \"unknown\", \"results\", \"even_odds\",\n"
+    "\"categories\" (\"hits\", \"results_reached\", \"most_columns\",\n"
+    "\"most_columns_result\", \"average_columns\") y, con --results-for, \"results_for\".\n";
 
 constexpr const char* kStatsUsage =
     "Uso: comb1x2 stats DIR [--json] [--threads N]\n"
