@@ -2,12 +2,11 @@
 
 #include <charconv>
 
+#include "comb1x2/commands/command_line.h"
 #include "comb1x2/scoring/possible_ranking.h"
 
 namespace comb1x2 {
 namespace {
-
-const std::string kCommand = "possible";
 
 bool WholeNumber(const std::string& text, uint64_t& n) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -15,56 +14,58 @@ bool WholeNumber(const std::string& text, uint64_t& n) {
 }
 
 // The view asked for, or the default for so many unknown matches.
-bool ChooseView(const SplitArguments& split, const PartialColumn& partial, const ToolStreams& io,
+bool ChooseView(const CommandLine& line, const PartialColumn& partial, const ToolStreams& io,
                 PossibleOptions& options) {
-  const bool all = split.options.contains("--all"), summary = split.options.contains("--summary"),
-             results_for = split.options.contains("--results-for");
+  const bool all = line.Has("--all"), summary = line.Has("--summary"),
+             results_for = line.Has("--results-for");
   if (all + summary + results_for > 1) {
-    UsageError(io, kCommand, "--all, --summary y --results-for no van juntas");
+    UsageError(io, "possible", "--all, --summary y --results-for no van juntas");
     return false;
   }
   if (all && options.odds_file) {
-    UsageError(io, kCommand, "--odds da las medias del resumen: no va con --all");
+    UsageError(io, "possible", "--odds da las medias del resumen: no va con --all");
     return false;
   }
   const bool table_by_default =
       partial.unknown.size() <= static_cast<size_t>(kMostUnknownForTable) && !options.odds_file;
-  options.view = results_for                             ? PossibleView::kResultsFor
-                 : all || (!summary && table_by_default) ? PossibleView::kTable
-                                                         : PossibleView::kSummary;
-  return true;
-}
-
-bool ReadResultsFor(const SplitArguments& split, const ToolStreams& io, PossibleOptions& options) {
-  const auto limit = split.options.find("--limit");
-  if (options.view != PossibleView::kResultsFor) {
-    if (limit == split.options.end()) return true;
-    UsageError(io, kCommand, "--limit va con --results-for");
-    return false;
-  }
-  uint64_t hits = 0;
-  if (!WholeNumber(*split.options.at("--results-for"), hits) || hits < 10 || hits > 15) {
-    UsageError(io, kCommand, "--results-for va de 10 a 15 (aciertos)");
-    return false;
-  }
-  options.category = 15 - static_cast<int>(hits);
-  options.limit = kDefaultRankingLimit;
-  if (limit != split.options.end() &&
-      (!WholeNumber(*limit->second, options.limit) || options.limit < 1)) {
-    UsageError(io, kCommand, "--limit es un número de resultados, de 1 en adelante");
-    return false;
-  }
+  if (results_for)
+    options.view = PossibleView::kResultsFor;
+  else if (all || (!summary && table_by_default))
+    options.view = PossibleView::kTable;
+  else
+    options.view = PossibleView::kSummary;
   return true;
 }
 
 }  // namespace
 
-bool ReadPossibleOptions(const SplitArguments& split, const PartialColumn& partial,
+std::string CheckResultsFor(const std::string& value) {
+  uint64_t hits = 0;
+  return WholeNumber(value, hits) && hits >= 10 && hits <= 15
+             ? ""
+             : "--results-for va de 10 a 15 (aciertos)";
+}
+
+std::string CheckRankingLimit(const std::string& value) {
+  uint64_t limit = 0;
+  return WholeNumber(value, limit) && limit >= 1
+             ? ""
+             : "--limit es un número de resultados, de 1 en adelante";
+}
+
+bool ReadPossibleOptions(const CommandLine& line, const PartialColumn& partial,
                          const ToolStreams& io, PossibleOptions& options) {
-  options.json = split.options.contains("--json");
-  if (const auto odds = split.options.find("--odds"); odds != split.options.end())
-    options.odds_file = *odds->second;
-  return ChooseView(split, partial, io, options) && ReadResultsFor(split, io, options);
+  options.json = line.Has("--json");
+  if (line.Has("--odds")) options.odds_file = line.Value("--odds");
+  if (!ChooseView(line, partial, io, options)) return false;
+  if (options.view == PossibleView::kResultsFor) {
+    uint64_t hits = 0;
+    WholeNumber(line.Value("--results-for"), hits);
+    options.category = 15 - static_cast<int>(hits);
+    options.limit = kDefaultRankingLimit;
+    if (line.Has("--limit")) WholeNumber(line.Value("--limit"), options.limit);
+  }
+  return true;
 }
 
 }  // namespace comb1x2

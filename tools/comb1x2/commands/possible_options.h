@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/command_form.h"
 #include "comb1x2/scoring/possible_results.h"
 
 namespace comb1x2 {
@@ -23,8 +23,12 @@ struct PossibleOptions {
   uint64_t limit = 0;
 };
 
-// false after the usage message.
-bool ReadPossibleOptions(const SplitArguments& split, const PartialColumn& partial,
+// The checks of the rows of --results-for (10 to 15) and --limit (1 or more).
+std::string CheckResultsFor(const std::string& value);
+std::string CheckRankingLimit(const std::string& value);
+
+// false after the usage message (views that do not go together).
+bool ReadPossibleOptions(const CommandLine& line, const PartialColumn& partial,
                          const ToolStreams& io, PossibleOptions& options);
 
 }  // namespace comb1x2
