@@ -22,8 +22,13 @@ uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
       scrutiny::ErrorsByBits(column & rule.known_mask, rule.known & rule.known_mask);
   if (errors > kMostPossibleErrors) return rule.Dump();
   uint32_t index = 0;
-  for (int m : rule.unknown)
-    index = index * 3 + std::min<uint32_t>(screen::SignOfMatch(column, m), 2);
+  if (rule.fields_side_by_side) {
+    for (size_t u = 0; u < rule.unknown.size(); ++u)
+      index |= static_cast<uint32_t>(screen::SignOfMatch(column, rule.unknown[u])) << (2 * u);
+  } else {
+    for (int m : rule.unknown)
+      index = index * 3 + std::min<uint32_t>(screen::SignOfMatch(column, m), 2);
+  }
   uint32_t row = rule.ExactRows() + errors - 1;
   if (errors == 0)
     row = rule.match15_known ? ((column ^ rule.known) & kMatch15Field) == 0
@@ -95,6 +100,25 @@ SignPairs PairsOf(const std::vector<int>& unknown) {
   return plan;
 }
 
+// The unknown matches side by side: each run of neighbouring ones taken with one shift and mask
+// and moved to its place in the index.
+struct FieldRun {
+  int shift = 0;      // of its first field
+  uint32_t mask = 0;  // of its fields, once shifted
+  int place = 0;      // where it goes in the index
+};
+std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
+  std::vector<FieldRun> runs;
+  for (size_t u = 0; u < unknown.size(); ++u) {
+    if (u > 0 && unknown[u] == unknown[u - 1] + 1) {
+      runs.back().mask = (runs.back().mask << 2) | 3;
+      continue;
+    }
+    runs.push_back({2 * unknown[u], 3, static_cast<int>(2 * u)});
+  }
+  return runs;
+}
+
 __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
                                                    size_t count, uint32_t* classes,
                                                    size_t& classes_written) {
@@ -108,7 +132,16 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i twelve = _mm256_set1_epi32(12);
   const __m256i pair_values = _mm256_broadcastsi128_si256(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairValues.data())));
-  const SignPairs plan = PairsOf(rule.unknown);
+  const SignPairs plan = PairsOf(rule.fields_side_by_side ? std::vector<int>{} : rule.unknown);
+  const std::vector<FieldRun> runs =
+      rule.fields_side_by_side ? RunsOf(rule.unknown) : std::vector<FieldRun>{};
+  __m128i run_shift[kMostSideBySide], run_place[kMostSideBySide];
+  __m256i run_mask[kMostSideBySide];
+  for (size_t r = 0; r < runs.size(); ++r) {
+    run_shift[r] = _mm_cvtsi32_si128(runs[r].shift);
+    run_place[r] = _mm_cvtsi32_si128(runs[r].place);
+    run_mask[r] = _mm256_set1_epi32(static_cast<int>(runs[r].mask));
+  }
   __m128i first[7], second[7];
   for (int p = 0; p < plan.pairs; ++p) {
     first[p] = _mm_cvtsi32_si128(plan.first[p]);
@@ -132,6 +165,10 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     const __m256i errors =
         _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
     __m256i index = zero;
+    for (size_t r = 0; r < runs.size(); ++r)
+      index = _mm256_or_si256(
+          index, _mm256_sll_epi32(_mm256_and_si256(_mm256_srl_epi32(c, run_shift[r]), run_mask[r]),
+                                  run_place[r]));
     for (int p = 0; p < plan.pairs; ++p) {
       const __m256i nibble =
           _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(c, first[p]), three),
@@ -173,6 +210,48 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
 #endif
 
 }  // namespace
+
+ClassRule WithUnknownMatches(ClassRule rule, const std::vector<int>& unknown) {
+  rule.known_mask = 0x0FFFFFFF;  // the fields of matches 1-14
+  rule.match15_known = true;
+  rule.unknown.clear();
+  for (int m : unknown) {
+    if (m == kMatch15) {
+      rule.match15_known = false;
+      continue;
+    }
+    rule.known_mask &= ~(3u << (2 * m));
+    rule.unknown.push_back(m);
+  }
+  rule.fields_side_by_side = rule.unknown.size() <= kMostSideBySide;
+  rule.cells = 1;
+  for (size_t u = 0; u < rule.unknown.size(); ++u) rule.cells *= rule.fields_side_by_side ? 4 : 3;
+  return rule;
+}
+
+ClassRule InBaseThree(ClassRule rule) {
+  if (!rule.fields_side_by_side) return rule;
+  rule.fields_side_by_side = false;
+  rule.cells = 1;
+  for (size_t u = 0; u < rule.unknown.size(); ++u) rule.cells *= 3;
+  return rule;
+}
+
+std::vector<uint32_t> InBaseThree(const ClassRule& rule, const std::vector<uint32_t>& counts) {
+  if (!rule.fields_side_by_side) return counts;
+  const ClassRule three = InBaseThree(rule);
+  // The base-3 cell of every side-by-side index.
+  std::vector<uint32_t> cell_of(rule.cells);
+  for (uint32_t index = 0; index < rule.cells; ++index)
+    for (size_t u = 0; u < rule.unknown.size(); ++u)
+      cell_of[index] = cell_of[index] * 3 + std::min<uint32_t>((index >> (2 * u)) & 3, 2);
+  std::vector<uint32_t> by_signs(three.Dump());
+  for (uint32_t row = 0; row < rule.Rows(); ++row)
+    for (uint32_t index = 0; index < rule.cells; ++index)
+      by_signs[size_t{row} * three.cells + cell_of[index]] +=
+          counts[size_t{row} * rule.cells + index];
+  return by_signs;
+}
 
 size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
                  uint32_t* classes) {

@@ -20,7 +20,11 @@ struct ClassRule {
   uint32_t known_mask = 0;    // the fields of the known matches among 1-14
   bool match15_known = true;  // else its sign is part of the class of a column without errors
   std::vector<int> unknown;   // the unknown matches among 1-14 (indexes 0-13), in match order
-  uint32_t cells = 1;         // 3 to the number of them
+  // The signs index: a number in base 3 (3^unknown cells), or, for a few unknown matches, their
+  // fields side by side, the first unknown match in the lowest bits (4^unknown cells): a shift
+  // and a mask a run of neighbouring unknown matches, where base 3 costs a step each.
+  bool fields_side_by_side = false;
+  uint32_t cells = 1;
 
   // The rows of classes: first those of the columns without errors (fifteenth wrong and right,
   // or fifteenth 1, X and 2), then one for each error count 1 to kMostPossibleErrors.
@@ -30,6 +34,18 @@ struct ClassRule {
   // too many errors).
   uint32_t Dump() const { return Rows() * cells; }
 };
+
+// Up to this many unknown matches among 1-14 the fields are taken side by side.
+inline constexpr size_t kMostSideBySide = 7;
+
+// The rule for the unknown matches among 1-14 of `unknown` (0-14, in match order); the rest of
+// the rule as given.
+ClassRule WithUnknownMatches(ClassRule rule, const std::vector<int>& unknown);
+
+// Counts by class (Dump() of them) of a rule with the fields side by side, as the counts by
+// class of the same rule in base 3 (a code 3, refused by the test before, counting as 2).
+std::vector<uint32_t> InBaseThree(const ClassRule& rule, const std::vector<uint32_t>& counts);
+ClassRule InBaseThree(ClassRule rule);
 
 // The classes of the columns of `columns`, in file order, into `classes` (room for one per whole
 // column); gives how many were written. Columns that can win nothing may be left out, or written

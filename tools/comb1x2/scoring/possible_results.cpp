@@ -8,35 +8,22 @@
 namespace comb1x2 {
 namespace {
 
-constexpr int kMatch15 = 14;
-
 uint64_t PowerOfThree(size_t k) {
   uint64_t p = 1;
   while (k-- > 0) p *= 3;
   return p;
 }
 
-bool Match15Known(const PartialColumn& partial) {
-  return partial.unknown.empty() || partial.unknown.back() != kMatch15;
-}
-
 ClassRule RuleOf(const PartialColumn& partial) {
   ClassRule rule;
   rule.known = partial.known;
-  rule.known_mask = 0x0FFFFFFF;  // the fields of matches 1-14
-  rule.match15_known = Match15Known(partial);
-  for (int m : partial.unknown) {
-    if (m == kMatch15) continue;
-    rule.known_mask &= ~(3u << (2 * m));
-    rule.unknown.push_back(m);
-  }
-  rule.cells = static_cast<uint32_t>(PowerOfThree(rule.unknown.size()));
-  return rule;
+  return WithUnknownMatches(rule, partial.unknown);
 }
 
 // The tally's counts carried over to the results.
 PossibleCount FinishCount(const PartialColumn& partial, PossibleTally& tally, unsigned threads) {
-  PossibleCount count{partial, tally.rule, FinishTally(tally), {}};
+  PossibleCount count{
+      partial, InBaseThree(tally.rule), InBaseThree(tally.rule, FinishTally(tally)), {}};
   const ClassRule& rule = count.rule;
   count.without_errors.assign(rule.cells, 0);
   for (uint32_t row = 0; row < rule.ExactRows(); ++row)
