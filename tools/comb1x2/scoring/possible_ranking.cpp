@@ -19,7 +19,7 @@ std::vector<RankedResult> RankResults(const PossibleCount& count, int category, 
   const uint64_t results = ResultCount(count.partial);
   best.reserve(static_cast<size_t>(std::min(limit, results)));
   for (uint64_t r = 0; r < results && limit > 0; ++r) {
-    const RankedResult candidate{r, PrizesOf(count, r)[category]};
+    const RankedResult candidate{static_cast<uint32_t>(r), PrizesOf(count, r)[category]};
     if (candidate.columns == 0) continue;
     if (best.size() < limit) {
       best.push_back(candidate);

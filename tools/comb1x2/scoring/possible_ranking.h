@@ -10,8 +10,9 @@ namespace comb1x2 {
 
 inline constexpr uint64_t kDefaultRankingLimit = 20;
 
+// Eight bytes, so that a list of every result of fifteen unknown matches stays within memory.
 struct RankedResult {
-  uint64_t result = 0;
+  uint32_t result = 0;  // fewer than 3^15
   uint32_t columns = 0;
 };
 // `category`: 0 for 15 hits ... 5 for 10 hits. At most `limit` results.
