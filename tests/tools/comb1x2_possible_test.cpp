@@ -193,6 +193,8 @@ TEST(Comb1x2PossibleRefusals, EachWithItsReasonAndStatus) {
   const Case cases[] = {
       {{"1X21X21X21X21X21"}, "", kExitUsage, "la columna parcial tiene 16 signos (debe tener 15)"},
       {{"1X21X21X21X21X"}, "", kExitUsage, "tiene 14 signos"},
+      {{"?"}, "", kExitUsage, "la columna parcial tiene 1 signo (debe tener 15)"},
+      {{"1X21X2ñX21X21X2"}, "", kExitUsage, "signo no válido en el partido 7"},
       {{"1X2Y1X21X21X21X"}, "", kExitUsage, "signo «Y» no válido en el partido 4"},
       {{"1X2?1X21X21X21\t"}, "", kExitUsage, "signo no válido en el partido 15"},
       {{kLastTwoUnknown, "--odds", "-"},

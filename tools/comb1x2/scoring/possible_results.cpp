@@ -1,9 +1,12 @@
 #include "comb1x2/scoring/possible_results.h"
 
+#include <algorithm>
+
 #include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/scoring/possible_tally.h"
 #include "comb1x2/scoring/possible_transform.h"
 #include "comb1x2/text/dos_text.h"
+#include "comb1x2/text/fault_text.h"
 
 namespace comb1x2 {
 namespace {
@@ -41,9 +44,15 @@ PossibleCount FinishCount(const PartialColumn& partial, PossibleTally& tally, un
 std::optional<PartialColumn> ParsePartialColumn(std::string_view text, std::string* why) {
   std::string reason;
   PartialColumn partial;
-  if (text.size() != screen::kMatches) {
-    reason = "la columna parcial tiene " + std::to_string(CharacterCount(text)) +
-             " signos (debe tener 15)";
+  const size_t characters = CharacterCount(text);
+  if (characters != screen::kMatches) {
+    reason =
+        "la columna parcial tiene " + Counted(characters, "signo", "signos") + " (debe tener 15)";
+  } else if (text.size() != screen::kMatches) {  // a letter of more than one byte among them
+    const size_t first =
+        std::find_if(text.begin(), text.end(), [](char c) { return c & 0x80; }) - text.begin();
+    reason = "signo no válido en el partido " +
+             std::to_string(CharacterCount(text.substr(0, first)) + 1) + " (debe ser 1, X, 2 o ?)";
   } else {
     for (int m = 0; m < screen::kMatches && reason.empty(); ++m) {
       const uint8_t c = static_cast<uint8_t>(text[m]);
