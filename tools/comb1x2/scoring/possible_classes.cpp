@@ -70,6 +70,15 @@ constexpr std::array<uint8_t, 256> LanesSetTable() {
 }
 constexpr std::array<uint8_t, 256> kLanesSet = LanesSetTable();
 
+// For each nibble, how many of its two fields are not 0.
+constexpr std::array<uint8_t, 16> FieldsSetTable() {
+  std::array<uint8_t, 16> table{};
+  for (uint8_t nibble = 0; nibble < 16; ++nibble)
+    table[nibble] = static_cast<uint8_t>(((nibble & 3) != 0) + ((nibble >> 2) != 0));
+  return table;
+}
+constexpr std::array<uint8_t, 16> kFieldsSet = FieldsSetTable();
+
 // The signs index read two unknown matches at a time: the nibble of their two fields (the
 // first's in the low bits) looked up as the base-3 number of the pair, 0-8, in one byte
 // shuffle. A code 3 counts as 2, as in the portable reading.
@@ -130,6 +139,10 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
   const __m256i two = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
   const __m256i twelve = _mm256_set1_epi32(12);
+  const __m256i nibble_mask = _mm256_set1_epi8(0x0F), byte_ones = _mm256_set1_epi8(1);
+  const __m256i word_ones = _mm256_set1_epi16(1);
+  const __m256i fields_set = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFieldsSet.data())));
   const __m256i pair_values = _mm256_broadcastsi128_si256(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairValues.data())));
   const SignPairs plan = PairsOf(rule.fields_side_by_side ? std::vector<int>{} : rule.unknown);
@@ -155,15 +168,14 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   for (; count - i >= 8; i += 8) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
     const __m256i differ = _mm256_xor_si256(c, known);
+    // The errors: the differing fields of each nibble by a byte shuffle, the nibbles' counts
+    // then added up within each column by two multiply-adds.
     const __m256i d = _mm256_and_si256(differ, known_mask);
-    const __m256i fields = _mm256_and_si256(_mm256_or_si256(d, _mm256_srli_epi32(d, 1)),
-                                            _mm256_set1_epi32(0x05555555));
-    const __m256i pairs = _mm256_and_si256(_mm256_add_epi32(fields, _mm256_srli_epi32(fields, 2)),
-                                           _mm256_set1_epi32(0x33333333));
-    const __m256i nibbles = _mm256_and_si256(_mm256_add_epi32(pairs, _mm256_srli_epi32(pairs, 4)),
-                                             _mm256_set1_epi32(0x0F0F0F0F));
+    const __m256i low = _mm256_shuffle_epi8(fields_set, _mm256_and_si256(d, nibble_mask));
+    const __m256i high =
+        _mm256_shuffle_epi8(fields_set, _mm256_and_si256(_mm256_srli_epi32(d, 4), nibble_mask));
     const __m256i errors =
-        _mm256_srli_epi32(_mm256_mullo_epi32(nibbles, _mm256_set1_epi32(0x01010101)), 24);
+        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_add_epi8(low, high), byte_ones), word_ones);
     __m256i index = zero;
     for (size_t r = 0; r < runs.size(); ++r)
       index = _mm256_or_si256(
