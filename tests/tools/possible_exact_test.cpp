@@ -11,6 +11,7 @@
 #include "comb1x2/scoring/possible_ranking.h"
 #include "comb1x2/scoring/possible_results.h"
 #include "comb1x2/scoring/possible_summary.h"
+#include "scrutiny/core/fast_path.h"
 #include "scrutiny/core/hit_count.h"
 
 namespace comb1x2 {
@@ -169,6 +170,23 @@ TEST(PossibleExact, TenUnknownOnTwoThousandColumns) {
     const std::vector<uint8_t> bytes = ColumnBytes(2000, ResultColumn(partial, 12345), random);
     ExpectExact(partial, bytes, random, match15_unknown ? "10, match 15 unknown" : "10");
   }
+}
+
+// The classes and the transform on every path of the machine give the same counts, with the
+// transform's two sweeps both at work (more than eight unknown matches among 1-14).
+TEST(PossibleExact, EveryPathCountsAlike) {
+  std::mt19937 random(11);
+  const PartialColumn partial = RandomPartial(11, true, random);
+  const std::vector<uint8_t> bytes = ColumnBytes(3000, ResultColumn(partial, 777), random);
+  scrutiny::ForcePath(scrutiny::KernelPath::kPortable);
+  const PossibleCount portable = CountPossibleColumns(partial, bytes, 2);
+  for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine()) {
+    scrutiny::ForcePath(path);
+    const PossibleCount count = CountPossibleColumns(partial, bytes, 2);
+    EXPECT_EQ(count.counts, portable.counts) << scrutiny::PathName(path);
+    EXPECT_EQ(count.without_errors, portable.without_errors) << scrutiny::PathName(path);
+  }
+  scrutiny::ResetFastPath();
 }
 
 // A combination of few columns and all fifteen unknown: the largest transform and the tally
