@@ -249,8 +249,8 @@ ClassRule InBaseThree(ClassRule rule) {
   return rule;
 }
 
-std::vector<uint32_t> InBaseThree(const ClassRule& rule, const std::vector<uint32_t>& counts) {
-  if (!rule.fields_side_by_side) return counts;
+std::vector<uint32_t> InBaseThree(const ClassRule& rule, std::vector<uint32_t> counts) {
+  if (!rule.fields_side_by_side) return counts;  // moved: the largest tables are in base 3
   const ClassRule three = InBaseThree(rule);
   // The base-3 cell of every side-by-side index.
   std::vector<uint32_t> cell_of(rule.cells);

@@ -44,7 +44,7 @@ ClassRule WithUnknownMatches(ClassRule rule, const std::vector<int>& unknown);
 
 // Counts by class (Dump() of them) of a rule with the fields side by side, as the counts by
 // class of the same rule in base 3 (a code 3, refused by the test before, counting as 2).
-std::vector<uint32_t> InBaseThree(const ClassRule& rule, const std::vector<uint32_t>& counts);
+std::vector<uint32_t> InBaseThree(const ClassRule& rule, std::vector<uint32_t> counts);
 ClassRule InBaseThree(ClassRule rule);
 
 // The classes of the columns of `columns`, in file order, into `classes` (room for one per whole
