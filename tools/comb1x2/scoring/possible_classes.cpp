@@ -162,6 +162,7 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   }
   const __m128i single = _mm_cvtsi32_si128(std::max(plan.single, 0));
   const __m256i cells = _mm256_set1_epi32(static_cast<int>(rule.cells));
+  const __m128i cell_bits = _mm_cvtsi32_si128(2 * static_cast<int>(rule.unknown.size()));
   const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
   const __m256i error_rows = _mm256_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
   size_t i = 0;
@@ -201,15 +202,18 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
     }
     const __m256i row = _mm256_blendv_epi8(_mm256_add_epi32(errors, error_rows), exact,
                                            _mm256_cmpeq_epi32(errors, zero));
-    const __m256i cls = _mm256_add_epi32(_mm256_mullo_epi32(row, cells), index);
-    const __m256i cannot_win = _mm256_or_si256(
-        _mm256_xor_si256(_mm256_cmpgt_epi32(above_most, errors), _mm256_set1_epi32(-1)),
-        _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
+    // Side by side the cells are a power of two: a shift places the row.
+    const __m256i cls = _mm256_add_epi32(rule.fields_side_by_side ? _mm256_sll_epi32(row, cell_bits)
+                                                                  : _mm256_mullo_epi32(row, cells),
+                                         index);
+    const __m256i can_win_lanes =
+        _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark),
+                            _mm256_cmpgt_epi32(above_most, errors));
     // Only the lanes that can win are written, packed to the front: the tally then skips the
     // many columns that can win nothing (they would all add to one counter, one after another).
     // The store may write up to eight lanes; there is room, as written <= i.
     const uint32_t can_win =
-        ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(cannot_win))) & 0xFF;
+        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(can_win_lanes)));
     const __m256i lanes = _mm256_cvtepu8_epi32(
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written),
