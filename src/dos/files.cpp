@@ -25,8 +25,8 @@ constexpr auto kCreateFailed = " ERROR : Fallo en la creación de fichero "_cp85
 constexpr auto kReadError = "ERROR :  Error de lectura de fichero"_cp850;
 constexpr auto kWriteError = "ERROR :  Error de escritura en disco"_cp850;
 constexpr auto kPressToContinue = "Para continuar PULSE una tecla"_cp850;
-// Deliberate: a short write is told on the console by the routine's own tag, as DOS prints a
-// "$"-ended string, not by a message box.
+// Deliberate: a short write is first told on the console by the routine's own tag, as DOS prints
+// a "$"-ended string; the write-error box follows it.
 constexpr auto kShortWrite = "ErrSwWrFil$"_cp850;
 constexpr auto kCut = "..."_cp850;
 
@@ -236,12 +236,15 @@ bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
     const uint32_t chunk = std::min(remaining, kLargestChunk);
     remaining -= chunk;
     const pc::dos::DosReply written = WriteChunk(handle, buffer, chunk);
-    if (!written.ok()) {
+    // A short write means a full disk: the rest of the data is not on it, so it fails as an
+    // error does. Counted as written, it would leave a cut file that its caller takes as whole
+    // (a saved matchday record of 0 bytes).
+    const bool short_write = written.ok() && written.ax < chunk;
+    if (short_write) pc::dos::PrintString(kShortWrite.span());
+    if (!written.ok() || short_write) {
       ShowMessage(kWriteError.data(), kPressToContinue.data(), kMessageRow);
       return ReturnFailure();
     }
-    // A short write is only reported on the console, and the chunk counts as written.
-    if (written.ax < chunk) pc::dos::PrintString(kShortWrite.span());
     buffer = pc::Advance(buffer, chunk);
     StoreCurrentPosition(file);
   }

@@ -149,17 +149,26 @@ int OpenHost(const std::string& path, int flags, mode_t mode = 0) {
 
 bool StatPath(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
 
-// A file made or emptied for writing, never through a symbolic link: a link at the name is
-// removed and a new file made in its place, as DOS replaces a directory entry, so the link's
-// target is never written. Only what is a regular file once open is emptied.
+// The name given a new file of its own: what stood there is removed first.
+int ReplaceWithNewFile(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return -1;
+  return OpenHost(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+}
+
+// A file made or emptied for writing, never through a link: a symbolic link at the name, or a
+// file that has other names (a hard link), is removed and a new file made in its place, as DOS
+// replaces a directory entry, so a file outside is never written. Only what is a regular file
+// once open is emptied.
 int CreateHostFile(const std::string& path) {
   int fd = OpenHost(path, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
-  if (fd < 0 && errno == ELOOP) {
-    if (unlink(path.c_str()) != 0) return -1;
-    fd = OpenHost(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
-  }
+  if (fd < 0 && errno == ELOOP) fd = ReplaceWithNewFile(path);
   if (fd < 0) return -1;
   struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    close(fd);
+    fd = ReplaceWithNewFile(path);
+    if (fd < 0) return -1;
+  }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
     const int error = S_ISREG(st.st_mode) ? errno : EISDIR;
     close(fd);
