@@ -203,13 +203,22 @@ bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
   return done;
 }
 
+bool LockFolderForWriting(const fs::path& folder, FolderLock& lock, std::string& reason) {
+  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) == LockOutcome::kLocked)
+    return true;
+  reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
+  return false;
+}
+
 bool WriteFilesBeside(const fs::path& folder, const std::vector<NewFile>& files,
                       std::string& reason) {
   FolderLock lock;
-  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) != LockOutcome::kLocked) {
-    reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
-    return false;
-  }
+  return LockFolderForWriting(folder, lock, reason) &&
+         WriteFilesBeside(lock, folder, files, reason);
+}
+
+bool WriteFilesBeside(const FolderLock& lock, const fs::path& folder,
+                      const std::vector<NewFile>& files, std::string& reason) {
   Staging staging;
   const bool staged = WriteStaging(
                           folder, files, [] { return false; }, staging, reason) &&

@@ -73,5 +73,12 @@ bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
 // other file of the folder as it is. If a write fails, `folder` is left as it was.
 bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NewFile>& files,
                       std::string& reason);
+// The same under the exclusive lock that the caller took before it read what it changes, so that
+// no other writer's change falls between that read and this write.
+bool WriteFilesBeside(const FolderLock& held, const std::filesystem::path& folder,
+                      const std::vector<NewFile>& files, std::string& reason);
+// The folder's exclusive lock, waited for; false with the reason.
+bool LockFolderForWriting(const std::filesystem::path& folder, FolderLock& lock,
+                          std::string& reason);
 
 }  // namespace comb1x2
