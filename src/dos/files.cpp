@@ -127,9 +127,7 @@ CreateAnswer AnswerCreateFailure(uint16_t error) {
       return CreateAnswer::kFail;
     case pc::dos::kAccessDenied:
       return AskRetryDeniedAccess() ? CreateAnswer::kRetry : CreateAnswer::kFail;
-    default:
-      ShowWithDefaultSecondLine(kCreateFailed.data(), kMessageRow);
-      return CreateAnswer::kFail;
+    default: TellCreationFailed(); return CreateAnswer::kFail;
   }
 }
 
@@ -203,9 +201,13 @@ bool DeleteFile(FileRecord& file) {
   return pc::dos::DeletePath(NameOf(file)).ok() ? ReturnSuccess() : ReturnFailure();
 }
 
-bool RenameFile(FileRecord& file, const uint8_t* new_name) {
+bool RenameFile(FileRecord& file, const uint8_t* new_name, uint16_t* refused_with) {
+  if (refused_with != nullptr) *refused_with = 0;
   if (!CheckDrive(file.name) || !CheckDiskReady(file.name)) return ReturnFailure();
-  return pc::dos::RenamePath(NameOf(file), View(new_name)).ok() ? ReturnSuccess() : ReturnFailure();
+  const pc::dos::DosReply renamed = pc::dos::RenamePath(NameOf(file), View(new_name));
+  if (renamed.ok()) return ReturnSuccess();
+  if (refused_with != nullptr) *refused_with = renamed.ax;
+  return ReturnFailure();
 }
 
 bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
@@ -265,6 +267,8 @@ bool GetFileSize(FileRecord& file, uint32_t& size) {
 }
 
 bool AskRetryDeniedAccess() { return Ask(kAccessDenied.data(), kRetry.data(), kMessageRow); }
+
+void TellCreationFailed() { ShowWithDefaultSecondLine(kCreateFailed.data(), kMessageRow); }
 
 void SetOpenAccessMode(uint8_t mode) { open_access_mode = mode; }
 
