@@ -326,7 +326,35 @@ TEST(Comb1x2Build, TheFolderLockKeepsBuildsAndReadersApart) {
   EXPECT_EQ(LockFolder(folder / "f", LockMode::kShared, LockWait::kWait, lock),
             LockOutcome::kFailed);
   EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_EQ(lock.descriptor, -1);
+  EXPECT_FALSE(lock.descriptor.valid());
+}
+
+// A staging folder goes with its record unless its files were put in place: an early return or
+// an exception leaves nothing behind.
+TEST(Comb1x2Build, AStagingFolderGoesUnlessCommitted) {
+  ScratchFolder scratch;
+  const std::vector<uint8_t> bytes(100, 0x24);
+  const std::vector<NewFile> files = {{"UNO.BIN", bytes}, {"DOS.BIN", bytes}};
+  std::string reason;
+  {
+    Staging staging;
+    ASSERT_TRUE(WriteStaging(
+        scratch.path, files, [] { return false; }, staging, reason));
+    ASSERT_TRUE(fs::is_directory(staging.path));
+    EXPECT_EQ(FilesIn(staging.path), (std::vector<std::string>{"DOS.BIN", "UNO.BIN"}));
+  }
+  EXPECT_TRUE(FilesIn(scratch.path).empty());
+  EXPECT_THROW(
+      {
+        Staging staging;
+        WriteStaging(
+            scratch.path, files, [] { return false; }, staging, reason);
+        throw std::runtime_error("a failure on the way");
+      },
+      std::runtime_error);
+  EXPECT_TRUE(FilesIn(scratch.path).empty());
+  ASSERT_TRUE(WriteFilesBeside(scratch.path, files, reason)) << reason;
+  EXPECT_EQ(FilesIn(scratch.path), (std::vector<std::string>{"DOS.BIN", "UNO.BIN"}));
 }
 
 // A build refused once it has made its folder (here by a full disk) takes away the folders it

@@ -29,11 +29,11 @@ TEST(BuildInANewFolder, InterruptedItLeavesNoFolderBehind) {
     for (int i = 0; i < 20'000; ++i) columns << "1X21X21X21X21X2\n";
   }
   const fs::path folder = scratch.path / "nueva" / "peña";
-  const std::string command = "strace -qq -o /dev/null -e trace=write "
-                              "-e inject=write:signal=INT:when=1 " COMB1X2_BINARY " build " +
-                              Quoted(folder) + " < " + Quoted(scratch.path / "columnas.txt") +
-                              " > " + Quoted(scratch.path / "out") + " 2> " +
-                              Quoted(scratch.path / "err");
+  const std::string command =
+      "strace -qq -o /dev/null -e trace=write "
+      "-e inject=write:signal=INT:when=1 " COMB1X2_BINARY " build " +
+      Quoted(folder) + " < " + Quoted(scratch.path / "columnas.txt") + " > " +
+      Quoted(scratch.path / "out") + " 2> " + Quoted(scratch.path / "err");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << ReadAll(scratch.path / "err");

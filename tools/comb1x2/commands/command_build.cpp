@@ -88,9 +88,10 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
   }
   const int error = errno;
   if (outcome == LockOutcome::kLocked) return true;
+  const std::string verb = outcome == LockOutcome::kUnlockable ? "bloquear " : "abrir ";
   Refused(io, outcome == LockOutcome::kBusy
                   ? busy
-                  : "no se puede abrir " + name + ": " + SystemErrorText(error));
+                  : "no se puede " + verb + name + ": " + SystemErrorText(error));
   return false;
 }
 

@@ -118,7 +118,7 @@ int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   std::string reason;
   FolderLock lock;
   if (!changes.Any())
-    lock = LockFolderForReading(folder);
+    lock = LockFolderForReading(folder, io.err);
   else if (!LockFolderForWriting(folder, lock, reason))
     return Refused(io, reason);
   const fs::path file = FindFile(folder, kRecordName);

@@ -64,7 +64,7 @@ int RunStats(const CommandLine& line, const ToolStreams& io) {
   const unsigned threads = ThreadsOf(line);
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   // The signs are counted by each thread for its files; the fingerprint takes the files in order.
   Sha256 sha;
