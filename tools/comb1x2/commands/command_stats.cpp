@@ -80,9 +80,15 @@ int RunStats(const CommandLine& line, const ToolStreams& io) {
   CombinationSummary summary;
   WalkStop stop;
   std::string reason;
-  if (!AddFileToSha256(sha, FindFile(folder, kParFileName), reason) ||
+  HashedFile par;
+  par.limit = scrutiny::kParBytesReached;
+  if (!AddFileToSha256(sha, FindFile(folder, kParFileName), reason, &par) ||
       !TestHostCombination(folder, threads, add_file, combination, summary, stop))
     return Refused(io, "combinación no válida: " + (reason.empty() ? stop.reason : reason));
+  // The PAR file is read twice, for the fingerprint and for the test: both must be of one file.
+  if (static_cast<uint32_t>(par.size) != combination.par_size || par.first != combination.par)
+    return Refused(io, std::string("combinación no válida: ") + kParFileName +
+                           " ha cambiado mientras se leía");
   for (unsigned worker = 1; worker < threads; ++worker) MergeStats(stats[0], stats[worker]);
   const std::string fingerprint = FinishSha256(sha);
   if (line.Has("--json")) {
