@@ -45,13 +45,12 @@ bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
 // The walk's own routines answer with the outcome and leave ResultStatus alone: a dialog shown
 // between two steps writes that word too. Only the routines the rest of the program calls tell
 // it in ResultStatus.
-using WalkStep = ColumnFileOutcome;
 
 // Fails the walk: closes the file if it is open and gives both blocks back.
-WalkStep FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
+ColumnFileOutcome FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
   if (open_file != nullptr) dos::CloseFile(*open_file);
   CloseCombination(cursor);
-  return WalkStep::kFailed;
+  return ColumnFileOutcome::kFailed;
 }
 
 std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
@@ -90,13 +89,13 @@ bool StartWalk(dos::FileRecord& base, ColumnFileCursor& cursor) {
   return true;
 }
 
-WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
+ColumnFileOutcome ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   const uint16_t k = cursor.next_file++;
   const std::optional<ParHeader> header = HeaderOf(cursor);
   if (!header) return FailWalk(cursor, nullptr);  // too short to say how many files there are
   if (k + 1u > header->file_count) {
     CloseCombination(cursor);
-    return WalkStep::kNoMoreFiles;
+    return ColumnFileOutcome::kNoMoreFiles;
   }
   dos::FileRecord& base = *cursor.base;
   dos::NumberedExtension(k, base.name);
@@ -126,7 +125,7 @@ WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   if (cursor.type == 1 &&
       ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
     file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
-  return WalkStep::kFile;
+  return ColumnFileOutcome::kFile;
 }
 
 TestOutcome TestWalk(const dos::FileRecord& caller_base, TestedCombination& seen) {
@@ -149,8 +148,8 @@ TestOutcome TestWalk(const dos::FileRecord& caller_base, TestedCombination& seen
   seen.par_size = cursor.par_size;
   uint32_t excluded = 0;
   ColumnFile file;
-  WalkStep step;
-  while ((step = ReadNextFile(cursor, file)) == WalkStep::kFile) {
+  ColumnFileOutcome step;
+  while ((step = ReadNextFile(cursor, file)) == ColumnFileOutcome::kFile) {
     const FileVerdict v =
         TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
     if (v.fault != CombinationFault::kNone) {
@@ -160,7 +159,7 @@ TestOutcome TestWalk(const dos::FileRecord& caller_base, TestedCombination& seen
     excluded += v.excluded;
     seen.files.push_back(SeenFileOf(file.size, v.column_sum, file.index));
   }
-  if (step == WalkStep::kFailed) return TestOutcome::kFailed;
+  if (step == ColumnFileOutcome::kFailed) return TestOutcome::kFailed;
   return ExcludedCountFits(excluded, verdict.header.excluded) ? TestOutcome::kPassed
                                                               : TestOutcome::kFailed;
 }
@@ -187,8 +186,8 @@ bool CountWalk(dos::FileRecord& base, const TestedCombination& tested, const Mis
     return false;
   }
   ColumnFile file;
-  WalkStep step;
-  while ((step = ReadNextFile(cursor, file)) == WalkStep::kFile) {
+  ColumnFileOutcome step;
+  while ((step = ReadNextFile(cursor, file)) == ColumnFileOutcome::kFile) {
     if (!SameFileAsTested(file, tested)) {
       FailWalk(cursor, nullptr);
       return false;
@@ -199,7 +198,7 @@ bool CountWalk(dos::FileRecord& base, const TestedCombination& tested, const Mis
       return false;
     }
   }
-  return step == WalkStep::kNoMoreFiles;
+  return step == ColumnFileOutcome::kNoMoreFiles;
 }
 
 }  // namespace
