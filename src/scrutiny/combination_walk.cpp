@@ -172,7 +172,7 @@ bool SameParAsTested(const ColumnFileCursor& cursor, const TestedCombination& te
 
 bool SameFileAsTested(const ColumnFile& file, const TestedCombination& tested) {
   return file.index < tested.files.size() &&
-         SeenFileOf(file.size, ColumnSum(file.columns), file.index) == tested.files[file.index];
+         SeenFileNow(file.size, file.columns, file.index) == tested.files[file.index];
 }
 
 // True when every file was scored; false when the walk broke off or was abandoned.

@@ -3,6 +3,7 @@
 // count after the test) can tell whether it is still that file: its size and its checksum as the
 // format defines it, taken for every format type (type 0 keeps no checksum of its own).
 #include <cstdint>
+#include <optional>
 
 #include "scrutiny/core/combination_format.h"
 
@@ -14,12 +15,14 @@ struct SeenFile {
   friend bool operator==(const SeenFile&, const SeenFile&) = default;
 };
 
-// Every column's 32-bit value added, mod 2^32 (a trailing partial column is not looked at).
-uint32_t ColumnSum(Bytes columns);
-
 // File k of `size` bytes whose counted columns add up to `column_sum`.
 constexpr SeenFile SeenFileOf(uint32_t size, uint32_t column_sum, uint32_t k) {
   return {size, FileChecksum(column_sum, k)};
 }
+
+// File k as it reads now, its columns added by the test's own scan (on the widest vector path
+// the processor has); nothing where a column holds an invalid sign, which no file that passed
+// the test does.
+std::optional<SeenFile> SeenFileNow(uint32_t size, Bytes columns, uint32_t k);
 
 }  // namespace scrutiny

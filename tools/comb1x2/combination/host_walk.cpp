@@ -26,9 +26,8 @@ bool Unreadable(const std::string& reason, WalkStop& stop) {
 }
 
 bool SameAsSeen(const HostCombination& c, const ColumnFile& file) {
-  const scrutiny::SeenFile now = scrutiny::SeenFileOf(static_cast<uint32_t>(file.bytes.size()),
-                                                      scrutiny::ColumnSum(file.columns), file.k);
-  return file.k < c.seen.size() && now == c.seen[file.k];
+  return file.k < c.seen.size() && scrutiny::SeenFileNow(static_cast<uint32_t>(file.bytes.size()),
+                                                         file.columns, file.k) == c.seen[file.k];
 }
 
 }  // namespace
