@@ -46,7 +46,7 @@ int RunPossible(const CommandLine& line, const ToolStreams& io) {
     return Refused(io, reason);
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   std::vector<uint8_t> table_bytes;
   if (!LoadTableBeforeTheWalk(folder, threads, table_bytes, reason)) return Refused(io, reason);
