@@ -1,4 +1,5 @@
 // comb1x2 possible: the prizes still in reach for every way the unknown matches can end.
+#include <new>
 #include <ostream>
 
 #include "comb1x2/combination/folder_lock.h"
@@ -9,6 +10,7 @@
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/scoring/possible_odds.h"
 #include "comb1x2/scoring/possible_results.h"
+#include "comb1x2/text/fault_text.h"
 #include "comb1x2/text/possible_summary_text.h"
 #include "comb1x2/text/possible_table.h"
 
@@ -50,11 +52,18 @@ int RunPossible(const CommandLine& line, const ToolStreams& io) {
 
   std::vector<uint8_t> table_bytes;
   if (!LoadTableBeforeTheWalk(folder, threads, table_bytes, reason)) return Refused(io, reason);
-  PossibleCount count;
-  WalkStop stop;
-  if (!CountPossible(folder, threads, *partial, count, stop))
-    return Refused(io, "combinación no válida: " + stop.reason);
-  WriteView(io.out, options, count, options.odds_file ? &odds : nullptr, threads);
+  // Fifteen unknown matches need some 150 MB of counters: a machine (or a limit) without them
+  // is told so, as any other refusal.
+  try {
+    PossibleCount count;
+    WalkStop stop;
+    if (!CountPossible(folder, threads, *partial, count, stop))
+      return Refused(io, "combinación no válida: " + stop.reason);
+    WriteView(io.out, options, count, options.odds_file ? &odds : nullptr, threads);
+  } catch (const std::bad_alloc&) {
+    return Refused(io, "no hay memoria bastante para contar los " + Grouped(ResultCount(*partial)) +
+                           " resultados");
+  }
   return kExitDone;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,12 @@ void ForEachPiece(size_t pieces, unsigned threads, const std::function<void(size
   };
   const size_t helpers = std::min<size_t>(threads, pieces);
   std::vector<std::jthread> others;
-  for (size_t t = 1; t < helpers; ++t) others.emplace_back(take_pieces);
+  try {
+    for (size_t t = 1; t < helpers; ++t) others.emplace_back(take_pieces);
+  } catch (const std::system_error&) {
+    // No room for another thread (a memory or process limit): those started and this one do
+    // all the pieces between them.
+  }
   take_pieces();
 }
 

@@ -7,7 +7,8 @@
 namespace comb1x2 {
 
 // Runs work(0) ... work(pieces - 1), each once, on up to `threads` threads (the caller's among
-// them). Pre: `work` throws nothing and touches only what its piece owns.
+// them; fewer where no more can be started). Pre: `work` throws nothing and touches only what
+// its piece owns.
 void ForEachPiece(size_t pieces, unsigned threads, const std::function<void(size_t)>& work);
 
 }  // namespace comb1x2
