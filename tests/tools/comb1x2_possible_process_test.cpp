@@ -34,10 +34,9 @@ TEST(PossibleInLittleMemory, FifteenUnknownAreRefusedWithTheReason) {
             0);
   // 100 MB of address space: the program and one thread fit, 3^14 x 7 counters do not.
   const auto possible = [&](const std::string& partial) {
-    const std::string command = "ulimit -v 100000; " COMB1X2_BINARY " possible " +
-                                Quoted(folder) + " '" + partial + "' --threads 1 > " +
-                                Quoted(scratch.path / "out") + " 2> " +
-                                Quoted(scratch.path / "err");
+    const std::string command = "ulimit -v 100000; " COMB1X2_BINARY " possible " + Quoted(folder) +
+                                " '" + partial + "' --threads 1 > " + Quoted(scratch.path / "out") +
+                                " 2> " + Quoted(scratch.path / "err");
     const int status = std::system(("sh -c " + Quoted(command)).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };

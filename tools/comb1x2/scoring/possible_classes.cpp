@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #define COMB1X2_HAS_X86 1
 #endif
+
 namespace comb1x2 {
 namespace {
 

@@ -4,7 +4,8 @@
 // first unknown match the most significant digit), and, for a column without errors, what its
 // fifteenth match says: right or wrong when that match is known, its sign when it is not. Taken
 // in the vector pass of the widest path the CPU has, several columns at once; the tally of the
-// classes follows it.
+// classes follows it. A code 3 (which the test refuses before any column is classed) counts as
+// sign 2, the same on every path, so that no class falls outside the counters.
 #include <cstdint>
 #include <vector>
 
