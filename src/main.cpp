@@ -34,8 +34,10 @@ constexpr const char* kHelpEnd =
     "Variables: ESCDELAY (milisegundos de espera tras un ESC solo, 25 si no se da), NO_COLOR\n"
     "(pantalla monocroma), TERM y COLORTERM (los colores del terminal).\n"
     "\n"
-    "Estado de salida: 0 fin normal; 1 la carpeta no existe o no es una carpeta, o no hay\n"
-    "terminal; 2 uso incorrecto.\n";
+    "Estado de salida: 0 fin normal (también tras abandonar el escrutinio con ESC, o tras\n"
+    "SIGTERM o SIGHUP); 1 falta COMBIMAT.1X2 o no es válido, la combinación es defectuosa, el\n"
+    "escrutinio falló, la configuración (CONFIGZ.1) no sirve, la carpeta no existe o no es una\n"
+    "carpeta, o no hay terminal; 2 uso incorrecto.\n";
 
 void ShowHelp() {
   std::fputs(kHelp, stdout);

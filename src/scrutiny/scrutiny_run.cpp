@@ -44,6 +44,7 @@ constexpr screen::ListBoxLine kCountHelpLines[] = {{0, 1, kHelpBlank.data()},
 constexpr uint32_t kParHeaderBytes = 8;
 
 PrizeCounters last_prizes{};
+bool count_abandoned = false;  // the last count ended by ESC
 
 screen::ListBoxDescriptor CountHelp() {
   screen::ListBoxDescriptor d;
@@ -121,6 +122,7 @@ bool TestPhase(dos::FileRecord& combination) {
 }
 
 bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
+  count_abandoned = false;
   const std::optional<ParHeader> header = ReadParHeaderForCount(combination);
   if (!header) return dos::ReturnFailure();
   const uint32_t total = ColumnsToCount(*header);
@@ -136,7 +138,8 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   const bool counted =
       CountHits(combination, LoadedMismatchTable(), winning, tally, [&](const HitTally& so_far) {
         ShowShare(so_far.columns_counted, total);
-        return !EscapePressed();
+        count_abandoned = EscapePressed();
+        return !count_abandoned;
       });
   StopSpinner();
   screen::RestoreRegion(saved);
@@ -145,9 +148,12 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   return counted ? dos::ReturnSuccess() : dos::ReturnFailure();
 }
 
+bool CountAbandoned() { return count_abandoned; }
+
 const PrizeCounters& LastPrizes() { return last_prizes; }
 
 void ResetScrutinyRun() {
+  count_abandoned = false;
   last_prizes.fill(0);
   count_help = CountHelp();
 }
