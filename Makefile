@@ -25,8 +25,15 @@ build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2 configz1,)
 
-demo: build/escrutinio
-	./scripts/run-demo
+# Prints only what a user needs: the build's own lines go to a log, shown when it fails.
+demo: setup
+	@echo "Construyendo escrutinio (registro en build/demo-build.log)..."
+	@mkdir -p build
+	@{ cmake -S . -B build $(CMAKE_FLAGS) && cmake --build build -j $(JOBS) --target escrutinio \
+	  make_demo_files comb1x2 configz1; } > build/demo-build.log 2>&1 || \
+	  { tail -n 40 build/demo-build.log; exit 1; }
+	@echo "La copia de la demostración está en build/peña (escrutinio build/peña la abre)."
+	@./scripts/run-demo
 
 install: setup
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)

@@ -21,6 +21,7 @@ const std::map<std::string, Command> kCommands = {
     {"stats",      RunStats},
     {"matchday",   RunMatchday},
     {"title",      RunTitle},
+    {"kit",        RunKit},
 };
 // clang-format on
 

@@ -31,6 +31,8 @@ constexpr const char* kToolUsage =
     "      escribe JORNADA.1X2, o lo muestra\n"
     "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n"
     "      escribe PERSCOP.1X2: la pantalla de título y la línea de estado\n"
+    "  kit DIR COPIA [--program RUTA | --without-program] [--force]\n"
+    "      la copia de un socio: combinación, ficheros, CONFIGZ.1 y el programa\n"
     "  help [ORDEN]\n"
     "      la ayuda de la herramienta o de una orden (como ORDEN --help)\n"
     "\n"
@@ -107,6 +109,17 @@ constexpr const char* kTitleUsage =
     "estado; sin --status se guarda el texto que ya tenía el fichero. Solo con --status, sin\n"
     "FICHERO, la pantalla queda en blanco y el programa cambia solo la línea de estado.\n";
 
+constexpr const char* kKitUsage =
+    "Uso: comb1x2 kit DIR COPIA [--program RUTA | --without-program] [--force] [--threads N]\n"
+    "Escribe en COPIA la copia de un socio de la carpeta DIR del organizador: la combinación\n"
+    "(si check la da por buena), COMBIMAT.1X2, JORNADA.1X2 y PERSCOP.1X2 si DIR los tiene,\n"
+    "CONFIGZ.1 y CONFIGZ.1BK (los de DIR si los tiene y son válidos; si no, la tabla de una\n"
+    "instalación: entradas 0 a 5 C:\\ESCRUTIN\\, la 6 C:\\ESCRUTIN\\DOS\\), DOS/ZDOS.MAR (abre\n"
+    "una consola con Alt+D), el programa escrutinio y LEEME.txt (cómo empezar y las teclas).\n"
+    "El programa es el que está junto a comb1x2, o --program RUTA; --without-program no lo\n"
+    "pone. COPIA se crea si no existe; si existe y no está vacía, solo con --force (la\n"
+    "combinación anterior se sustituye entera; los demás ficheros quedan).\n";
+
 constexpr const char* kListUsage =
     "Uso: comb1x2 list DIR\n"
     "Escribe las columnas de la combinación de DIR, una por línea, en el formato de build\n"
@@ -138,6 +151,7 @@ const char* UsageOf(const std::string& command) {
   if (command == "stats") return kStatsUsage;
   if (command == "matchday") return kMatchdayUsage;
   if (command == "title") return kTitleUsage;
+  if (command == "kit") return kKitUsage;
   return kToolUsage;
 }
 

@@ -43,8 +43,7 @@ bool EncodeConfigTable(const std::vector<std::string>& entries, std::vector<uint
   return true;
 }
 
-bool WriteConfigTable(const fs::path& folder, std::span<const uint8_t> table,
-                      std::string& reason) {
+bool WriteConfigTable(const fs::path& folder, std::span<const uint8_t> table, std::string& reason) {
   const std::vector<NewFile> pair = {
       {FindFile(folder, kConfigTableName).filename().string(), table},
       {FindFile(folder, kConfigBackupName).filename().string(), table}};
