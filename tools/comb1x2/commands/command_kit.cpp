@@ -47,7 +47,8 @@ int RunKit(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, out.string() + " no está vacío: use --force para escribir la copia en él");
   if (!without_program) {
     const auto named = split.options.find("--program");
-    source.program = named != split.options.end() ? fs::path(*named->second) : ProgramBesideThisTool();
+    source.program =
+        named != split.options.end() ? fs::path(*named->second) : ProgramBesideThisTool();
     if (!fs::is_regular_file(source.program, error))
       return Refused(io, "no se encuentra el programa " + source.program.string() +
                              ": use --program RUTA, o --without-program");

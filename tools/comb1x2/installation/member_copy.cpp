@@ -74,8 +74,7 @@ bool GatherCombination(const CopySource& source, std::vector<CopyFile>& files,
 }
 
 // The folder's own table when it has one that checks, else the installation's default one.
-bool GatherConfigTable(const fs::path& folder, std::vector<CopyFile>& files,
-                       std::string& reason) {
+bool GatherConfigTable(const fs::path& folder, std::vector<CopyFile>& files, std::string& reason) {
   std::vector<uint8_t> table;
   switch (ReadConfigTable(folder, table, reason)) {
     case TableFound::kRefused: return false;
@@ -143,8 +142,8 @@ bool PutInFolder(const fs::path& folder, const std::vector<const CopyFile*>& fil
     has_par = has_par || leaf == kParFileName;
     // A record or table of another letter case in the folder is replaced, not doubled; the
     // combination's commit removes such names of its own files itself.
-    named.push_back({IsCombinationFile(leaf) ? leaf : FindFile(folder, leaf).filename().string(),
-                     file->bytes});
+    named.push_back(
+        {IsCombinationFile(leaf) ? leaf : FindFile(folder, leaf).filename().string(), file->bytes});
   }
   if (!has_par) return WriteFilesBeside(folder, named, reason);
   FolderLock lock;
@@ -154,7 +153,8 @@ bool PutInFolder(const fs::path& folder, const std::vector<const CopyFile*>& fil
   }
   RemoveDeadStaging(folder);
   Staging staging;
-  if (!WriteStaging(folder, named, [] { return false; }, staging, reason) ||
+  if (!WriteStaging(
+          folder, named, [] { return false; }, staging, reason) ||
       !SyncStaging(staging, named, reason)) {
     RemoveStaging(staging);
     return false;
@@ -202,10 +202,10 @@ std::string MemberReadme(bool with_program) {
   return text;
 }
 
-bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files,
-                      std::string& reason) {
+bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason) {
   const FolderLock lock = LockFolderForReading(source.folder);  // no build changes it meanwhile
-  if (!GatherCombination(source, files, reason) || !GatherOptionalFiles(source.folder, files, reason) ||
+  if (!GatherCombination(source, files, reason) ||
+      !GatherOptionalFiles(source.folder, files, reason) ||
       !GatherConfigTable(source.folder, files, reason))
     return false;
   files.push_back({std::string(kShellFolder) + "/" + kShellName, BytesOf(kShellScript), true});
@@ -218,11 +218,9 @@ bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files,
   return true;
 }
 
-bool WriteMemberCopy(const fs::path& out, const std::vector<CopyFile>& files,
-                     std::string& reason) {
+bool WriteMemberCopy(const fs::path& out, const std::vector<CopyFile>& files, std::string& reason) {
   MadeFolder made;
-  if (!MakeFolder(out, made, reason) || !MakeFolder(out / kShellFolder, made, reason))
-    return false;
+  if (!MakeFolder(out, made, reason) || !MakeFolder(out / kShellFolder, made, reason)) return false;
   std::vector<const CopyFile*> top, shell;
   for (const CopyFile& file : files)
     (fs::path(file.name).has_parent_path() ? shell : top).push_back(&file);

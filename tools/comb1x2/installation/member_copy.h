@@ -26,8 +26,7 @@ struct CopySource {
 // combination's). False with the reason when the combination fails its test, the mismatch table
 // is refused, the folder's own CONFIGZ.1 does not check, or a file cannot be read. The folder is
 // held with the readers' lock meanwhile, so no build changes it under the copy.
-bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files,
-                      std::string& reason);
+bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason);
 
 // The copy's files put into `out`, which is made where missing (and removed again if the copy
 // then fails). An old combination in `out` is replaced whole, its leftover column files
