@@ -115,8 +115,7 @@ TEST_F(KitTest, TakesTheFolderOwnTableAndOnlyTheFilesItHas) {
   ASSERT_EQ(Kit({"--without-program"}).status, kExitDone);
   EXPECT_EQ(FilesUnder(copy),
             (std::vector<std::string>{"COMBIMAT.1X2", "COMB_1X2.000", "COMB_1X2.PAR", "CONFIGZ.1",
-                                      "CONFIGZ.1BK", "DOS/ZDOS.MAR", "JORNADA.1X2",
-                                      "LEEME.txt"}));
+                                      "CONFIGZ.1BK", "DOS/ZDOS.MAR", "JORNADA.1X2", "LEEME.txt"}));
   EXPECT_EQ(ReadHost(copy / "CONFIGZ.1"), own);
   EXPECT_EQ(ReadHost(copy / "CONFIGZ.1BK"), own);
 }
@@ -151,25 +150,50 @@ TEST_F(KitTest, RefusesWhatWouldMakeABrokenCopyAndWritesNothing) {
          fs::create_directories(copy);
          WriteHost(copy / "algo", "x");
        },
-       {"--without-program"}, kExitRefused, "no está vacío: use --force"},
-      {"a copy that is a file", []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) { WriteHost(copy, "x"); },
-       {"--without-program", "--force"}, kExitRefused, "no es un directorio"},
+       {"--without-program"},
+       kExitRefused,
+       "no está vacío: use --force"},
+      {"a copy that is a file",
+       []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) {
+         WriteHost(copy, "x");
+       },
+       {"--without-program", "--force"},
+       kExitRefused,
+       "no es un directorio"},
       {"a defective combination",
        []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) {
-         std::fstream f(organiser / "COMB_1X2.000", std::ios::binary | std::ios::in | std::ios::out);
+         std::fstream f(organiser / "COMB_1X2.000",
+                        std::ios::binary | std::ios::in | std::ios::out);
          f.seekp(7);
          f.put('\x55');
        },
-       {"--without-program"}, kExitRefused, "combinación no válida"},
-      {"no mismatch table", []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) { fs::remove(organiser / "COMBIMAT.1X2"); },
-       {"--without-program"}, kExitRefused, "COMBIMAT.1X2"},
+       {"--without-program"},
+       kExitRefused,
+       "combinación no válida"},
+      {"no mismatch table",
+       []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) {
+         fs::remove(organiser / "COMBIMAT.1X2");
+       },
+       {"--without-program"},
+       kExitRefused,
+       "COMBIMAT.1X2"},
       {"a table of its own that does not add up",
-       []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) { WriteHost(organiser / "CONFIGZ.1", std::string(16, '\x01')); },
-       {"--without-program"}, kExitRefused, "CONFIGZ.1 no es una tabla válida"},
-      {"a program that is not there", [](const fs::path&, const fs::path&) {}, {"--program", "/no/está"}, kExitRefused,
+       []([[maybe_unused]] const fs::path& organiser, [[maybe_unused]] const fs::path& copy) {
+         WriteHost(organiser / "CONFIGZ.1", std::string(16, '\x01'));
+       },
+       {"--without-program"},
+       kExitRefused,
+       "CONFIGZ.1 no es una tabla válida"},
+      {"a program that is not there",
+       [](const fs::path&, const fs::path&) {},
+       {"--program", "/no/está"},
+       kExitRefused,
        "no se encuentra el programa /no/está"},
-      {"both program options", [](const fs::path&, const fs::path&) {}, {"--program", "x", "--without-program"},
-       kExitUsage, "no van juntas"},
+      {"both program options",
+       [](const fs::path&, const fs::path&) {},
+       {"--program", "x", "--without-program"},
+       kExitUsage,
+       "no van juntas"},
   };
   for (const Case& c : cases) {
     fs::remove_all(copy);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/installation/member_copy.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program that goes into the copy: the one named, else the escrutinio beside this comb1x2.
+// The program that goes into the copy unless one is named: the escrutinio beside this comb1x2.
 fs::path ProgramBesideThisTool() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -24,31 +25,21 @@ bool EmptyOrMissing(const fs::path& folder) {
   return fs::is_directory(folder, error) && fs::is_empty(folder, error);
 }
 
-}  // namespace
-
-int RunKit(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split =
-      Split(arguments, {"--program", "--threads"}, {"--without-program", "--force"});
-  if (split.help) return ShowUsage(io, "kit");
-  if (!split.error.empty()) return UsageError(io, "kit", split.error);
-  if (split.words.size() != 2)
-    return UsageError(io, "kit", "indique el directorio del organizador y el de la copia");
-  const bool without_program = split.options.contains("--without-program");
-  if (without_program && split.options.contains("--program"))
+int RunKit(const CommandLine& line, const ToolStreams& io) {
+  const bool without_program = line.Has("--without-program");
+  if (without_program && line.Has("--program"))
     return UsageError(io, "kit", "--program y --without-program no van juntas");
-  CopySource source{split.words[0], {}, 1};
-  if (!ThreadsOption(split, io, "kit", source.threads)) return kExitUsage;
-  const fs::path out = split.words[1];
+  CopySource source{line.words[0], {}, ThreadsOf(line)};
+  const fs::path out = line.words[1];
   if (!FolderExists(io, source.folder)) return kExitRefused;
   std::error_code error;
   if (fs::exists(out, error) && !fs::is_directory(out, error))
     return Refused(io, out.string() + " no es un directorio");
-  if (!split.options.contains("--force") && !EmptyOrMissing(out))
+  if (!line.Has("--force") && !EmptyOrMissing(out))
     return Refused(io, out.string() + " no está vacío: use --force para escribir la copia en él");
   if (!without_program) {
-    const auto named = split.options.find("--program");
     source.program =
-        named != split.options.end() ? fs::path(*named->second) : ProgramBesideThisTool();
+        line.Has("--program") ? fs::path(line.Value("--program")) : ProgramBesideThisTool();
     if (!fs::is_regular_file(source.program, error))
       return Refused(io, "no se encuentra el programa " + source.program.string() +
                              ": use --program RUTA, o --without-program");
@@ -60,5 +51,35 @@ int RunKit(const Arguments& arguments, const ToolStreams& io) {
   io.out << "Copia escrita en " << out.string() << "\n";
   return kExitDone;
 }
+
+constexpr OptionRow kKitOptions[] = {
+    {.name = "--program",
+     .value = "RUTA",
+     .help = "el programa escrutinio que se pone en la copia"},
+    {.name = "--without-program", .help = "la copia sin el programa"},
+    {.name = "--force", .help = "escribe la copia en una carpeta que no está vacía"},
+    kThreadsRow,
+};
+
+}  // namespace
+
+extern const CommandForm kKitCommand = {
+    .name = "kit",
+    .run = RunKit,
+    .words = "DIR COPIA",
+    .word_count = {2, 2, "indique el directorio del organizador y el de la copia"},
+    .options = kKitOptions,
+    .summary = "la copia de un socio: combinación, ficheros, CONFIGZ.1 y el programa",
+    .about =
+        "Escribe en COPIA la copia de un socio de la carpeta DIR del organizador: la combinación\n"
+        "(si check la da por buena), COMBIMAT.1X2, JORNADA.1X2 y PERSCOP.1X2 si DIR los tiene,\n"
+        "CONFIGZ.1 y CONFIGZ.1BK (los de DIR si los tiene y son válidos; si no, la tabla de una\n"
+        "instalación: entradas 0 a 5 C:\\ESCRUTIN\\, la 6 C:\\ESCRUTIN\\DOS\\), DOS/ZDOS.MAR "
+        "(abre\n"
+        "una consola con Alt+D), el programa escrutinio y LEEME.txt (cómo empezar y las teclas).\n"
+        "El programa es el que está junto a comb1x2, salvo --program RUTA. COPIA se crea si no\n"
+        "existe; si existe y no está vacía, solo con --force (la combinación anterior se\n"
+        "sustituye entera; los demás ficheros quedan).\n",
+};
 
 }  // namespace comb1x2
