@@ -111,14 +111,19 @@ struct MadeFolder {
   }
 };
 
+// The folder and any of its parents that are missing; the first one made is the one to remove.
 bool MakeFolder(const fs::path& folder, MadeFolder& made, std::string& reason) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return true;
-  if (!fs::create_directory(folder, error)) {
+  fs::path first_missing = folder;
+  while (first_missing.has_parent_path() && first_missing.parent_path() != first_missing &&
+         !fs::exists(first_missing.parent_path(), error))
+    first_missing = first_missing.parent_path();
+  if (!fs::create_directories(folder, error)) {
     reason = "no se puede crear " + folder.string() + ": " + SystemErrorText(error.value());
     return false;
   }
-  if (made.path.empty()) made.path = folder;
+  if (made.path.empty()) made.path = first_missing;
   return true;
 }
 

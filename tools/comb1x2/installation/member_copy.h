@@ -28,8 +28,8 @@ struct CopySource {
 // held with the readers' lock meanwhile, so no build changes it under the copy.
 bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason);
 
-// The copy's files put into `out`, which is made where missing (and removed again if the copy
-// then fails). An old combination in `out` is replaced whole, its leftover column files
+// The copy's files put into `out`, which is made where missing, with its parents (removed again if
+// the copy then fails). An old combination in `out` is replaced whole, its leftover column files
 // removed; other files of `out` stay.
 bool WriteMemberCopy(const std::filesystem::path& out, const std::vector<CopyFile>& files,
                      std::string& reason);
