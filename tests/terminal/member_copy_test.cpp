@@ -28,11 +28,12 @@ TEST(MemberCopy, ItsOwnProgramRunsItAndTheShellComesBack) {
                          "/comb1x2 build organizador > /dev/null\n" + build +
                          "/make_demo_files matchday organizador/JORNADA.1X2\n" + build +
                          "/make_demo_files personal organizador/PERSCOP.1X2\n" + build +
-                         "/comb1x2 kit organizador " + quoted + " --program '" ESCRUTINIO_BINARY
-                         "' > kit.out\n"
+                         "/comb1x2 kit organizador " + quoted +
+                         " --program '" ESCRUTINIO_BINARY "' > kit.out\n"
                          "cp organizador/JORNADA.1X2 record-before\n"
                          "mkdir elsewhere && cd elsewhere\n" +
-                         quoted + "/escrutinio\n"
+                         quoted +
+                         "/escrutinio\n"
                          "echo \"EXIT $?\"\n"
                          "touch ../done\n"
                          "exec sleep 600\n"));
@@ -45,7 +46,8 @@ TEST(MemberCopy, ItsOwnProgramRunsItAndTheShellComesBack) {
     tmux.SendKeys({std::string(1, column[static_cast<size_t>(m)])});
     ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
       return MatchShows(screen, m, column[static_cast<size_t>(m)]);
-    })) << "match " << m + 1 << "\n"
+    })) << "match "
+        << m + 1 << "\n"
         << tmux.Screen();
   }
   tmux.SendKeys({"F10"});

@@ -316,7 +316,7 @@ TEST(Comb1x2, BadUsageIsStatus2AndHelpIsStatus0) {
       {"scrutinize", dir},
       {"scrutinize", dir, "1X21X21X21X21X"},
       {"scrutinize", dir, "1X21X21X21X21X3"},
-      {"list", dir, "--json"},
+      {"list", dir, "--csv"},
   };
   for (const Arguments& arguments : usage_errors) {
     const ToolRun run = Tool(arguments);
