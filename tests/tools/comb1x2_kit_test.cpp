@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -134,6 +135,42 @@ TEST_F(KitTest, ForceReplacesAnOlderCopysCombinationWhole) {
   EXPECT_EQ(ReadHost(copy / "COMB_1X2.PAR"), ReadHost(organiser / "COMB_1X2.PAR"));
   EXPECT_TRUE(fs::exists(copy / "notas.txt"));
   EXPECT_EQ(Tool({"check", copy.string()}).status, kExitDone);
+}
+
+// The archive unpacks into a folder of its name holding what a folder copy holds, byte for byte;
+// an archive already there is replaced only with --force.
+TEST_F(KitTest, TheArchiveUnpacksIntoTheSameCopy) {
+  ASSERT_EQ(Kit({"--program", program.string()}).status, kExitDone);
+  const fs::path archive = scratch.path / "para la peña.tar.gz";
+  const ToolRun run = Tool(
+      {"kit", organiser.string(), "--archive", archive.string(), "--program", program.string()});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.out, "Copia escrita en " + archive.string() + "\n");
+  const fs::path unpacked = scratch.path / "unpacked";
+  fs::create_directory(unpacked);
+  ASSERT_EQ(
+      std::system(("tar xzf '" + archive.string() + "' -C '" + unpacked.string() + "'").c_str()),
+      0);
+  const fs::path folder = unpacked / "para la peña";
+  ASSERT_EQ(FilesUnder(folder), FilesUnder(copy));
+  for (const std::string& name : FilesUnder(copy))
+    EXPECT_EQ(ReadHost(folder / name), ReadHost(copy / name)) << name;
+  EXPECT_TRUE(Executable(folder / "escrutinio"));
+  EXPECT_TRUE(Executable(folder / "DOS" / "ZDOS.MAR"));
+
+  const Bytes before = ReadHost(archive);
+  const ToolRun again = Tool({"kit", organiser.string(), "--archive", archive.string()});
+  EXPECT_EQ(again.status, kExitRefused);
+  EXPECT_NE(again.err.find("ya existe: use --force"), std::string::npos) << again.err;
+  EXPECT_EQ(ReadHost(archive), before);
+  EXPECT_EQ(Tool({"kit", organiser.string(), "--archive", archive.string(), "--force",
+                  "--without-program"})
+                .status,
+            kExitDone);
+  EXPECT_NE(ReadHost(archive), before);
+  EXPECT_EQ(Tool({"kit", organiser.string(), copy.string(), "--archive", archive.string()}).status,
+            kExitUsage)
+      << "an archive or a folder, not both";
 }
 
 TEST_F(KitTest, RefusesWhatWouldMakeABrokenCopyAndWritesNothing) {
