@@ -14,7 +14,7 @@ namespace {
 // In the order of the tool's usage.
 constexpr const CommandForm* kCommands[] = {
     &kBuildCommand, &kCheckCommand,    &kScrutinizeCommand, &kListCommand, &kPossibleCommand,
-    &kStatsCommand, &kMatchdayCommand, &kTitleCommand,      &kKitCommand,
+    &kStatsCommand, &kMatchdayCommand, &kTitleCommand,      &kKitCommand,  &kScreenCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.

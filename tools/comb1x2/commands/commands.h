@@ -13,6 +13,7 @@ extern const CommandForm kStatsCommand;
 extern const CommandForm kMatchdayCommand;
 extern const CommandForm kTitleCommand;
 extern const CommandForm kKitCommand;
+extern const CommandForm kScreenCommand;
 
 }  // namespace comb1x2
 

@@ -33,16 +33,16 @@ bool Failed(archive* writer, const std::string& what, std::string& reason) {
   return false;
 }
 
-bool AddEntry(archive* writer, const std::string& path, const std::vector<uint8_t>* bytes,
-              int mode, std::time_t now, std::string& reason) {
+bool AddEntry(archive* writer, const std::string& path, const std::vector<uint8_t>* bytes, int mode,
+              std::time_t now, std::string& reason) {
   const Entry entry(archive_entry_new());
   archive_entry_copy_pathname(entry.get(), path.c_str());
   archive_entry_set_filetype(entry.get(), bytes != nullptr ? AE_IFREG : AE_IFDIR);
   archive_entry_set_perm(entry.get(), static_cast<mode_t>(mode));
-  archive_entry_set_size(entry.get(), bytes != nullptr ? static_cast<la_int64_t>(bytes->size()) : 0);
+  archive_entry_set_size(entry.get(),
+                         bytes != nullptr ? static_cast<la_int64_t>(bytes->size()) : 0);
   archive_entry_set_mtime(entry.get(), now, 0);
-  if (archive_write_header(writer, entry.get()) != ARCHIVE_OK)
-    return Failed(writer, path, reason);
+  if (archive_write_header(writer, entry.get()) != ARCHIVE_OK) return Failed(writer, path, reason);
   if (bytes != nullptr && !bytes->empty() &&
       archive_write_data(writer, bytes->data(), bytes->size()) !=
           static_cast<la_ssize_t>(bytes->size()))
@@ -92,7 +92,8 @@ bool WriteArchive(int fd, const std::string& top, const std::vector<CopyFile>& f
 std::string ArchiveFolderName(const fs::path& archive) {
   std::string name = archive.filename().string();
   for (const std::string_view suffix : {".tar.gz", ".tgz"})
-    if (name.size() > suffix.size() && name.ends_with(suffix)) return name.substr(0, name.size() - suffix.size());
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+      return name.substr(0, name.size() - suffix.size());
   return name;
 }
 
