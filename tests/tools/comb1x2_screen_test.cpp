@@ -32,7 +32,8 @@ TEST_F(ScreenOfADump, ShowsTheRowsTheProgramHadOnItsScreen) {
   WriteMatchday(testing_support::SampleMatchday());
   std::string seen;
   pc_.Script({pc::sim::Key('1'), pc::sim::Key(engine::KEY_ALT_F9), pc_.Do([&] {
-                for (int row = 0; row < 25; ++row) seen += WithoutTrailingBlanks(pc::sim::RowText(row)) + "\n";
+                for (int row = 0; row < 25; ++row)
+                  seen += WithoutTrailingBlanks(pc::sim::RowText(row)) + "\n";
               }),
               pc::sim::Stop()});
   RunProgram();

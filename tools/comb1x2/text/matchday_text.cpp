@@ -22,7 +22,8 @@ std::span<const uint8_t> ClubField(const app::MatchdayRecord& record, size_t ind
       .subspan(index * app::kClubNameBytes, app::kClubNameBytes);
 }
 
-// "1995/96"; none for the year that means no season.
+}  // namespace
+
 std::string SeasonText(uint16_t season) {
   if (season == app::kNoSeason) return "ninguna";
   char text[16];
@@ -30,7 +31,9 @@ std::string SeasonText(uint16_t season) {
   return text;
 }
 
-}  // namespace
+std::string ClubName(const app::MatchdayRecord& record, size_t index) {
+  return FieldText(ClubField(record, index));
+}
 
 std::optional<std::array<uint8_t, 16>> ParseWinningSigns(std::string_view text) {
   if (text.size() != screen::kMatches) return std::nullopt;

@@ -26,6 +26,11 @@ struct CutClubName {
 // The club names of the record that are longer than the panel shows, in the record's order.
 std::vector<CutClubName> CutClubNames(const app::MatchdayRecord& record);
 
+// Club name `index` (0-29: home then away of each match) as UTF-8.
+std::string ClubName(const app::MatchdayRecord& record, size_t index);
+// "1995/96"; "ninguna" for the year that means no season.
+std::string SeasonText(uint16_t season);
+
 // "Jornada: 23", "Temporada: 1995/96", the 15 matches, the winning column.
 std::string MatchdayText(const app::MatchdayRecord& record);
 // {"matchday": 23, "season": 1995, "matches": [{"home": "...", "away": "..."}, ...],

@@ -18,15 +18,18 @@ uint8_t AttributeAt(const ScreenCells& cells, size_t row, size_t column) {
 }
 
 // The glyph of a cell as UTF-8 (byte 0 as a blank).
-std::string Glyph(uint8_t character) { return pc::cp850::ToUtf8(std::string(1, static_cast<char>(character))); }
+std::string Glyph(uint8_t character) {
+  return pc::cp850::ToUtf8(std::string(1, static_cast<char>(character)));
+}
 
 // "\x1b[0;97;44m": foreground (bright as 90-97), background, and 5 for the blink bit.
 std::string AnsiAttribute(uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
-  std::string sgr = "\x1b[0;" +
-                    std::to_string((foreground & 8 ? 90 : 30) + pc::kTerminalColourOfPc[foreground & 7]) +
-                    ";" + std::to_string(40 + pc::kTerminalColourOfPc[background]);
+  std::string sgr =
+      "\x1b[0;" +
+      std::to_string((foreground & 8 ? 90 : 30) + pc::kTerminalColourOfPc[foreground & 7]) + ";" +
+      std::to_string(40 + pc::kTerminalColourOfPc[background]);
   if (attribute & 0x80) sgr += ";5";
   return sgr + "m";
 }
