@@ -596,7 +596,8 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
         "      construye la combinación\n",
         "  check DIR [--json] [--threads N]\n",
         "  scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N]\n"
-        "             [--json] [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
+        "             [--json] [--prizes FICHERO|LISTA [--members N]] [--html FICHERO]\n"
+        "             [--threads N]\n",
         "  list DIR [--json]\n", "  possible DIR PARCIAL [--json] [--threads N]\n",
         "  stats DIR [--json] [--threads N]\n",
         "  matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-]\n"
@@ -627,7 +628,8 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   EXPECT_EQ(scrutinize.rfind(
                 "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-]\n"
                 "                        [--prized N] [--json]\n"
-                "                        [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
+                "                        [--prizes FICHERO|LISTA [--members N]] [--html FICHERO]\n"
+                "                        [--threads N]\n",
                 0),
             0u)
       << scrutinize;

@@ -31,9 +31,12 @@ std::string ReadText(const fs::path& file) {
 std::string ProbeAround(const std::string& page) {
   std::string attribute;
   for (const char c : page) {
-    if (c == '&') attribute += "&amp;";
-    else if (c == '"') attribute += "&quot;";
-    else attribute += c;
+    if (c == '&')
+      attribute += "&amp;";
+    else if (c == '"')
+      attribute += "&quot;";
+    else
+      attribute += c;
   }
   return "<!DOCTYPE html><html><body style=\"margin:0\">"
          "<iframe id=\"phone\" style=\"width:360px;height:9000px;border:0\" srcdoc=\"" +
@@ -56,8 +59,11 @@ std::string MeasureOf(const std::string& dom) {
   std::string plain;
   for (size_t i = 0; i < text.size(); ++i) {
     bool replaced = false;
-    for (const auto& [entity, c] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'},
-                                    {"&quot;", '"'}, {"&nbsp;", ' '}}) {
+    for (const auto& [entity, c] : {std::pair{"&amp;", '&'},
+                                    {"&lt;", '<'},
+                                    {"&gt;", '>'},
+                                    {"&quot;", '"'},
+                                    {"&nbsp;", ' '}}) {
       if (text.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
         plain += c;
         i += std::char_traits<char>::length(entity) - 1;
@@ -96,19 +102,18 @@ TEST(ResultsPage, ReadsWellInABrowserAtAPhonesWidth) {
   ASSERT_EQ(Tool({"build", folder.string()}, columns).status, comb1x2::kExitDone);
   std::string clubs;
   for (int m = 1; m <= 15; ++m)
-    clubs += (m == 6 ? std::string("Sporting Brañuelas de la Ribera") .substr(0, 20)
+    clubs += (m == 6 ? std::string("Sporting Brañuelas de la Ribera").substr(0, 20)
                      : "Local " + std::to_string(m)) +
              " / Visitante " + std::to_string(m) + "\n";
-  ASSERT_EQ(Tool({"matchday", folder.string(), "--jornada", "23", "--temporada", "1996",
-                  "--clubs", "-"},
-                 clubs)
-                .status,
-            comb1x2::kExitDone);
+  ASSERT_EQ(
+      Tool({"matchday", folder.string(), "--jornada", "23", "--temporada", "1996", "--clubs", "-"},
+           clubs)
+          .status,
+      comb1x2::kExitDone);
   const fs::path page = scratch.path / "resultado.html";
-  const ToolRun run =
-      Tool({"scrutinize", folder.string(), "1X21X21X21X21X2", "--prizes",
-            "15=1234567,89;14=7500;13=12,5", "--members", "12", "--prized", "13", "--html",
-            page.string()});
+  const ToolRun run = Tool({"scrutinize", folder.string(), "1X21X21X21X21X2", "--prizes",
+                            "15=1234567,89;14=7500;13=12,5", "--members", "12", "--prized", "13",
+                            "--html", page.string()});
   ASSERT_EQ(run.status, comb1x2::kExitDone) << run.err;
   const std::string html = ReadText(page);
   EXPECT_EQ(html.find("http"), std::string::npos) << "no outside resources";
@@ -124,10 +129,10 @@ TEST(ResultsPage, ReadsWellInABrowserAtAPhonesWidth) {
   EXPECT_EQ(shown, 360);
   EXPECT_LE(wide, shown) << text;
   for (const char* figure :
-       {"Jornada 23 · Temporada 1996/97", "Sporting Brañuelas", "Visitante 15",
-        "15 aciertos\t1", "14 aciertos\t2", "13 aciertos\t1", "Columnas escrutadas: 3",
-        "cuentan también en 14", "1.234.567,89 €", "Total: 1.249.580,39 €",
-        "A cada uno: 104.131,69 €", "quedan 0,11 €", "Columnas con 13 o más aciertos: 3", "1X21X21X21X21X1"})
+       {"Jornada 23 · Temporada 1996/97", "Sporting Brañuelas", "Visitante 15", "15 aciertos\t1",
+        "14 aciertos\t2", "13 aciertos\t1", "Columnas escrutadas: 3", "cuentan también en 14",
+        "1.234.567,89 €", "Total: 1.249.580,39 €", "A cada uno: 104.131,69 €", "quedan 0,11 €",
+        "Columnas con 13 o más aciertos: 3", "1X21X21X21X21X1"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 

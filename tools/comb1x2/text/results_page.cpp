@@ -93,8 +93,8 @@ std::string MoneyTable(const scrutiny::HitTally& tally, const MoneyRequest& mone
 }
 
 std::string PrizedTable(const std::vector<PrizedColumn>& prized, int min_hits) {
-  std::string html = "<h2>Columnas con " + std::to_string(min_hits) + " o más aciertos: " +
-                     Grouped(prized.size()) + "</h2>\n";
+  std::string html = "<h2>Columnas con " + std::to_string(min_hits) +
+                     " o más aciertos: " + Grouped(prized.size()) + "</h2>\n";
   if (prized.empty()) return html;
   html +=
       "<table>\n<tr><th class=\"n\">Fichero</th><th class=\"n\">Columna</th><th>Signos</th>"
@@ -102,9 +102,9 @@ std::string PrizedTable(const std::vector<PrizedColumn>& prized, int min_hits) {
   for (const PrizedColumn& p : prized) {
     char file[8];
     std::snprintf(file, sizeof file, "%03u", p.file % 1000);
-    html += "<tr>" + Cell(file, "n") + Cell(Grouped(p.position), "n") +
-            "<td><code>" + HtmlEscaped(ColumnLine(p.column)) + "</code></td>" +
-            Cell(std::to_string(p.hits), "n") + "</tr>\n";
+    html += "<tr>" + Cell(file, "n") + Cell(Grouped(p.position), "n") + "<td><code>" +
+            HtmlEscaped(ColumnLine(p.column)) + "</code></td>" + Cell(std::to_string(p.hits), "n") +
+            "</tr>\n";
   }
   return html + "</table>\n";
 }
