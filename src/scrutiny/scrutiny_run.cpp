@@ -45,6 +45,8 @@ constexpr uint32_t kParHeaderBytes = 8;
 
 PrizeCounters last_prizes{};
 bool count_abandoned = false;  // the last count ended by ESC
+// What the last test saw, for the count after it.
+TestedCombination tested;
 
 screen::ListBoxDescriptor CountHelp() {
   screen::ListBoxDescriptor d;
@@ -112,9 +114,8 @@ bool TestPhase(dos::FileRecord& combination) {
   const screen::RegionHandle saved = screen::SaveRegion(0, 0, kBoxWidth, kBoxHeight, 0);
   DrawBusyBox(kTesting.data());
   StartSpinner(5, 2, kDial, 0);
-  TestCombination(combination);
+  const bool defective = TestCombination(combination, tested) == TestOutcome::kFailed;
   StopSpinner();
-  const bool defective = dos::ResultStatus == dos::kStatusFailure;
   if (defective) dialogs::MessageBox(dialogs::TwoLines(kTestFailed.data(), kPressAKey.data()));
   screen::CloseListBox();
   screen::RestoreRegion(saved);
@@ -135,12 +136,12 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   ShowShare(0, total);
   StartSpinner(5, 2, kDial, 0);
   HitTally tally;
-  const bool counted =
-      CountHits(combination, LoadedMismatchTable(), winning, tally, [&](const HitTally& so_far) {
-        ShowShare(so_far.columns_counted, total);
-        count_abandoned = EscapePressed();
-        return !count_abandoned;
-      });
+  const bool counted = CountHits(combination, tested, LoadedMismatchTable(), winning, tally,
+                                 [&](const HitTally& so_far) {
+                                   ShowShare(so_far.columns_counted, total);
+                                   count_abandoned = EscapePressed();
+                                   return !count_abandoned;
+                                 });
   StopSpinner();
   screen::RestoreRegion(saved);
   screen::CloseListBox();
@@ -155,6 +156,7 @@ const PrizeCounters& LastPrizes() { return last_prizes; }
 void ResetScrutinyRun() {
   count_abandoned = false;
   last_prizes.fill(0);
+  tested = TestedCombination{};
   count_help = CountHelp();
 }
 

@@ -15,6 +15,7 @@
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"
 #include "support/screen_bytes.h"
+#include "support/small_mount.h"
 
 namespace {
 
@@ -66,18 +67,49 @@ TEST_F(InstalledProgram, FromALongFolderWithBlanksAndEnyeItScrutinisesAndSaves) 
   EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
 }
 
+// A symbolic link, or another name of a file outside (a hard link), at the save's temporary
+// name: replaced by the new record, and the file outside left as it was.
 TEST_F(InstalledProgram, ASaveReplacesALinkAtItsTemporaryNameAndLeavesItsTargetAlone) {
-  const fs::path home = scratch_.path / "peña";
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+    const fs::path home = scratch_.path / (hard ? "peña dura" : "peña");
+    Install(home, home);
+    const fs::path target = scratch_.path / "ajeno.txt";
+    std::ofstream(target) << "de otro";
+    if (hard)
+      fs::create_hard_link(target, home / "JORNADA.$$$");
+    else
+      fs::create_symlink(target, home / "JORNADA.$$$");
+    pc_.Add(Key(KEY_ESC));
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(ReadHost(target), "de otro");
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
+    EXPECT_FALSE(fs::is_symlink(home / "JORNADA.1X2"));
+    EXPECT_TRUE(ReadSavedMatchday());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
+  }
+}
+
+// On a small host disk that another program fills while the save writes: the write-error box,
+// and the old record as it was.
+TEST_F(InstalledProgram, ADiskFilledDuringTheSaveKeepsTheOldRecord) {
+  const fs::path home = scratch_.path / "llena";
+  const testing_support::SmallMount disk(home, "600k");
+  if (!disk.mounted()) GTEST_SKIP() << "this machine does not let a test mount a tmpfs";
   Install(home, home);
-  const fs::path target = scratch_.path / "ajeno.txt";
-  std::ofstream(target) << "de otro";
-  fs::create_symlink(target, home / "JORNADA.$$$");
-  pc_.Add(Key(KEY_ESC));
+  WriteMatchday(testing_support::SampleMatchday());
+  const std::string before = ReadHost(home / "JORNADA.1X2");
+  pc_.OnDosCall([&](uint8_t function) {
+    if (function == 0x40) disk.Fill();
+  });
+  const std::string write_error = *pc::cp850::FromUtf8("Error de escritura en disco");
+  bool shown = false;
+  pc_.Script({Key('1'), Key(KEY_ESC),
+              pc_.Do([&] { shown = testing_support::ScreenHolds(write_error); }), Key(KEY_ENTER)});
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(ReadHost(target), "de otro");
-  EXPECT_FALSE(fs::is_symlink(home / "JORNADA.1X2"));
-  EXPECT_TRUE(ReadSavedMatchday());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
+  EXPECT_TRUE(shown) << ScreenPicture();
+  EXPECT_EQ(ReadHost(home / "JORNADA.1X2"), before);
+  EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
 }
 
 // Another user's installation: the program reads its files; the save meets a write-protected

@@ -86,6 +86,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void BecomeChild(const char* path, char* const* argv, char* const* envp, int report) {
   for (const int s : kIgnoredMeanwhile) SetDisposition(s, SIG_DFL, nullptr);
+  SetDisposition(SIGXFSZ, SIG_DFL, nullptr);  // ignored by the program alone (see signals.h)
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -81,7 +81,7 @@ int RunKit(const CommandLine& line, const ToolStreams& io) {
     return kExitRefused;
   std::vector<CopyFile> files;
   std::string reason;
-  if (!GatherMemberCopy(source, files, reason)) return Refused(io, reason);
+  if (!GatherMemberCopy(source, files, reason, io.err)) return Refused(io, reason);
   const bool written =
       archive ? WriteMemberArchive(target, files, reason) : WriteMemberCopy(target, files, reason);
   if (!written) return Refused(io, reason);

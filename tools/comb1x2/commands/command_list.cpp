@@ -20,7 +20,8 @@ std::string ColumnJson(const std::string& column, bool first) {
 
 int RunList(const CommandLine& line, const ToolStreams& io) {
   if (!FolderExists(io, line.words[0])) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(line.words[0]);  // no build changes it meanwhile
+  const FolderLock lock =
+      LockFolderForReading(line.words[0], io.err);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

@@ -101,11 +101,14 @@ int RunTitle(const CommandLine& line, const ToolStreams& io) {
 
   const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
+  // What the file holds is read under the lock the title is written under (see matchday).
+  std::string reason;
+  FolderLock lock;
+  if (!LockFolderForWriting(folder, lock, reason)) return Refused(io, reason);
   const fs::path file = FindFile(folder, kPersonalName);
   app::PersonalScreenFile screen;
   screen.picture = BlankPicture(layout.attribute);
   bool present = false;
-  std::string reason;
   if (!PresentScreen(file, screen, present, reason)) return Refused(io, reason);
   if (!picture && !has_status) {  // nothing to change: what the file holds
     if (!present)
@@ -117,7 +120,7 @@ int RunTitle(const CommandLine& line, const ToolStreams& io) {
   if (picture) screen.picture = *picture;
   if (has_status) screen.status = status.bytes;
   const auto bytes = app::EncodePersonalScreen(screen);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+  if (!WriteFilesBeside(lock, folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
   return kExitDone;
 }

@@ -207,8 +207,10 @@ std::string MemberReadme(bool with_program) {
   return text;
 }
 
-bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason) {
-  const FolderLock lock = LockFolderForReading(source.folder);  // no build changes it meanwhile
+bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason,
+                      std::ostream& err) {
+  const FolderLock lock =
+      LockFolderForReading(source.folder, err);  // no build changes it meanwhile
   if (!GatherCombination(source, files, reason) ||
       !GatherOptionalFiles(source.folder, files, reason) ||
       !GatherConfigTable(source.folder, files, reason))

@@ -3,6 +3,7 @@
 // machine, laid out in a folder of its own (or packed into one archive).
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ struct CopySource {
 // The files of the copy, in the order they are put in place (the PAR file last of the
 // combination's). False with the reason when the combination fails its test, the mismatch table
 // is refused, the folder's own CONFIGZ.1 does not check, or a file cannot be read. The folder is
-// held with the readers' lock meanwhile, so no build changes it under the copy.
-bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason);
+// held with the readers' lock meanwhile, so no build changes it under the copy (where its file
+// system takes no lock, a warning goes to `err`).
+bool GatherMemberCopy(const CopySource& source, std::vector<CopyFile>& files, std::string& reason,
+                      std::ostream& err);
 
 // The copy's files put into `out`, which is made where missing, with its parents (removed again if
 // the copy then fails). An old combination in `out` is replaced whole, its leftover column files
