@@ -12,6 +12,7 @@
 #include <set>
 
 #include "comb1x2/combination/host_files.h"
+#include "pc/posix/unique_fd.h"
 
 namespace comb1x2 {
 namespace fs = std::filesystem;
@@ -101,18 +102,14 @@ bool WriteMemberArchive(const fs::path& archive, const std::vector<CopyFile>& fi
                         std::string& reason) {
   const fs::path folder = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
   std::string beside = (folder / ("." + archive.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
-  if (fd < 0) {
+  pc::posix::UniqueFd file(::mkostemp(beside.data(), O_CLOEXEC));
+  if (!file.valid()) {
     reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
     return false;
   }
   const std::string name = archive.filename().string();
-  bool written = WriteArchive(fd, ArchiveFolderName(archive), files, name, reason);
-  if (written && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
-    reason = "no se puede escribir " + name + ": " + SystemErrorText(errno);
-    written = false;
-  }
-  if (::close(fd) != 0 && written) {
+  bool written = WriteArchive(file.get(), ArchiveFolderName(archive), files, name, reason);
+  if (written && (::fchmod(file.get(), 0644) != 0 || ::fsync(file.get()) != 0 || !file.Close())) {
     reason = "no se puede escribir " + name + ": " + SystemErrorText(errno);
     written = false;
   }
@@ -124,11 +121,8 @@ bool WriteMemberArchive(const fs::path& archive, const std::vector<CopyFile>& fi
     ::unlink(beside.c_str());
     return false;
   }
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  const pc::posix::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
   return true;
 }
 
