@@ -95,9 +95,7 @@ constexpr OptionRow kKitOptions[] = {
      .help = "el programa escrutinio que se pone en la copia"},
     {.name = "--without-program", .help = "la copia sin el programa"},
     {.name = "--force", .help = "escribe la copia en una carpeta que no está vacía"},
-    {.name = "--archive",
-     .value = "FICHERO.tar.gz",
-     .help = "la copia en un solo archivo, que se abre en una carpeta de su nombre"},
+    {.name = "--archive", .value = "FICHERO.tar.gz", .help = "la copia en un solo archivo"},
     kThreadsRow,
 };
 
