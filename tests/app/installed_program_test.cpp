@@ -8,9 +8,11 @@
 
 #include "app/application_files.h"
 #include "app/matchday_record.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "engine/events.h"
 #include "pc/text/cp850.h"
 #include "support/another_user.h"
+#include "support/combination_fixtures.h"
 #include "support/long_folder.h"
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"
@@ -88,6 +90,36 @@ TEST_F(InstalledProgram, ASaveReplacesALinkAtItsTemporaryNameAndLeavesItsTargetA
     EXPECT_TRUE(ReadSavedMatchday());
     EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
   }
+}
+
+// In an installation on the host, a column file that another program replaces once the test
+// has passed is not counted: the failed scrutiny is told and no prize table shown.
+TEST_F(InstalledProgram, AColumnFileReplacedAfterTheTestIsNotCounted) {
+  const fs::path home = scratch_.path / "peña";
+  Install(home, home);
+  const auto other = comb1x2::EncodeCombination(
+      testing_support::SampleColumns(testing_support::kSampleColumns, 7), 1);
+  const std::string counting = *pc::cp850::FromUtf8("¡ ESCRUTANDO !");
+  bool replaced = false;
+  pc_.OnDosCall([&](uint8_t) {
+    if (replaced || !testing_support::ScreenHolds(counting)) return;
+    testing_support::WriteBytes(home / "COMB_1X2.001", other.column_files[1]);
+    replaced = true;
+  });
+  Type(columns_[0] & ~screen::kExclusionMark);
+  const std::string failed = *pc::cp850::FromUtf8("ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.");
+  const std::string prizes = *pc::cp850::FromUtf8("PREMIOS");
+  bool told = false, prizes_shown = true;
+  pc_.Script({Key(KEY_F10), pc_.Do([&] {
+                told = testing_support::ScreenHolds(failed);
+                prizes_shown = testing_support::ScreenHolds(prizes);
+              }),
+              Key(KEY_ENTER)});
+  EXPECT_TRUE(RunProgram().has_value());
+  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(told) << ScreenPicture();
+  EXPECT_FALSE(prizes_shown);
+  EXPECT_TRUE(ReadSavedMatchday());
 }
 
 // On a small host disk that another program fills while the save writes: the write-error box,
