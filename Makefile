@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BUILD_DIR ?= build
-INSTALLED_PROGRAMS = escrutinio comb1x2 $(if $(wildcard tools/configz1),configz1,)
+INSTALLED_PROGRAMS = escrutinio comb1x2 configz1
 
 FUZZ_SECONDS ?= 60
 
@@ -23,7 +23,7 @@ setup:
 
 build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2 configz1,)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files comb1x2 configz1
 
 demo: build/escrutinio
 	./scripts/run-demo

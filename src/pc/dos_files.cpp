@@ -52,6 +52,9 @@ std::array<HandleEntry, kHandleCount> InitialHandles() {
 
 std::array<HandleEntry, kHandleCount> handles = InitialHandles();
 
+// The spelling of the path an open tries first: its string's room serves every open.
+HostPath open_spelling;
+
 HandleEntry* EntryOf(uint16_t handle) {
   if (handle >= kHandleCount || handles[handle].slot == Slot::kFree) return nullptr;
   return &handles[handle];
@@ -306,7 +309,7 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
   // The path as it is spelt, opened straight away, serves almost every open; whatever it does
   // not serve takes the search, which gives DOS's answer for it.
-  static HostPath spelt;  // its string's room serves every open
+  HostPath& spelt = open_spelling;
   SpellHostPath(path, spelt);
   if (!spelt.error) {
     bool on_protected = false;
@@ -465,6 +468,7 @@ void ResetFiles() {
   for (HandleEntry& h : handles)
     if (h.slot == Slot::kFile) close(h.fd);
   handles = InitialHandles();
+  open_spelling = HostPath{};
   ForgetEveryHandle();
 }
 
