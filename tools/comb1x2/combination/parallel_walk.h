@@ -33,12 +33,15 @@ struct FileVisitors {
 // Files in flight at most: the slots a caller keeps state for.
 constexpr unsigned WindowOf(unsigned threads) { return 16 * threads; }
 
-// Threads for a walk when the user names none: the processors of the machine.
+// Threads for a walk when the user names none: the processors this process may run on, within
+// its cgroup's CPU quota.
 unsigned DefaultThreads();
 
 // Visits every column file of the combination. On a fault or a file that cannot be read, the
 // first in file order is the one in `stop`; files after it may have been visited but are never
-// handed on in order. One thread walks in the caller's thread.
+// handed on in order. One thread walks in the caller's thread. Where the system refuses threads
+// the walk goes on with those it got, with the same outcome. A throw in a visitor, on any thread,
+// stops the walk, and is thrown again here once every thread has left it.
 bool WalkColumnFilesInParallel(const HostCombination& combination, unsigned threads,
                                const FileVisitors& visitors, WalkStop& stop);
 
