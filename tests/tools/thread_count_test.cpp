@@ -25,8 +25,8 @@ TEST(ThreadCount, TheMaskAndTheQuotaBoundTheThreads) {
       {15, 15, CpuQuota{150000, 100000}, 2},  // a part processor rounds up
       {15, 15, CpuQuota{50000, 100000}, 1},   // less than one processor: one thread
       {15, 15, CpuQuota{1, 100000}, 1},
-      {2, 15, CpuQuota{800000, 100000}, 2},   // the mask is tighter than the quota
-      {0, 0, std::nullopt, 1},                // nothing known: the caller's thread
+      {2, 15, CpuQuota{800000, 100000}, 2},  // the mask is tighter than the quota
+      {0, 0, std::nullopt, 1},               // nothing known: the caller's thread
       {1, 1, std::nullopt, 1},
   };
   for (const Case& c : cases) {

@@ -52,7 +52,8 @@ void HelperBody(const std::shared_ptr<Crew>& crew, const ThreadWork& work, unsig
 // starts any that wait, stops the work and joins them.
 class Helpers {
  public:
-  Helpers(std::shared_ptr<Crew> crew, const ThreadWork& work) : crew_(std::move(crew)), work_(work) {}
+  Helpers(std::shared_ptr<Crew> crew, const ThreadWork& work)
+      : crew_(std::move(crew)), work_(work) {}
   Helpers(const Helpers&) = delete;
   Helpers& operator=(const Helpers&) = delete;
   ~Helpers() {
@@ -68,7 +69,8 @@ class Helpers {
     if (refused >= 0 && threads_.size() >= static_cast<size_t>(refused)) return false;
     crew_->working.fetch_add(1);
     try {
-      threads_.emplace_back([crew = crew_, &work = work_, worker] { HelperBody(crew, work, worker); });
+      threads_.emplace_back(
+          [crew = crew_, &work = work_, worker] { HelperBody(crew, work, worker); });
     } catch (const std::system_error&) {
       crew_->working.fetch_sub(1);
       return false;

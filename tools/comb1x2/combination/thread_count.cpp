@@ -39,7 +39,9 @@ std::optional<CpuQuota> Quota(std::optional<uint64_t> quota, std::optional<uint6
   return CpuQuota{*quota, *period};
 }
 
-uint64_t ThreadsOf(const CpuQuota& quota) { return (quota.quota + quota.period - 1) / quota.period; }
+uint64_t ThreadsOf(const CpuQuota& quota) {
+  return (quota.quota + quota.period - 1) / quota.period;
+}
 
 std::optional<CpuQuota> Tighter(std::optional<CpuQuota> a, std::optional<CpuQuota> b) {
   if (!a) return b;
