@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,11 @@ std::string ProcessorName() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string complaint;
+  if (!scrutiny::ChooseKernelPath(std::getenv("ESCRUTINIO_KERNEL"), complaint)) {
+    std::fprintf(stderr, "bench_processes: %s\n", complaint.c_str());
+    return 2;
+  }
   std::filesystem::path folder;
   int runs = 21;
   std::string tool = COMB1X2_BINARY;
@@ -91,8 +97,9 @@ int main(int argc, char** argv) {
       folder = argv[i];
   }
   if (folder.empty() || !std::filesystem::exists(folder / "COMB_1X2.999")) {
-    std::fprintf(stderr, "usage: bench_processes FOLDER [--runs N] (FOLDER: a 1000-file "
-                         "combination, as bench_combination FOLDER writes it)\n");
+    std::fprintf(stderr,
+                 "usage: bench_processes FOLDER [--runs N] (FOLDER: a 1000-file "
+                 "combination, as bench_combination FOLDER writes it)\n");
     return 2;
   }
   const std::string dir = folder.string();
@@ -108,16 +115,12 @@ int main(int argc, char** argv) {
   const std::vector<Pair> pairs = {
       {"comb1x2 --version / nothing", {tool, "--version"}, {FLOOR_NOTHING}, 1.5},
       {"escrutinio --version / nothing", {ESCRUTINIO_BINARY, "--version"}, {FLOOR_NOTHING}, 1.5},
-      {"scrutinize / read once, all threads",
-       {tool, "scrutinize", dir, winning},
-       all_floor,
-       1.1},
+      {"scrutinize / read once, all threads", {tool, "scrutinize", dir, winning}, all_floor, 1.1},
       {"scrutinize --threads 1 / read once, 1 thread",
        {tool, "scrutinize", dir, winning, "--threads", "1"},
        {FLOOR_READ_ONCE, dir, "1", files},
        1.25},
-      {"ten results / one result, all threads", ten, {tool, "scrutinize", dir, winning},
-       1.3},
+      {"ten results / one result, all threads", ten, {tool, "scrutinize", dir, winning}, 1.3},
       {"possible, 6 unknown / read once, all threads",
        {tool, "possible", dir, "1X21X2??????1X2"},
        all_floor,
@@ -125,8 +128,8 @@ int main(int argc, char** argv) {
       {"check / read once, all threads", {tool, "check", dir}, all_floor, 1.1},
   };
   std::printf("%s; %s processors for this process; kernel path %s; %d runs a command\n",
-              ProcessorName().c_str(), threads.c_str(),
-              scrutiny::PathName(scrutiny::ActivePath()), runs);
+              ProcessorName().c_str(), threads.c_str(), scrutiny::PathName(scrutiny::ActivePath()),
+              runs);
   std::printf("  comb1x2: %s\n", tool.c_str());
   std::printf("  %-46s %9s %9s %7s %6s\n", "A / B", "A ms", "B ms", "A/B", "goal");
   for (const Pair& pair : pairs) {
