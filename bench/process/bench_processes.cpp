@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
        all_floor,
        1.5},
       {"check / read once, all threads", {tool, "check", dir}, all_floor, 1.1},
+      {"stats / SHA-256 of the files alone", {tool, "stats", dir}, {FLOOR_SHA256, dir, files}, 1.1},
   };
   std::printf("%s; %s processors for this process; kernel path %s; %d runs a command\n",
               ProcessorName().c_str(), threads.c_str(), scrutiny::PathName(scrutiny::ActivePath()),

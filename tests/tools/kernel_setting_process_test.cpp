@@ -23,7 +23,8 @@ Outcome RunWithSetting(const std::string& setting, const std::string& program) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
   char chunk[256];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) outcome.output.append(chunk, n);
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    outcome.output.append(chunk, n);
   const int status = ::pclose(pipe);
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
@@ -38,8 +39,9 @@ TEST(KernelSettingProcess, TheProgramsRefuseAPathTheyCannotRun) {
     SCOPED_TRACE(program);
     const Outcome bad = RunWithSetting("avx3", program);
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.output.find("ESCRUTINIO_KERNEL=avx3: no es portable, avx2, avx512 ni avx512-popcnt"),
-              std::string::npos)
+    EXPECT_NE(
+        bad.output.find("ESCRUTINIO_KERNEL=avx3: no es portable, avx2, avx512 ni avx512-popcnt"),
+        std::string::npos)
         << bad.output;
     EXPECT_EQ(bad.output.find("1.0"), std::string::npos) << bad.output;
     if (!lacking.empty()) {

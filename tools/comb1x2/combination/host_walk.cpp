@@ -88,7 +88,7 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
           return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
         return !visitors.visit || visitors.visit(task, s);
       },
-      visitors.in_order, visitors.ordered_bytes};
+      visitors.in_order, visitors.ordered_bytes, visitors.hand_on_apart};
   if (!WalkColumnFilesInParallel(c, threads, test, stop)) return false;
   uint32_t total = 0;
   for (uint32_t n : excluded) total += n;

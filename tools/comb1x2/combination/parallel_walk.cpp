@@ -35,7 +35,12 @@ class Walk {
       buffers_.assign(in_flight_, std::vector<uint8_t>(scrutiny::kColumnBufferBytes));
   }
 
+  // Once the threads are known: the caller's hands on apart where the visitors ask it and
+  // there are others to read.
+  void Starting(unsigned threads) { apart_ = visitors_.hand_on_apart && threads > 1; }
+
   void Work(unsigned worker) {
+    if (apart_ && worker == 0) return HandOnApart();
     std::vector<uint8_t> own(visitors_.ordered_bytes ? 0 : scrutiny::kColumnBufferBytes);
     for (;;) {
       std::optional<uint32_t> k = Claim();
@@ -61,14 +66,17 @@ class Walk {
     const std::lock_guard lock(mutex_);
     failed_ = true;
     slot_freed_.notify_all();
+    file_visited_.notify_all();
   }
 
  private:
   // The next file, once its slot (and buffer) is free; none when the walk is over.
   std::optional<uint32_t> Claim() {
     std::unique_lock lock(mutex_);
+    ++claim_waiters_;
     slot_freed_.wait(
         lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + in_flight_; });
+    --claim_waiters_;
     if (failed_ || next_ >= FileCount()) return std::nullopt;
     return next_++;
   }
@@ -80,6 +88,10 @@ class Walk {
     slot.visited = true;
     slot.passed = passed;
     slot.stop = stop;
+    if (apart_) {
+      if (slot.task.file.k == handed_on_) file_visited_.notify_one();
+      return;
+    }
     if (handing_on_) return;
     handing_on_ = true;
     const uint32_t waited_for = handed_on_;
@@ -103,6 +115,31 @@ class Walk {
     if (failed_ || handed_on_ != waited_for) slot_freed_.notify_all();
   }
 
+  // The caller's thread apart: each file handed on as soon as it is visited, its place freed
+  // for a reader at once.
+  void HandOnApart() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      file_visited_.wait(lock, [&] {
+        return failed_ || handed_on_ >= FileCount() || slots_[handed_on_ % slots_.size()].visited;
+      });
+      if (failed_ || handed_on_ >= FileCount()) return;
+      Slot& first = slots_[handed_on_ % slots_.size()];
+      if (!first.passed) {
+        failed_ = true;
+        first_stop_ = first.stop;
+        slot_freed_.notify_all();
+        return;
+      }
+      lock.unlock();
+      visitors_.in_order(first.task);
+      lock.lock();
+      first.visited = false;
+      ++handed_on_;
+      if (claim_waiters_ > 0) slot_freed_.notify_one();
+    }
+  }
+
   uint32_t FileCount() const { return combination_.header.file_count; }
 
   const HostCombination& combination_;
@@ -116,6 +153,9 @@ class Walk {
   uint32_t handed_on_ = 0;  // files handed on in order
   bool handing_on_ = false;
   bool failed_ = false;
+  bool apart_ = false;                    // set before the threads start
+  unsigned claim_waiters_ = 0;            // threads in Claim
+  std::condition_variable file_visited_;  // with apart_: the next file to hand on is visited
   WalkStop first_stop_;
 };
 
@@ -153,6 +193,7 @@ class UnorderedWalk {
 
   // After a throw: no file is started any more.
   void Abort() { aborted_ = true; }
+  void Starting(unsigned) {}
 
  private:
   static constexpr uint32_t kNoFault = UINT32_MAX;
@@ -172,7 +213,8 @@ template <class AnyWalk>
 bool RunWalk(AnyWalk& walk, unsigned threads, WalkStop& stop) {
   bool passed = false;
   RunOnThreads(threads,
-               {[&walk](unsigned worker) { walk.Work(worker); }, [&walk] { walk.Abort(); }},
+               {[&walk](unsigned worker) { walk.Work(worker); }, [&walk] { walk.Abort(); },
+                [&walk](unsigned ran) { walk.Starting(ran); }},
                [&] { return passed = walk.Outcome(stop); });
   return passed;
 }

@@ -28,6 +28,10 @@ struct FileVisitors {
   // file is handed on. Otherwise each thread reads into one buffer, and in_order must not touch
   // the task's file bytes.
   bool ordered_bytes = false;
+  // Whether in_order takes long (a fingerprint of every byte): then, where other threads read,
+  // the caller's thread does nothing but hand the files on, so that the reads and visits of the
+  // others go on beside it.
+  bool hand_on_apart = false;
 };
 
 // Files in flight at most: the slots a caller keeps state for.
