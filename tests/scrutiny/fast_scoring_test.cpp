@@ -13,6 +13,7 @@
 #include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/fast_path.h"
 #include "scrutiny/core/several_scoring.h"
+#include "support/kernel_paths.h"
 
 namespace scrutiny {
 namespace {
@@ -76,7 +77,7 @@ TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
       const std::vector<uint8_t> bytes = AsBytes(PlantedColumns(winning, length, random()));
       HitTally by_table;
       ScoreWithTable(table, winning, bytes, by_table);
-      for (KernelPath path : PathsOfThisMachine()) {
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
         HitTally tally;
         ScoreByBitsOn(path, winning, bytes, tally);
         EXPECT_EQ(tally.prizes, by_table.prizes) << PathName(path) << ", " << length << " columns";
@@ -101,7 +102,7 @@ TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
           expected.push_back(i);
       HitTally plain;
       ScoreByBitsPortable(winning, bytes, plain);
-      for (KernelPath path : PathsOfThisMachine()) {
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
         ForcePath(path);
         std::vector<uint32_t> noted;
         HitTally tally;
@@ -119,7 +120,7 @@ TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
   // All in one counter: the four-bit and byte counters of the vector path spill many times.
   const PackedColumn winning = 0x01234567u & 0x3FFFFFFFu & ~0x2AAAAAAAu;  // codes 0 and 1 only
   const std::vector<uint8_t> bytes = AsBytes(std::vector<PackedColumn>(100000, winning));
-  for (KernelPath path : PathsOfThisMachine()) {
+  for (KernelPath path : testing_support::KernelPathsToTest()) {
     HitTally tally;
     ScoreByBitsOn(path, winning, bytes, tally);
     EXPECT_EQ(tally.prizes[14], 100000u) << PathName(path);
@@ -151,7 +152,7 @@ TEST(SeveralScoring, EveryPathAgreesWithTheStandardTableLookUpsForEachResult) {
         const std::vector<uint8_t> bytes = ColumnsForResults(winnings, length, all_first, random);
         std::vector<HitTally> by_table(results);
         for (size_t r = 0; r < results; ++r) ScoreWithTable(table, winnings[r], bytes, by_table[r]);
-        for (KernelPath path : PathsOfThisMachine()) {
+        for (KernelPath path : testing_support::KernelPathsToTest()) {
           std::vector<HitTally> tallies(results);
           ScoreSeveralByBitsOn(path, winnings, bytes, tallies);
           for (size_t r = 0; r < results; ++r) {
@@ -230,7 +231,7 @@ TEST(ColumnScan, EveryPathAgreesWithAPlainReading) {
       }
       const std::vector<uint8_t> bytes = AsBytes(planted);
       const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
-      for (KernelPath path : PathsOfThisMachine())
+      for (KernelPath path : testing_support::KernelPathsToTest())
         ExpectSameScan(ScanColumnsOn(path, bytes), plain, PathName(path) + (", " + what));
     }
   }

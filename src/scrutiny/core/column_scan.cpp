@@ -2,16 +2,7 @@
 
 #include "screen/packed_column.h"
 #include "scrutiny/core/fast_path.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SCRUTINY_HAS_X86 1
-#endif
-// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace scrutiny {
 namespace {
@@ -100,6 +91,7 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   return scan;
 }
 
+SCRUTINY_AVX512_CODE_BEGINS
 namespace {
 
 // The lanes added mod 2^32 (the compiler's own reduction adds them as signed numbers).
@@ -153,6 +145,7 @@ __attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
   ScanRange(bytes, i, count, scan);
   return scan;
 }
+SCRUTINY_AVX512_CODE_ENDS
 #else
 ColumnScan ScanColumnsAvx2(Bytes columns) { return ScanColumnsPortable(columns); }
 ColumnScan ScanColumnsAvx512(Bytes columns) { return ScanColumnsPortable(columns); }

@@ -13,9 +13,11 @@ namespace scrutiny {
 // The errors among matches 1-14 of a column (its mark bits not looked at) against the winning
 // column: the differing fields, counted with shifts, masks and one multiply, so that no CPU
 // instruction beyond the base set is needed.
+// The low bit of each field of matches 1-14.
+inline constexpr uint32_t kMatch14LowBits = 0x05555555u;
 constexpr uint32_t ErrorsByBits(uint32_t column, uint32_t winning) {
   const uint32_t differ = column ^ winning;
-  const uint32_t fields = (differ | (differ >> 1)) & 0x05555555u;  // bits 0, 2, ... 26
+  const uint32_t fields = (differ | (differ >> 1)) & kMatch14LowBits;  // bits 0, 2, ... 26
   const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
   const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
   return (bytes * 0x01010101u) >> 24;

@@ -1,7 +1,5 @@
 #include "comb1x2/combination/helper_threads.h"
 
-#include <sched.h>
-
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -37,12 +35,7 @@ void Guarded(Crew& crew, const ThreadWork& work, unsigned worker) {
   }
 }
 
-// The helper's opens and closes then change a table of its own, not the one every thread of
-// the process shares and locks. Where the kernel refuses, the shared table serves as well.
-void TakeOwnDescriptorTable() { ::unshare(CLONE_FILES); }
-
 void HelperBody(const std::shared_ptr<Crew>& crew, const ThreadWork& work, unsigned worker) {
-  TakeOwnDescriptorTable();
   crew->go.wait(false);
   Guarded(*crew, work, worker);
   if (crew->working.fetch_sub(1) == 1) crew->working.notify_all();

@@ -1,8 +1,9 @@
 #pragma once
 // The threads of a walk: the helpers are all created before any of them starts (so that their
-// creation does not compete with the reads for the process's memory map), each with a descriptor
-// table of its own (so that their opens and closes do not take one lock), and the caller works
-// as thread 0 beside them. Where the system refuses a thread, the work goes on with the threads
+// creation does not compete with the reads for the process's memory map), and the caller works
+// as thread 0 beside them. They share the process's descriptor table: a table of their own
+// (unshare) measured no faster here, and leaves a descriptor number meaning different files on
+// different threads. Where the system refuses a thread, the work goes on with the threads
 // it got. A throw on any thread stops the others (through `stop`), every thread is joined, and
 // the first exception is thrown again on the caller's thread.
 #include <functional>
@@ -21,8 +22,7 @@ struct ThreadWork {
 // Runs the work on up to `threads` threads and returns how many ran it, once every work has
 // returned. `normal_end` is asked then, where nothing was thrown: where it answers true the
 // helpers are detached and end by themselves, touching nothing of the work again (their exit is
-// not waited for); otherwise every helper is joined. A descriptor a work opens belongs to its
-// thread: it is closed there.
+// not waited for); otherwise every helper is joined.
 unsigned RunOnThreads(unsigned threads, const ThreadWork& work,
                       const std::function<bool()>& normal_end);
 
