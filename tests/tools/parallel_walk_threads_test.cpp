@@ -165,6 +165,26 @@ TEST_F(ParallelWalkThreads, AThrowWhileHandingOnInOrderEndsTheWalk) {
   }
 }
 
+// A file that cannot be read stops the walk in every form, the files before it handed on.
+TEST_F(ParallelWalkThreads, AFileThatCannotBeReadStopsTheWalkInEveryForm) {
+  std::filesystem::remove(folder_.path / ColumnFileName(30));
+  for (int form = 0; form < 3; ++form) {
+    for (unsigned threads : {2u, 15u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
+      std::atomic<uint32_t> handed_on{0};
+      FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
+                            [&](const FileTask&) { ++handed_on; }, form > 0, form == 2};
+      if (form == 0) visitors.in_order = nullptr;
+      WalkStop stop;
+      EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));
+      EXPECT_NE(stop.reason.find(ColumnFileName(30)), std::string::npos) << stop.reason;
+      if (form > 0) {
+        EXPECT_EQ(handed_on, 30u);
+      }
+    }
+  }
+}
+
 // Threads the system will not create: the walk goes on with those it got, the caller's at least,
 // and every file is still handed on once, in order.
 TEST_F(ParallelWalkThreads, RefusedThreadsLeaveTheWalkToTheOthers) {

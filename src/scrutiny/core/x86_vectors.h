@@ -10,10 +10,9 @@
 // GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose:
 // those two warnings are off between these two marks, and only there.
 #if defined(__GNUC__) && !defined(__clang__)
-#define SCRUTINY_AVX512_CODE_BEGINS                                \
-  _Pragma("GCC diagnostic push")                                   \
-      _Pragma("GCC diagnostic ignored \"-Wuninitialized\"")        \
-          _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define SCRUTINY_AVX512_CODE_BEGINS                                                    \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wuninitialized\"") \
+      _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
 #define SCRUTINY_AVX512_CODE_ENDS _Pragma("GCC diagnostic pop")
 #else
 #define SCRUTINY_AVX512_CODE_BEGINS

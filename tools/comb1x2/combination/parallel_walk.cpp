@@ -52,7 +52,7 @@ class Walk {
       std::vector<uint8_t>& buffer = visitors_.ordered_bytes ? buffers_[*k % in_flight_] : own;
       const bool passed = ReadColumnFile(combination_, *k, buffer, slot.task.file, stop) &&
                           visitors_.visit(slot.task, stop);
-      Finish(slot, passed, stop);
+      Finish(*k, slot, passed, stop);
     }
   }
 
@@ -83,13 +83,14 @@ class Walk {
 
   // Records the visit, then hands on in order every file that is ready, unless another thread
   // is doing so already (it sees this one before it stops).
-  void Finish(Slot& slot, bool passed, const WalkStop& stop) {
+  void Finish(uint32_t k, Slot& slot, bool passed, const WalkStop& stop) {
     std::unique_lock lock(mutex_);
     slot.visited = true;
     slot.passed = passed;
     slot.stop = stop;
     if (apart_) {
-      if (slot.task.file.k == handed_on_) file_visited_.notify_one();
+      // k, not the task's file: a file that could not be read left the task as it was.
+      if (k == handed_on_) file_visited_.notify_one();
       return;
     }
     if (handing_on_) return;
