@@ -67,16 +67,15 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   uint32_t i = 0;
   for (; count - i >= kStep; i += kStep) {
     __m256i c[kVectorsPerStep], excluded[kVectorsPerStep];
-    __m256i all_sound = _mm256_set1_epi32(-1);
+    __m256i invalid_sound = zero;  // code-3 fields of the columns without the mark
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
       c[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * (i + 8 * v)));
       const __m256i invalid =
           _mm256_and_si256(_mm256_and_si256(c[v], _mm256_srli_epi32(c[v], 1)), low_bits);
       excluded[v] = _mm256_cmpeq_epi32(_mm256_and_si256(c[v], mark), mark);
-      all_sound = _mm256_and_si256(all_sound,
-                                   _mm256_or_si256(_mm256_cmpeq_epi32(invalid, zero), excluded[v]));
+      invalid_sound = _mm256_or_si256(invalid_sound, _mm256_andnot_si256(excluded[v], invalid));
     }
-    if (_mm256_movemask_epi8(all_sound) != -1) break;  // the portable pass finds which one
+    if (!_mm256_testz_si256(invalid_sound, invalid_sound)) break;  // the portable pass finds it
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
       sums = _mm256_add_epi32(sums, c[v]);
       zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c[v], zero));
