@@ -6,9 +6,9 @@
 //
 //   bench_combination [FOLDER] [--runs N]
 //
-// Prints the median of N runs of each: the baseline, test + count through the tool's walk with
-// the chosen path (the widest of the CPU, or the one ESCRUTINIO_KERNEL names) and with the
-// portable path, and their ratios; each row names the path it ran. The program
+// Prints the median of N runs of each (the examination in memory too): the baseline, test + count
+// through the tool's walk with the chosen path (the widest of the CPU, or the one ESCRUTINIO_KERNEL
+// names) and with the portable path, and their ratios; each row names the path it ran. The program
 // walk is also measured with its installation in the folder and five folders below it: a folder
 // one level below '/' (say /bench) gives the depths 1 and 6.
 #include <fcntl.h>
@@ -31,6 +31,7 @@
 #include "comb1x2/combination/host_walk.h"
 #include "program_walk.h"
 #include "scrutiny/core/fast_path.h"
+#include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/hit_count.h"
 #include "scrutiny/core/mismatch_table.h"
 #include "tool_figures.h"
@@ -105,24 +106,38 @@ scrutiny::HitTally ScrutinizeThroughTheTool(const fs::path& folder, screen::Pack
 
 double Milliseconds(const std::function<void()>& run);
 
-// The examination alone, over one file's columns held in the buffer, 1000 times.
-void ExamineInMemory(screen::PackedColumn winning, double& scan_ms, double& score_ms) {
+double Median(std::vector<double> values);
+
+// The examination alone, over one file's columns held in the buffer, 1000 times, `runs` times
+// each, alternated: the test, the count, and both in one pass. Medians.
+void ExamineInMemory(screen::PackedColumn winning, int runs, double& scan_ms, double& score_ms,
+                     double& one_pass_ms) {
   const auto files = comb1x2::EncodeCombination(
       std::vector<screen::PackedColumn>(RandomColumns().begin(),
                                         RandomColumns().begin() + scrutiny::kColumnsPerFullFile),
       1);
   const std::vector<uint8_t>& columns = files.column_files[0];
   uint32_t sink = 0;
-  scan_ms = Milliseconds([&] {
-    for (uint32_t k = 0; k < kFiles; ++k)
-      sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
-  });
   scrutiny::HitTally tally;
   const scrutiny::MismatchTable table =
       scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
-  score_ms = Milliseconds([&] {
-    for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
-  });
+  std::vector<double> scans, scores, one_passes;
+  for (int run = 0; run < runs; ++run) {
+    scans.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k)
+        sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
+    }));
+    scores.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
+    }));
+    one_passes.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k)
+        sink += scrutiny::ScanAndScoreByBits(winning, columns, tally).excluded;
+    }));
+  }
+  scan_ms = Median(scans);
+  score_ms = Median(scores);
+  one_pass_ms = Median(one_passes);
   if (sink == 1) std::printf(" ");
 }
 
@@ -253,10 +268,11 @@ int main(int argc, char** argv) {
   for (bool portable_only : {false, true}) {
     if (!portable_only && !avx2) continue;
     scrutiny::ForcePortablePath(portable_only);
-    double scan = 0, score = 0;
-    ExamineInMemory(winning, scan, score);
-    std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n",
-                portable_only ? "portable" : chosen.c_str(), scan, score);
+    double scan = 0, score = 0, one_pass = 0;
+    ExamineInMemory(winning, runs, scan, score, one_pass);
+    std::printf("  in memory, %s: test %.2f ms, count %.2f ms, both in one pass %.2f ms (%.2f)\n",
+                portable_only ? "portable" : chosen.c_str(), scan, score, one_pass,
+                one_pass / (scan + score));
   }
   scrutiny::ForcePortablePath(false);
   bench::MeasureTheTool(folder, kFiles, runs);

@@ -237,5 +237,43 @@ TEST(ColumnScan, EveryPathAgreesWithAPlainReading) {
   }
 }
 
+// The scan and the count in one pass give what the scan and then the count give, on every path:
+// the same scan, and the tally added to exactly where no column holds code 3, planted anywhere
+// (early, in the last whole step, among the columns after it).
+TEST(FastScoring, TheScanAndTheCountInOnePassAgreeWithThemApart) {
+  std::mt19937 random(23);
+  for (size_t length : kLengths) {
+    const PackedColumn winning = RandomValid(random);
+    std::vector<PackedColumn> columns =
+        PlantedColumns(winning, length, static_cast<uint32_t>(length));
+    for (PackedColumn& c : columns)  // the planted columns without code 3 first
+      if (!screen::IsExcluded(c) && !screen::HasOnlyValidSigns(c)) c = RandomValid(random);
+    for (int plant = 0; plant < 4; ++plant) {
+      std::vector<PackedColumn> planted = columns;
+      if (plant > 0 && length > 0) {
+        const size_t at = plant == 1 ? length - 1 : plant == 2 ? length / 5 : (length / 8) * 8 - 1;
+        if (at < length)
+          planted[at] = screen::WithSign(planted[at] & ~screen::kExclusionMark,
+                                         static_cast<int>(random() % 15), screen::kSignInvalid);
+      }
+      const std::vector<uint8_t> bytes = AsBytes(planted);
+      const ColumnScan apart = ScanColumnsPortable(bytes);
+      HitTally counted_apart;
+      counted_apart.prizes[3] = 5;  // a tally with something in it already
+      HitTally untouched = counted_apart;
+      if (!apart.first_invalid) ScoreByBitsPortable(winning, bytes, counted_apart);
+      const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
+        HitTally tally = untouched;
+        const ColumnScan scan = ScanAndScoreByBitsOn(path, winning, bytes, tally);
+        ExpectSameScan(scan, apart, PathName(path) + (", " + what));
+        EXPECT_EQ(tally.prizes, counted_apart.prizes) << PathName(path) << ", " << what;
+        EXPECT_EQ(tally.columns_counted, counted_apart.columns_counted)
+            << PathName(path) << ", " << what;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scrutiny

@@ -7,9 +7,6 @@
 namespace scrutiny {
 namespace {
 
-// The low bit of every match field of matches 1 to 15.
-constexpr uint32_t kMatchLowBits = 0x15555555u;
-
 // Code 3 in a match: both bits of its field set.
 constexpr bool HoldsInvalidCode(uint32_t column) {
   return (column & (column >> 1) & kMatchLowBits) != 0;

@@ -110,6 +110,14 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
 };
 // clang-format on
 
+__attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
+  alignas(32) uint32_t lanes[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+  uint32_t sum = 0;
+  for (uint32_t lane : lanes) sum += lane;  // mod 2^32
+  return sum;
+}
+
 // Lanes of a ps movemask, one bit a lane.
 void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
   for (uint32_t lane = 0; lane < kLanes; ++lane)
@@ -127,10 +135,14 @@ __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
 }
 
 // With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
-// more a step.
+// more a step. With a scan, the test's scan is taken in the same pass: the column sum, the
+// columns of no errors and the marked ones added up, the code-3 fields of the unmarked ones
+// gathered; where there are any, the pass ends, the scan is taken again on its own (it finds the
+// first) and the tally is left as it was. Returns whether it counted.
 template <bool kNoteNear>
-__attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, Bytes columns,
-                                                HitTally& tally, const NearColumns* near) {
+__attribute__((target("avx2"))) bool Avx2Kernel(screen::PackedColumn winning, Bytes columns,
+                                                HitTally& tally, const NearColumns* near,
+                                                ColumnScan* scan = nullptr) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -147,10 +159,13 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
   const __m256i near_bound =
       _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
 
+  const __m256i low_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits));
+
   // One byte of lanes a step, gone through after the loop: no call inside it.
   std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
 
   ErrorHistogram histogram{};
+  __m256i sums = zero, zeros = zero, marks = zero, invalid = zero;  // with a scan
   size_t i = 0;
   while (count - i >= kLanes) {
     ByteCounters b{zero, zero, zero, zero};
@@ -179,6 +194,18 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
           const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
           if (sound != 0) CountAllFifteen(x, sound, histogram);
         }
+        if (scan != nullptr) {
+          sums = _mm256_add_epi32(sums, c);
+          zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c, zero));
+          marks = _mm256_sub_epi32(marks, excluded);
+          const __m256i code3 =
+              _mm256_and_si256(_mm256_and_si256(c, _mm256_srli_epi32(c, 1)), low_bits);
+          invalid = _mm256_or_si256(invalid, _mm256_andnot_si256(excluded, code3));
+        }
+      }
+      if (scan != nullptr && !_mm256_testz_si256(invalid, invalid)) {
+        *scan = ScanColumnsAvx2(columns);
+        return false;
       }
       b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
       b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
@@ -188,6 +215,18 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
     }
     SpillBytes(b, histogram);
   }
+  if (scan != nullptr) {
+    // The columns after the last whole step, scanned plainly: its fields cover the columns
+    // before its first code 3, as the vector part's cover theirs.
+    const ColumnScan rest = ScanColumnsPortable(columns.subspan(i * kColumnBytes));
+    scan->column_sum = HorizontalSum(sums) + rest.column_sum;
+    scan->all_ones = HorizontalSum(zeros) + rest.all_ones;
+    scan->excluded = HorizontalSum(marks) + rest.excluded;
+    if (rest.first_invalid) {
+      scan->first_invalid = static_cast<uint32_t>(i) + *rest.first_invalid;
+      return false;
+    }
+  }
   HistogramPortable(w_scalar, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
@@ -196,6 +235,7 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
         NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
     NoteNearPortable(w_scalar, bytes, i, count, *near);
   }
+  return true;
 }
 
 SCRUTINY_AVX512_CODE_BEGINS
@@ -347,7 +387,7 @@ void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTa
     case KernelPath::kAvx512:
     case KernelPath::kAvx512Popcount:
       return Avx512Kernel<kNoteNear>(BlockErrorsOf(path), winning, columns, tally, near);
-    case KernelPath::kAvx2: return Avx2Kernel<kNoteNear>(winning, columns, tally, near);
+    case KernelPath::kAvx2: Avx2Kernel<kNoteNear>(winning, columns, tally, near); return;
     case KernelPath::kPortable: break;
   }
 #endif
@@ -362,6 +402,24 @@ void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTa
 
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   ScoreOn<false>(path, winning, columns, tally, nullptr);
+}
+
+ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns,
+                                HitTally& tally) {
+  ColumnScan scan;
+#ifdef SCRUTINY_HAS_X86
+  if (path == KernelPath::kAvx2) {
+    Avx2Kernel<false>(winning, columns, tally, nullptr, &scan);
+    return scan;
+  }
+#endif
+  scan = ScanColumnsOn(path, columns);
+  if (!scan.first_invalid) ScoreByBitsOn(path, winning, columns, tally);
+  return scan;
+}
+
+ColumnScan ScanAndScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  return ScanAndScoreByBitsOn(ActivePath(), winning, columns, tally);
 }
 
 void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,

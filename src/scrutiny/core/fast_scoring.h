@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/fast_path.h"
 #include "scrutiny/core/hit_count.h"
 
@@ -36,5 +37,13 @@ void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
 // The count on the given path. Pre: path <= WidestPath().
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally);
+
+// The test's scan of a file and the count of one result over it, in one pass over the columns
+// where the path has one (AVX2), else the scan and then the count. The scan is the one
+// ScanColumns gives; the tally is added to only where it found no column with code 3 (a file
+// that fails otherwise is counted, for a caller that drops the count of a failed test).
+ColumnScan ScanAndScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally);
+ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns,
+                                HitTally& tally);
 
 }  // namespace scrutiny

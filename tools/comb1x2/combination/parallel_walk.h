@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "comb1x2/combination/host_walk.h"
+#include "scrutiny/core/column_scan.h"
 
 namespace comb1x2 {
 
@@ -32,6 +33,9 @@ struct FileVisitors {
   // the caller's thread does nothing but hand the files on, so that the reads and visits of the
   // others go on beside it.
   bool hand_on_apart = false;
+  // Where given, the test takes each file's scan from it instead of scanning the file itself: a
+  // scan that counts the file as it goes (in the thread that read it, as visit). May be empty.
+  std::function<scrutiny::ColumnScan(const FileTask& task)> scan = nullptr;
 };
 
 // Files in flight at most: the slots a caller keeps state for.
