@@ -40,11 +40,9 @@ class ParallelWalkThreads : public testing::Test {
 };
 
 TEST_F(ParallelWalkThreads, HandsOnEveryFileOnceInOrderWithinTheWindow) {
-  for (int form = 0; form < 3; ++form) {
-    const bool ordered_bytes = form > 0, apart = form == 2;
+  for (bool ordered_bytes : {false, true}) {
     for (unsigned threads : {2u, 3u}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads, ordered bytes " << ordered_bytes
-                                      << ", handed on apart " << apart);
+      SCOPED_TRACE(testing::Message() << threads << " threads, ordered bytes " << ordered_bytes);
       std::atomic<uint32_t> started{0}, handed_on{0}, most_in_flight{0};
       std::vector<uint32_t> order;  // only in_order writes it, one file at a time
       std::vector<bool> bytes_intact;
@@ -68,7 +66,7 @@ TEST_F(ParallelWalkThreads, HandsOnEveryFileOnceInOrderWithinTheWindow) {
             }
             ++handed_on;
           },
-          ordered_bytes, apart};
+          ordered_bytes};
       WalkStop stop;
       ASSERT_TRUE(WalkColumnFilesInParallel(combination_, threads, visitors, stop)) << stop.reason;
       std::vector<uint32_t> expected(kFiles);
@@ -102,12 +100,6 @@ TEST_F(ParallelWalkThreads, OfSeveralFilesThatStopTheWalkTheFirstIsKept) {
       WalkStop stop;
       EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));
       EXPECT_EQ(stop.reason, "17");
-      if (in_order) {
-        visitors.hand_on_apart = true;
-        EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));
-        EXPECT_EQ(stop.reason, "17");
-        EXPECT_EQ(last_handed_on, 16u);
-      }
       if (in_order) {
         EXPECT_EQ(last_handed_on, 16u);  // nothing past the stop is handed on
       }
@@ -150,22 +142,20 @@ TEST_F(ParallelWalkThreads, AThrowOnAnyThreadEndsTheWalkAndReachesTheCaller) {
 }
 
 TEST_F(ParallelWalkThreads, AThrowWhileHandingOnInOrderEndsTheWalk) {
-  for (bool apart : {false, true}) {
-    for (unsigned threads : {2u, 15u}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads, handed on apart " << apart);
-      FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
-                            [](const FileTask& task) {
-                              if (task.file.k == 5) throw std::runtime_error("in order");
-                            }};
-      visitors.hand_on_apart = apart;
-      WalkStop stop;
-      EXPECT_THROW(WalkColumnFilesInParallel(combination_, threads, visitors, stop),
-                   std::runtime_error);
-    }
+  for (unsigned threads : {2u, 15u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
+                                [](const FileTask& task) {
+                                  if (task.file.k == 5) throw std::runtime_error("in order");
+                                }};
+    WalkStop stop;
+    EXPECT_THROW(WalkColumnFilesInParallel(combination_, threads, visitors, stop),
+                 std::runtime_error);
   }
 }
 
-// A file that cannot be read stops the walk in every form, the files before it handed on.
+// A file that cannot be read stops the walk in every form (unordered, in order, in order with the
+// bytes), the files before it handed on.
 TEST_F(ParallelWalkThreads, AFileThatCannotBeReadStopsTheWalkInEveryForm) {
   std::filesystem::remove(folder_.path / ColumnFileName(30));
   for (int form = 0; form < 3; ++form) {
@@ -173,7 +163,7 @@ TEST_F(ParallelWalkThreads, AFileThatCannotBeReadStopsTheWalkInEveryForm) {
       SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
       std::atomic<uint32_t> handed_on{0};
       FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
-                            [&](const FileTask&) { ++handed_on; }, form > 0, form == 2};
+                            [&](const FileTask&) { ++handed_on; }, form == 2};
       if (form == 0) visitors.in_order = nullptr;
       WalkStop stop;
       EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));

@@ -102,7 +102,6 @@ unsigned RunOnThreads(unsigned threads, const ThreadWork& work,
   for (unsigned worker = 1; worker < threads && helpers.Create(worker); ++worker) {
   }
   const unsigned ran = static_cast<unsigned>(helpers.Count()) + 1;
-  if (work.starting) work.starting(ran);
   helpers.Start();
   Guarded(*crew, work, 0);
   helpers.AwaitTheirWork();

@@ -14,9 +14,6 @@ namespace comb1x2 {
 struct ThreadWork {
   std::function<void(unsigned worker)> work;  // on each thread, 0 (the caller's) to threads - 1
   std::function<void()> stop;                 // makes every work return soon; may run twice
-  // Told how many threads run the work, once they are all created and before any starts. May
-  // be empty.
-  std::function<void(unsigned threads)> starting;
 };
 
 // Runs the work on up to `threads` threads and returns how many ran it, once every work has

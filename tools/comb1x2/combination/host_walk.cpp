@@ -89,7 +89,7 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
           return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
         return !visitors.visit || visitors.visit(task, s);
       },
-      visitors.in_order, visitors.ordered_bytes, visitors.hand_on_apart};
+      visitors.in_order, visitors.ordered_bytes};
   if (!WalkColumnFilesInParallel(c, threads, test, stop)) return false;
   uint32_t total = 0;
   for (uint32_t n : excluded) total += n;

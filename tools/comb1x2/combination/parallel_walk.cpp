@@ -35,12 +35,7 @@ class Walk {
       buffers_.assign(in_flight_, std::vector<uint8_t>(scrutiny::kColumnBufferBytes));
   }
 
-  // Once the threads are known: the caller's hands on apart where the visitors ask it and
-  // there are others to read.
-  void Starting(unsigned threads) { apart_ = visitors_.hand_on_apart && threads > 1; }
-
   void Work(unsigned worker) {
-    if (apart_ && worker == 0) return HandOnApart();
     std::vector<uint8_t> own(visitors_.ordered_bytes ? 0 : scrutiny::kColumnBufferBytes);
     for (;;) {
       std::optional<uint32_t> k = Claim();
@@ -52,7 +47,7 @@ class Walk {
       std::vector<uint8_t>& buffer = visitors_.ordered_bytes ? buffers_[*k % in_flight_] : own;
       const bool passed = ReadColumnFile(combination_, *k, buffer, slot.task.file, stop) &&
                           visitors_.visit(slot.task, stop);
-      Finish(*k, slot, passed, stop);
+      Finish(slot, passed, stop);
     }
   }
 
@@ -66,33 +61,25 @@ class Walk {
     const std::lock_guard lock(mutex_);
     failed_ = true;
     slot_freed_.notify_all();
-    file_visited_.notify_all();
   }
 
  private:
   // The next file, once its slot (and buffer) is free; none when the walk is over.
   std::optional<uint32_t> Claim() {
     std::unique_lock lock(mutex_);
-    ++claim_waiters_;
     slot_freed_.wait(
         lock, [&] { return failed_ || next_ >= FileCount() || next_ < handed_on_ + in_flight_; });
-    --claim_waiters_;
     if (failed_ || next_ >= FileCount()) return std::nullopt;
     return next_++;
   }
 
   // Records the visit, then hands on in order every file that is ready, unless another thread
   // is doing so already (it sees this one before it stops).
-  void Finish(uint32_t k, Slot& slot, bool passed, const WalkStop& stop) {
+  void Finish(Slot& slot, bool passed, const WalkStop& stop) {
     std::unique_lock lock(mutex_);
     slot.visited = true;
     slot.passed = passed;
     slot.stop = stop;
-    if (apart_) {
-      // k, not the task's file: a file that could not be read left the task as it was.
-      if (k == handed_on_) file_visited_.notify_one();
-      return;
-    }
     if (handing_on_) return;
     handing_on_ = true;
     const uint32_t waited_for = handed_on_;
@@ -116,31 +103,6 @@ class Walk {
     if (failed_ || handed_on_ != waited_for) slot_freed_.notify_all();
   }
 
-  // The caller's thread apart: each file handed on as soon as it is visited, its place freed
-  // for a reader at once.
-  void HandOnApart() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      file_visited_.wait(lock, [&] {
-        return failed_ || handed_on_ >= FileCount() || slots_[handed_on_ % slots_.size()].visited;
-      });
-      if (failed_ || handed_on_ >= FileCount()) return;
-      Slot& first = slots_[handed_on_ % slots_.size()];
-      if (!first.passed) {
-        failed_ = true;
-        first_stop_ = first.stop;
-        slot_freed_.notify_all();
-        return;
-      }
-      lock.unlock();
-      visitors_.in_order(first.task);
-      lock.lock();
-      first.visited = false;
-      ++handed_on_;
-      if (claim_waiters_ > 0) slot_freed_.notify_one();
-    }
-  }
-
   uint32_t FileCount() const { return combination_.header.file_count; }
 
   const HostCombination& combination_;
@@ -154,9 +116,6 @@ class Walk {
   uint32_t handed_on_ = 0;  // files handed on in order
   bool handing_on_ = false;
   bool failed_ = false;
-  bool apart_ = false;                    // set before the threads start
-  unsigned claim_waiters_ = 0;            // threads in Claim
-  std::condition_variable file_visited_;  // with apart_: the next file to hand on is visited
   WalkStop first_stop_;
 };
 
@@ -194,7 +153,6 @@ class UnorderedWalk {
 
   // After a throw: no file is started any more.
   void Abort() { aborted_ = true; }
-  void Starting(unsigned) {}
 
  private:
   static constexpr uint32_t kNoFault = UINT32_MAX;
@@ -214,8 +172,7 @@ template <class AnyWalk>
 bool RunWalk(AnyWalk& walk, unsigned threads, WalkStop& stop) {
   bool passed = false;
   RunOnThreads(threads,
-               {[&walk](unsigned worker) { walk.Work(worker); }, [&walk] { walk.Abort(); },
-                [&walk](unsigned ran) { walk.Starting(ran); }},
+               {[&walk](unsigned worker) { walk.Work(worker); }, [&walk] { walk.Abort(); }},
                [&] { return passed = walk.Outcome(stop); });
   return passed;
 }

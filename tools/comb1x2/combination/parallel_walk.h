@@ -29,10 +29,6 @@ struct FileVisitors {
   // file is handed on. Otherwise each thread reads into one buffer, and in_order must not touch
   // the task's file bytes.
   bool ordered_bytes = false;
-  // Whether in_order takes long (a fingerprint of every byte): then, where other threads read,
-  // the caller's thread does nothing but hand the files on, so that the reads and visits of the
-  // others go on beside it.
-  bool hand_on_apart = false;
   // Where given, the test takes each file's scan from it instead of scanning the file itself: a
   // scan that counts the file as it goes (in the thread that read it, as visit). May be empty.
   std::function<scrutiny::ColumnScan(const FileTask& task)> scan = nullptr;

@@ -75,7 +75,7 @@ int RunStats(const CommandLine& line, const ToolStreams& io) {
                                 return true;
                               },
                               [&](const FileTask& task) { AddToSha256(sha, task.file.bytes); },
-                              true, true};
+                              true};
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
