@@ -54,6 +54,7 @@ FileVerdict VerdictOfScan(const ColumnScan& scan, uint32_t k, uint16_t type,
                           uint32_t expected_checksum) {
   FileVerdict verdict;
   verdict.excluded = scan.excluded;
+  verdict.column_sum = scan.column_sum;
   if (scan.first_invalid) {
     verdict.fault = CombinationFault::kInvalidSign;
     verdict.column = *scan.first_invalid;
