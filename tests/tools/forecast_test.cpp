@@ -14,7 +14,8 @@ namespace {
 TEST(Forecast, ReadsMatchSignsInAnyOrderAndSeparation) {
   Forecast forecast;
   ForecastError error;
-  ASSERT_TRUE(ParseForecast("1 X2 1x2 2 x,2X, 21\t1 1 1 1 1 1 1 1X2 ", forecast, error)) << error.why;
+  ASSERT_TRUE(ParseForecast("1 X2 1x2 2 x,2X, 21\t1 1 1 1 1 1 1 1X2 ", forecast, error))
+      << error.why;
   const std::array<uint8_t, 15> expected = {1, 6, 7, 4, 2, 6, 5, 1, 1, 1, 1, 1, 1, 1, 7};
   EXPECT_EQ(forecast.allowed, expected);
   EXPECT_EQ(DevelopmentSize(forecast), 3u * 3 * 2 * 2 * 2);

@@ -28,8 +28,8 @@ bool ParseMatch(std::string_view text, size_t first, int match, uint8_t& allowed
       return false;
     }
     if ((allowed & AllowedBit(code)) != 0) {
-      error = {first + i, "el partido " + std::to_string(match + 1) + " repite el signo " +
-                              Shown(text[i])};
+      error = {first + i,
+               "el partido " + std::to_string(match + 1) + " repite el signo " + Shown(text[i])};
       return false;
     }
     allowed |= AllowedBit(code);
