@@ -29,8 +29,12 @@ uint32_t Counted(const Condition& c, PackedColumn column) {
   for (const int m : c.scope) signs += "1X2"[screen::SignOfMatch(column, m)];
   uint32_t count = 0;
   switch (c.kind) {
-    case ConditionKind::kSigns: count = std::count(signs.begin(), signs.end(), "1X2"[c.sign]); break;
-    case ConditionKind::kVariants: count = signs.size() - std::count(signs.begin(), signs.end(), '1'); break;
+    case ConditionKind::kSigns:
+      count = std::count(signs.begin(), signs.end(), "1X2"[c.sign]);
+      break;
+    case ConditionKind::kVariants:
+      count = signs.size() - std::count(signs.begin(), signs.end(), '1');
+      break;
     case ConditionKind::kInterruptions:
       for (size_t i = 1; i < signs.size(); ++i) count += signs[i] != signs[i - 1];
       break;
@@ -48,7 +52,9 @@ uint32_t Counted(const Condition& c, PackedColumn column) {
   return count;
 }
 
-bool Passes(const Condition& c, PackedColumn column) { return (c.values >> Counted(c, column)) & 1; }
+bool Passes(const Condition& c, PackedColumn column) {
+  return (c.values >> Counted(c, column)) & 1;
+}
 
 TEST(DevelopConditions, CountEachKindAtItsEdges) {
   struct Case {
@@ -126,8 +132,7 @@ TEST(DevelopConditions, FileHasMustHoldConditionsThenGroups) {
   EXPECT_EQ(conditions.groups[0].conditions.size(), 2u);
   EXPECT_EQ(conditions.groups[1].conditions.size(), 1u);
 
-  for (const auto& [text, line, position] :
-       std::vector<std::tuple<std::string, size_t, size_t>>{
+  for (const auto& [text, line, position] : std::vector<std::tuple<std::string, size_t, size_t>>{
            {"signs 1=1\n\nrun 1<=x\n", 3, 8}, {"group\n", 1, 6}, {"group 1 2\n", 1, 9}}) {
     std::istringstream bad(text);
     EXPECT_FALSE(ParseConditionsFile(bad, conditions, error)) << text;
@@ -160,8 +165,8 @@ std::string RandomCondition(std::mt19937& random) {
     case 1: return scope + "variants " + range(counted);
     case 2: return scope + "interruptions " + range(counted);
     case 3:
-      return scope + "run " + (random() % 2 ? "*" : sign) + "<=" +
-             std::to_string(random() % (counted + 1));
+      return scope + "run " + (random() % 2 ? "*" : sign) +
+             "<=" + std::to_string(random() % (counted + 1));
     default: {
       std::string reference;
       for (int m = 0; m < 15; ++m) reference += "1X2"[random() % 3];
@@ -192,8 +197,9 @@ TEST(DevelopConditions, KeptAndRemovedAsAColumnByColumnCheck) {
     std::vector<PackedColumn> expected;
     std::vector<uint64_t> must(conditions.must.size()), groups(conditions.groups.size());
     for (const PackedColumn column : Development(forecast)) {
-      const auto failing_must = std::find_if(conditions.must.begin(), conditions.must.end(),
-                                             [&](const Condition& c) { return !Passes(c, column); });
+      const auto failing_must =
+          std::find_if(conditions.must.begin(), conditions.must.end(),
+                       [&](const Condition& c) { return !Passes(c, column); });
       if (failing_must != conditions.must.end()) {
         ++must[failing_must - conditions.must.begin()];
         continue;

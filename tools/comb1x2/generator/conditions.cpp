@@ -37,7 +37,8 @@ struct Reader {
   }
   std::string_view Word() {
     const size_t first = at;
-    while (!AtEnd() && ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z')))
+    while (!AtEnd() &&
+           ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z')))
       ++at;
     return text.substr(first, at - first);
   }
@@ -79,8 +80,8 @@ struct Reader {
     } else {
       const screen::SignCode code = screen::SignCodeOfCharacter(static_cast<uint8_t>(c));
       if (code == screen::kSignInvalid)
-        return Fail(at, any_allowed ? "se esperaba un signo 1, X, 2 o *"
-                                    : "se esperaba un signo 1, X o 2");
+        return Fail(
+            at, any_allowed ? "se esperaba un signo 1, X, 2 o *" : "se esperaba un signo 1, X o 2");
       sign = code;
     }
     ++at;
@@ -148,8 +149,7 @@ bool Body(Reader& reader, Condition& condition, bool scoped) {
            reader.Ranges(0, n, Beyond(n), condition.values);
   }
   if (word == "variants" || word == "interruptions") {
-    condition.kind =
-        word == "variants" ? ConditionKind::kVariants : ConditionKind::kInterruptions;
+    condition.kind = word == "variants" ? ConditionKind::kVariants : ConditionKind::kInterruptions;
     const uint32_t n = counted(kMatches);
     reader.SkipBlanks();
     return reader.Ranges(0, n, Beyond(n), condition.values);
@@ -176,8 +176,7 @@ bool Body(Reader& reader, Condition& condition, bool scoped) {
     reader.SkipBlanks();
     const size_t column_at = reader.at;
     size_t end = column_at;
-    while (end < reader.text.size() && reader.text[end] != '=' && !IsBlank(reader.text[end]))
-      ++end;
+    while (end < reader.text.size() && reader.text[end] != '=' && !IsBlank(reader.text[end])) ++end;
     const screen::ParsedColumn parsed =
         screen::ParseColumnText(reader.text.substr(column_at, end - column_at));
     if (!parsed.valid) return reader.Fail(column_at, "se esperaba una columna de 15 signos");
@@ -185,8 +184,7 @@ bool Body(Reader& reader, Condition& condition, bool scoped) {
     reader.at = end;
     return reader.Expect('=', "'='") && reader.Ranges(0, n, Beyond(n), condition.values);
   }
-  return reader.Fail(word_at,
-                     "condición desconocida (signs, variants, interruptions, run, hits)");
+  return reader.Fail(word_at, "condición desconocida (signs, variants, interruptions, run, hits)");
 }
 
 std::string_view TrimmedEnds(std::string_view text) {
@@ -238,8 +236,8 @@ bool ParseConditionsFile(std::istream& in, Conditions& conditions, ConditionErro
     }
     Condition condition;
     if (!ParseCondition(text, condition, error)) return false;
-    (read.groups.empty() ? read.must : read.groups.back().conditions).push_back(
-        std::move(condition));
+    (read.groups.empty() ? read.must : read.groups.back().conditions)
+        .push_back(std::move(condition));
   }
   if (in.bad()) {
     error = {number + 1, 1, "no se pueden leer las condiciones"};

@@ -25,7 +25,8 @@ struct Check {
   uint8_t sign = 0;
   uint32_t values = 0;
   uint32_t most_run = 0;
-  std::array<uint8_t, kMatches> counted{};  // kCount: the bits of the signs counted; else 1 in scope
+  std::array<uint8_t, kMatches>
+      counted{};  // kCount: the bits of the signs counted; else 1 in scope
   std::array<uint8_t, kMatches> follows{};  // a match of the scope comes before it
   std::array<uint8_t, kMatches + 1> rest_min{}, rest_max{};
 };
@@ -40,16 +41,15 @@ struct CheckState {
 struct Plan {
   Forecast forecast;
   std::vector<Check> checks;
-  std::vector<uint32_t> tolerance;             // per group
-  std::array<uint64_t, kMatches + 1> rest{};   // columns of matches d to 14
+  std::vector<uint32_t> tolerance;                   // per group
+  std::array<uint64_t, kMatches + 1> rest{};         // columns of matches d to 14
   std::array<std::vector<uint8_t>, kMatches> signs;  // each match's signs, 1, X, 2 order
 };
 
 uint8_t SignsCounted(const Condition& condition, int m) {
   switch (condition.kind) {
     case ConditionKind::kSigns: return AllowedBit(static_cast<screen::SignCode>(condition.sign));
-    case ConditionKind::kVariants:
-      return AllowedBit(screen::kSignX) | AllowedBit(screen::kSign2);
+    case ConditionKind::kVariants: return AllowedBit(screen::kSignX) | AllowedBit(screen::kSign2);
     case ConditionKind::kHits: return AllowedBit(screen::SignOfMatch(condition.reference, m));
     default: return 0;
   }
@@ -142,27 +142,171 @@ Verdict Judge(const Check& check, const CheckState& state, int depth) {
     const uint32_t longest = std::max<uint32_t>(state.count, state.run + check.rest_max[depth]);
     return longest <= check.most_run ? Verdict::kSure : Verdict::kOpen;
   }
-  const uint32_t reach = Between(state.count + check.rest_min[depth],
-                                 state.count + check.rest_max[depth]);
+  const uint32_t reach =
+      Between(state.count + check.rest_min[depth], state.count + check.rest_max[depth]);
   if ((reach & check.values) == 0) return Verdict::kFails;
   return (reach & ~check.values) == 0 ? Verdict::kSure : Verdict::kOpen;
 }
+
+// Every column of matches depth to 14 after the given first matches, in the development's order.
+void AppendBranch(const Plan& plan, int depth, PackedColumn column,
+                  std::vector<PackedColumn>& out) {
+  if (depth == kMatches) {
+    out.push_back(column);
+    return;
+  }
+  std::array<size_t, kMatches> at{};
+  for (int m = depth; m < kMatches; ++m)
+    column = screen::WithSign(column, m, static_cast<screen::SignCode>(plan.signs[m][0]));
+  while (true) {
+    out.push_back(column);
+    int m = kMatches - 1;
+    for (; m >= depth; --m) {
+      at[m] = at[m] + 1 == plan.signs[m].size() ? 0 : at[m] + 1;
+      column = screen::WithSign(column, m, static_cast<screen::SignCode>(plan.signs[m][at[m]]));
+      if (at[m] != 0) break;
+    }
+    if (m < depth) return;
+  }
+}
+
+// The last matches of the development, from `from` on, taken as one block of at most 256
+// columns: for each check and each state the first matches can leave it in, the block's columns
+// it passes as bits. A branch that reaches the block is then judged 256 columns at a time.
+constexpr size_t kTailColumns = 256;
+using TailMask = std::array<uint64_t, kTailColumns / 64>;
+
+struct Tail {
+  int from = kMatches;
+  size_t size = 1;
+  std::vector<PackedColumn> columns;          // the signs of matches `from` to 14
+  std::vector<std::vector<TailMask>> passes;  // per check, per state key
+  TailMask valid{};
+};
+
+// The part of a check's state that what follows depends on (a run longer than allowed already
+// fails whatever follows).
+size_t KeyOf(const Check& check, const CheckState& state) {
+  switch (check.kind) {
+    case CheckKind::kCount: return state.count;
+    case CheckKind::kChanges: return state.count * 3u + state.last;
+    case CheckKind::kRunOf: return state.run;
+    case CheckKind::kRunAny: return state.run * 3u + state.last;
+  }
+  return 0;
+}
+constexpr size_t kKeys = 16 * 3;
+
+CheckState StateOfKey(const Check& check, size_t key) {
+  CheckState state;
+  switch (check.kind) {
+    case CheckKind::kCount: state.count = static_cast<uint8_t>(key); break;
+    case CheckKind::kChanges:
+      state.count = static_cast<uint8_t>(key / 3);
+      state.last = static_cast<uint8_t>(key % 3);
+      break;
+    case CheckKind::kRunOf: state.run = static_cast<uint8_t>(key); break;
+    case CheckKind::kRunAny:
+      state.run = static_cast<uint8_t>(key / 3);
+      state.last = static_cast<uint8_t>(key % 3);
+      break;
+  }
+  return state;
+}
+
+void SetBit(TailMask& mask, size_t i) { mask[i / 64] |= uint64_t{1} << (i % 64); }
+
+Tail MakeTail(const Plan& plan, int from) {
+  Tail tail;
+  tail.from = from;
+  AppendBranch(plan, from, 0, tail.columns);
+  tail.size = tail.columns.size();
+  for (size_t i = 0; i < tail.size; ++i) SetBit(tail.valid, i);
+  for (const Check& check : plan.checks) {
+    std::vector<TailMask> passes(kKeys, TailMask{});
+    for (size_t key = 0; key < kKeys; ++key) {
+      if (check.kind == CheckKind::kCount && key > kMatches) break;
+      for (size_t i = 0; i < tail.size; ++i) {
+        CheckState state = StateOfKey(check, key);
+        for (int m = from; m < kMatches; ++m)
+          Update(check, state, m, screen::SignOfMatch(tail.columns[i], m));
+        if (Judge(check, state, kMatches) == Verdict::kSure) SetBit(passes[key], i);
+      }
+    }
+    tail.passes.push_back(std::move(passes));
+  }
+  return tail;
+}
+
+// Counts failures bit by bit over the block's columns, up to 63 (more saturates).
+struct FailureCounter {
+  std::array<uint64_t, 6> bits{};
+  uint64_t over = 0;
+  void Add(uint64_t fails) {
+    for (uint64_t& bit : bits) {
+      const uint64_t carry = bit & fails;
+      bit ^= fails;
+      fails = carry;
+    }
+    over |= fails;
+  }
+  // The columns with at most `most` failures.
+  uint64_t AtMost(uint32_t most) const {
+    if (most >= 63) return ~over | (most >= 64 ? ~uint64_t{0} : 0);
+    uint64_t greater = 0, equal = ~uint64_t{0};
+    for (int b = static_cast<int>(bits.size()) - 1; b >= 0; --b) {
+      if ((most >> b) & 1u) {
+        equal &= bits[b];
+      } else {
+        greater |= equal & bits[b];
+        equal &= ~bits[b];
+      }
+    }
+    return ~(greater | over);
+  }
+};
 
 // Walks the branches under one prefix of the first `split` matches. The sink takes a column kept
 // (Column) or every column of a branch that is sure to be kept (Branch).
 template <class Sink>
 struct Walker {
   const Plan& plan;
+  const Tail& tail;
   Sink& sink;
   int split = 0;
   PackedColumn prefix = 0;
   std::vector<CheckState> states;  // (kMatches + 1) rows of one state a check
   std::vector<uint32_t> failed, open;
+  std::vector<std::array<FailureCounter, kTailColumns / 64>> counters;  // per group
 
-  Walker(const Plan& p, Sink& s) : plan(p), sink(s) {
+  Walker(const Plan& p, const Tail& t, Sink& s) : plan(p), tail(t), sink(s) {
     states.resize((kMatches + 1) * plan.checks.size());
     failed.resize(plan.tolerance.size());
     open.resize(plan.tolerance.size());
+    counters.resize(plan.tolerance.size());
+  }
+
+  // The branch at the tail: every column of the block judged at once.
+  void Block(int depth, PackedColumn column) {
+    const CheckState* row = &states[depth * plan.checks.size()];
+    TailMask keep = tail.valid;
+    std::fill(counters.begin(), counters.end(), std::array<FailureCounter, kTailColumns / 64>{});
+    for (size_t c = 0; c < plan.checks.size(); ++c) {
+      const Check& check = plan.checks[c];
+      const bool run = check.kind == CheckKind::kRunOf || check.kind == CheckKind::kRunAny;
+      static constexpr TailMask kNone{};
+      const TailMask& passes =
+          run && row[c].count > check.most_run ? kNone : tail.passes[c][KeyOf(check, row[c])];
+      for (size_t w = 0; w < keep.size(); ++w) {
+        if (check.group == kMustHold)
+          keep[w] &= passes[w];
+        else
+          counters[check.group][w].Add(~passes[w] & tail.valid[w]);
+      }
+    }
+    for (size_t g = 0; g < counters.size(); ++g)
+      for (size_t w = 0; w < keep.size(); ++w) keep[w] &= counters[g][w].AtMost(plan.tolerance[g]);
+    sink.Block(tail, column, keep);
   }
 
   Verdict JudgeAll(int depth) {
@@ -191,8 +335,8 @@ struct Walker {
     const Verdict verdict = JudgeAll(depth);
     if (verdict == Verdict::kFails) return;
     // Above the split the branch is shared with other prefixes: only this prefix's part is taken.
-    if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, depth, column);
-    if (depth == kMatches) return sink.Column(column);
+    if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, tail, depth, column);
+    if (depth == tail.from) return Block(depth, column);
     const size_t checks = plan.checks.size();
     const CheckState* row = &states[depth * checks];
     CheckState* next = &states[(depth + 1) * checks];
@@ -213,40 +357,36 @@ struct Walker {
   }
 };
 
-// Every column of matches depth to 14 after the given first matches, in the development's order.
-void AppendBranch(const Plan& plan, int depth, PackedColumn column,
-                  std::vector<PackedColumn>& out) {
-  if (depth == kMatches) {
-    out.push_back(column);
-    return;
-  }
-  std::array<size_t, kMatches> at{};
-  for (int m = depth; m < kMatches; ++m)
-    column = screen::WithSign(column, m, static_cast<screen::SignCode>(plan.signs[m][0]));
-  while (true) {
-    out.push_back(column);
-    int m = kMatches - 1;
-    for (; m >= depth; --m) {
-      at[m] = at[m] + 1 == plan.signs[m].size() ? 0 : at[m] + 1;
-      column = screen::WithSign(column, m, static_cast<screen::SignCode>(plan.signs[m][at[m]]));
-      if (at[m] != 0) break;
-    }
-    if (m < depth) return;
-  }
+// Calls `visit` with every column of matches depth to `to` - 1 after the given first matches,
+// in the development's order.
+template <class Visit>
+void ForEachPrefix(const Plan& plan, int depth, int to, PackedColumn column, const Visit& visit) {
+  if (depth == to) return visit(column);
+  for (const uint8_t sign : plan.signs[depth])
+    ForEachPrefix(plan, depth + 1, to,
+                  screen::WithSign(column, depth, static_cast<screen::SignCode>(sign)), visit);
 }
 
 struct ListSink {
   std::vector<PackedColumn> columns;
-  void Column(PackedColumn column) { columns.push_back(column); }
-  void Branch(const Plan& plan, int depth, PackedColumn column) {
-    AppendBranch(plan, depth, column, columns);
+  void Block(const Tail& tail, PackedColumn column, const TailMask& keep) {
+    for (size_t w = 0; w < keep.size(); ++w)
+      for (uint64_t bits = keep[w]; bits != 0; bits &= bits - 1)
+        columns.push_back(column | tail.columns[64 * w + std::countr_zero(bits)]);
+  }
+  void Branch(const Plan& plan, const Tail& tail, int depth, PackedColumn column) {
+    ForEachPrefix(plan, depth, tail.from, column, [&](PackedColumn prefix) {
+      for (const PackedColumn rest : tail.columns) columns.push_back(prefix | rest);
+    });
   }
 };
 
 struct CountSink {
   uint64_t count = 0;
-  void Column(PackedColumn) { ++count; }
-  void Branch(const Plan& plan, int depth, PackedColumn) { count += plan.rest[depth]; }
+  void Block(const Tail&, PackedColumn, const TailMask& keep) {
+    for (const uint64_t bits : keep) count += static_cast<uint64_t>(std::popcount(bits));
+  }
+  void Branch(const Plan& plan, const Tail&, int depth, PackedColumn) { count += plan.rest[depth]; }
 };
 
 // The prefixes of the first `split` matches, in the development's order: enough of them that
@@ -255,9 +395,16 @@ int SplitDepth(const Plan& plan, unsigned threads) {
   if (threads <= 1) return 0;
   int split = 0;
   uint64_t prefixes = 1;
-  while (split < kMatches - 1 && prefixes < 32ull * threads)
-    prefixes *= plan.signs[split++].size();
+  while (split < kMatches - 1 && prefixes < 32ull * threads) prefixes *= plan.signs[split++].size();
   return split;
+}
+
+// The tail starts at the first match from which at most kTailColumns columns follow, and below
+// the split.
+int TailStart(const Plan& plan, int split) {
+  int from = split;
+  while (plan.rest[from] > kTailColumns) ++from;
+  return from;
 }
 
 std::vector<PackedColumn> Prefixes(const Plan& plan, int split) {
@@ -304,11 +451,12 @@ std::vector<PackedColumn> KeptColumns(const Forecast& forecast, const Conditions
                                       unsigned threads) {
   const Plan plan = MakePlan(forecast, conditions);
   const int split = SplitDepth(plan, threads);
+  const Tail tail = MakeTail(plan, TailStart(plan, split));
   const std::vector<PackedColumn> prefixes = Prefixes(plan, split);
   std::vector<std::vector<PackedColumn>> parts(prefixes.size());
   RunTasks(prefixes.size(), std::max(1u, threads), [&](size_t task) {
     ListSink sink;
-    Walker<ListSink> walker(plan, sink);
+    Walker<ListSink> walker(plan, tail, sink);
     walker.Walk(split, prefixes[task]);
     parts[task] = std::move(sink.columns);
   });
@@ -327,11 +475,12 @@ std::vector<PackedColumn> KeptColumns(const Forecast& forecast, const Conditions
 uint64_t CountKept(const Forecast& forecast, const Conditions& conditions, unsigned threads) {
   const Plan plan = MakePlan(forecast, conditions);
   const int split = SplitDepth(plan, threads);
+  const Tail tail = MakeTail(plan, TailStart(plan, split));
   const std::vector<PackedColumn> prefixes = Prefixes(plan, split);
   std::vector<uint64_t> counts(prefixes.size());
   RunTasks(prefixes.size(), std::max(1u, threads), [&](size_t task) {
     CountSink sink;
-    Walker<CountSink> walker(plan, sink);
+    Walker<CountSink> walker(plan, tail, sink);
     walker.Walk(split, prefixes[task]);
     counts[task] = sink.count;
   });
