@@ -21,6 +21,8 @@ const std::map<std::string, Command> kCommands = {
     {"stats",      RunStats},
     {"matchday",   RunMatchday},
     {"title",      RunTitle},
+    {"develop",    RunDevelop},
+    {"guarantee",  RunGuarantee},
 };
 // clang-format on
 

@@ -30,6 +30,8 @@ int RunMatchday(const Arguments& arguments, const ToolStreams& io);
 int RunPossible(const Arguments& arguments, const ToolStreams& io);
 int RunStats(const Arguments& arguments, const ToolStreams& io);
 int RunTitle(const Arguments& arguments, const ToolStreams& io);
+int RunDevelop(const Arguments& arguments, const ToolStreams& io);
+int RunGuarantee(const Arguments& arguments, const ToolStreams& io);
 
 // The help of a command ("" for the whole tool).
 const char* UsageOf(const std::string& command);

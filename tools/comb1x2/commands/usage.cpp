@@ -31,6 +31,12 @@ constexpr const char* kToolUsage =
     "      escribe JORNADA.1X2, o lo muestra\n"
     "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n"
     "      escribe PERSCOP.1X2: la pantalla de título y la línea de estado\n"
+    "  develop PRONÓSTICO|--forecast FICHERO [--conditions FICHERO] [--condition TEXTO]...\n"
+    "          [--tolerate K] [--into DIR [--type 0|1] [--force]] [--json] [--threads N]\n"
+    "      desarrolla un pronóstico con condiciones: columnas para build\n"
+    "  guarantee DIR PRONÓSTICO|--forecast FICHERO [--conditions FICHERO] [--worst N]\n"
+    "            [--json] [--threads N]\n"
+    "      la garantía de la combinación para los resultados del pronóstico\n"
     "  help [ORDEN]\n"
     "      la ayuda de la herramienta o de una orden (como ORDEN --help)\n"
     "\n"
@@ -125,6 +131,42 @@ constexpr const char* kStatsUsage =
     "Con --json, un objeto con \"files\", \"columns\", \"excluded\", \"counted\", \"type\",\n"
     "\"signs\" (por partido), \"most_all_ones\" y \"sha256\".\n";
 
+constexpr const char* kDevelopUsage =
+    "Uso: comb1x2 develop PRONÓSTICO|--forecast FICHERO|- [--conditions FICHERO|-]\n"
+    "                     [--condition TEXTO]... [--tolerate K] [--json] [--threads N]\n"
+    "                     [--into DIR [--type 0|1] [--force] [--no-wait]]\n"
+    "PRONÓSTICO son los signos de los 15 partidos separados por blancos o comas: un signo fijo,\n"
+    "un doble o un triple de 1, X, 2 (\"1 X2 1X2 1 2 ...\"); el FICHERO lleva los de un partido\n"
+    "por línea ('#' comentarios). Escribe las columnas del desarrollo (3^triples x 2^dobles)\n"
+    "que pasan las condiciones, una por línea en el formato de build, y el informe en la salida\n"
+    "de errores: cuántas columnas tiene el desarrollo, cuántas quita cada condición (cada una\n"
+    "solo en la primera que no cumple) y cuántas quedan. Con --into DIR las escribe como\n"
+    "combinación, como build, y el informe va a la salida. Si no queda ninguna no escribe nada.\n"
+    "Condiciones, una por línea en --conditions ('#' comentarios) o en --condition TEXTO:\n"
+    "  signs S=RANGO        cuántos signos S (1, X, 2)\n"
+    "  variants RANGO       cuántos signos no son 1\n"
+    "  interruptions RANGO  cuántas veces cambia el signo de un partido al siguiente\n"
+    "  run S<=N             la racha más larga de signos S (1, X, 2, o * cualquiera)\n"
+    "  hits COLUMNA=RANGO   los aciertos frente a una columna de 15 signos (partidos 1-14)\n"
+    "  group K              empieza un grupo con las condiciones que siguen: pasa si fallan\n"
+    "                       K como mucho\n"
+    "RANGO es A-B, A o una lista 0-2,5. Delante, 1-7: o 1-4,9-12: cuenta solo esos partidos\n"
+    "(en orden; son vecinos entre sí). Las condiciones antes de todo group se cumplen todas;\n"
+    "las de --condition se suman a ellas, o con --tolerate K forman un grupo propio.\n"
+    "Con --json el informe es un objeto {\"development\", \"kept\", \"removed\", \"groups\"}.\n";
+
+constexpr const char* kGuaranteeUsage =
+    "Uso: comb1x2 guarantee DIR PRONÓSTICO|--forecast FICHERO|- [--conditions FICHERO|-]\n"
+    "                       [--condition TEXTO]... [--tolerate K] [--worst N] [--json]\n"
+    "                       [--threads N]\n"
+    "Para cada resultado que permiten el pronóstico y sus condiciones (como en develop), la\n"
+    "mejor categoría que alcanza la combinación de DIR (sin sus columnas excluidas): 15 son\n"
+    "14 aciertos en los partidos 1-14 y el 15 acertado. Escribe cuántos resultados tienen\n"
+    "cada categoría y cuántos esa o más, y la garantía: la categoría del peor resultado.\n"
+    "--worst N lista hasta N resultados en los que se da. Exacto, sobre los 3^15 resultados\n"
+    "si hace falta. Con --json, un objeto {\"results\", \"guarantee\", \"categories\",\n"
+    "\"worst\"}.\n";
+
 }  // namespace
 
 const char* UsageOf(const std::string& command) {
@@ -136,6 +178,8 @@ const char* UsageOf(const std::string& command) {
   if (command == "stats") return kStatsUsage;
   if (command == "matchday") return kMatchdayUsage;
   if (command == "title") return kTitleUsage;
+  if (command == "develop") return kDevelopUsage;
+  if (command == "guarantee") return kGuaranteeUsage;
   return kToolUsage;
 }
 
