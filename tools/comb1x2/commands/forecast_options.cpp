@@ -35,7 +35,7 @@ bool TakeRepeated(Arguments& arguments, const std::string& option,
 }
 
 int ReadForecastOptions(const SplitArguments& split, const std::vector<std::string>& words,
-                         const ToolStreams& io, const std::string& command, Forecast& forecast) {
+                        const ToolStreams& io, const std::string& command, Forecast& forecast) {
   const auto file = split.options.find("--forecast");
   if (file != split.options.end() && !words.empty()) {
     return UsageError(io, command, "el pronóstico va en la orden o en --forecast, no en los dos");
@@ -48,8 +48,8 @@ int ReadForecastOptions(const SplitArguments& split, const std::vector<std::stri
     std::string text;
     for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
     if (ParseForecast(text, forecast, error)) return kExitDone;
-    return Refused(io, "pronóstico no válido, carácter " + std::to_string(error.position) + ": " +
-                    error.why);
+    return Refused(
+        io, "pronóstico no válido, carácter " + std::to_string(error.position) + ": " + error.why);
   }
   const std::string& name = *file->second;
   std::string text, reason;
@@ -59,18 +59,19 @@ int ReadForecastOptions(const SplitArguments& split, const std::vector<std::stri
   std::istringstream in(text);
   if (ParseForecastFile(in, forecast, error)) return kExitDone;
   return Refused(io, "pronóstico no válido (" + NameOf(name) + ", línea " +
-                  std::to_string(error.position) + "): " + error.why);
+                         std::to_string(error.position) + "): " + error.why);
 }
 
 int ReadConditionOptions(const SplitArguments& split, const std::vector<std::string>& texts,
-                          const ToolStreams& io, const std::string& command,
-                          Conditions& conditions) {
+                         const ToolStreams& io, const std::string& command,
+                         Conditions& conditions) {
   conditions = {};
   if (const auto file = split.options.find("--conditions"); file != split.options.end()) {
     const std::string& name = *file->second;
     if (name == "-" && split.options.contains("--forecast") &&
         *split.options.at("--forecast") == "-") {
-      return UsageError(io, command, "solo el pronóstico o las condiciones pueden leer la entrada estándar");
+      return UsageError(io, command,
+                        "solo el pronóstico o las condiciones pueden leer la entrada estándar");
     }
     std::string text, reason;
     if (!ReadTextInput(name, io.in, kConditionsFileLimit, text, reason)) {
@@ -79,8 +80,9 @@ int ReadConditionOptions(const SplitArguments& split, const std::vector<std::str
     std::istringstream in(text);
     ConditionError error;
     if (!ParseConditionsFile(in, conditions, error)) {
-      return Refused(io, "condición no válida (" + NameOf(name) + ", línea " + std::to_string(error.line) +
-                      ", carácter " + std::to_string(error.position) + "): " + error.why);
+      return Refused(io, "condición no válida (" + NameOf(name) + ", línea " +
+                             std::to_string(error.line) + ", carácter " +
+                             std::to_string(error.position) + "): " + error.why);
     }
   }
   std::vector<Condition> given;
@@ -89,7 +91,7 @@ int ReadConditionOptions(const SplitArguments& split, const std::vector<std::str
     ConditionError error;
     if (!ParseCondition(text, condition, error)) {
       return Refused(io, "condición no válida \"" + text + "\", carácter " +
-                      std::to_string(error.position) + ": " + error.why);
+                             std::to_string(error.position) + ": " + error.why);
     }
     given.push_back(std::move(condition));
   }

@@ -155,8 +155,7 @@ int CategoryOf(const Coverage& coverage, PackedColumn result) {
 }
 
 GuaranteeCount CountGuarantee(const Coverage& coverage, const Forecast& forecast,
-                              const Conditions& conditions, size_t worst_wanted,
-                              unsigned threads) {
+                              const Conditions& conditions, size_t worst_wanted, unsigned threads) {
   GuaranteeCount count;
   if (conditions.Empty()) {
     // Every result of the forecast: its 14-sign results, each with its allowed match-15 signs.

@@ -42,8 +42,8 @@ int CategoryOf(const Coverage& coverage, screen::PackedColumn result);
 
 struct GuaranteeCount {
   uint64_t results = 0;
-  std::array<uint64_t, 16> by_category{};  // results whose best category is c
-  int worst = -1;                          // the guarantee; -1 with no result
+  std::array<uint64_t, 16> by_category{};           // results whose best category is c
+  int worst = -1;                                   // the guarantee; -1 with no result
   std::vector<screen::PackedColumn> worst_results;  // the first ones, in the forecast's order
 };
 
