@@ -17,8 +17,8 @@ using testing_support::Tool;
 const std::string kForecast = "1X2 X2 1 1 1 1 1 1 1 1 1 1 1 1 1";  // 6 columns
 
 TEST(DevelopCommand, WritesTheKeptColumnsAndReportsEachConditionsShare) {
-  const auto run = Tool({"develop", kForecast, "--condition", "signs X=1", "--condition",
-                         "2: signs 2=0"});
+  const auto run =
+      Tool({"develop", kForecast, "--condition", "signs X=1", "--condition", "2: signs 2=0"});
   ASSERT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out, "1X1111111111111\n2X1111111111111\n");
   EXPECT_EQ(run.err,
@@ -28,8 +28,8 @@ TEST(DevelopCommand, WritesTheKeptColumnsAndReportsEachConditionsShare) {
 
   // The same, given unquoted, with a group of their own that allows one failure.
   std::vector<std::string> words = {"develop"};
-  for (const char* word : {"1X2", "X2", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1",
-                           "1", "1"})
+  for (const char* word :
+       {"1X2", "X2", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"})
     words.push_back(word);
   for (const char* more : {"--condition=signs X=1", "--condition", "2: signs 2=0", "--condition",
                            "run *<=13", "--tolerate", "1", "--json"})
@@ -48,10 +48,9 @@ TEST(DevelopCommand, ConditionsFileAndForecastFileFromTheInput) {
   std::ofstream(conditions) << "# ours\nvariants 0-1\ngroup 0\n";
   const std::string forecast_file =
       "1X2\n# match 2\n1X2\n" + std::string("1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
-  const auto run = Tool(
-      {"develop", "--forecast", "-", "--conditions", conditions.string(), "--condition",
-       "1-2: run 1<=1"},
-      forecast_file);
+  const auto run = Tool({"develop", "--forecast", "-", "--conditions", conditions.string(),
+                         "--condition", "1-2: run 1<=1"},
+                        forecast_file);
   ASSERT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out, "1X1111111111111\n121111111111111\nX11111111111111\n211111111111111\n");
   EXPECT_NE(run.err.find("quita 4: variants 0-1\n  quita 1: 1-2: run 1<=1\n"), std::string::npos)
@@ -104,8 +103,8 @@ TEST(DevelopCommand, IntoWritesACombinationThatCheckAccepts) {
   testing_support::ScratchFolder scratch;
   const std::string folder = (scratch.path / "bet").string();
   const std::string forecast = "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1 1 1 1";
-  const auto run = Tool({"develop", forecast, "--condition", "signs 1=5-15", "--into", folder,
-                         "--type", "0"});
+  const auto run =
+      Tool({"develop", forecast, "--condition", "signs 1=5-15", "--into", folder, "--type", "0"});
   ASSERT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Desarrollo: 177.147 columnas\n"), std::string::npos) << run.out;

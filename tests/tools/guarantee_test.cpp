@@ -32,7 +32,8 @@ int BestCategory(const std::vector<PackedColumn>& columns, PackedColumn result) 
   for (const PackedColumn column : columns) {
     if (screen::IsExcluded(column)) continue;
     int hits = 0;
-    for (int m = 0; m < 14; ++m) hits += screen::SignOfMatch(column, m) == screen::SignOfMatch(result, m);
+    for (int m = 0; m < 14; ++m)
+      hits += screen::SignOfMatch(column, m) == screen::SignOfMatch(result, m);
     if (hits == 14 && screen::SignOfMatch(column, 14) == screen::SignOfMatch(result, 14)) hits = 15;
     best = std::max(best, hits);
   }
@@ -56,8 +57,10 @@ TEST(Guarantee, EveryResultOfTheWholeSpaceGetsItsBestCategory) {
     for (int i = 0; i < 1500; ++i) results.push_back(RandomColumn(random));
     for (const PackedColumn column : columns) {
       results.push_back(column);
-      results.push_back(screen::WithSign(column, 14, static_cast<screen::SignCode>((screen::SignOfMatch(column, 14) + 1) % 3)));
-      results.push_back(screen::WithSign(column, 3, static_cast<screen::SignCode>((screen::SignOfMatch(column, 3) + 2) % 3)));
+      results.push_back(screen::WithSign(
+          column, 14, static_cast<screen::SignCode>((screen::SignOfMatch(column, 14) + 1) % 3)));
+      results.push_back(screen::WithSign(
+          column, 3, static_cast<screen::SignCode>((screen::SignOfMatch(column, 3) + 2) % 3)));
     }
     // An excluded column counts for nothing.
     columns.push_back(RandomColumn(random) | screen::kExclusionMark);
@@ -84,7 +87,8 @@ TEST(Guarantee, DistributionAndWorstCaseOverAForecastAndItsConditions) {
       // Columns near the forecast, so that every category is met.
       PackedColumn column = Development(forecast)[random() % DevelopmentSize(forecast)];
       for (int flips = random() % 5; flips > 0; --flips)
-        column = screen::WithSign(column, random() % 15, static_cast<screen::SignCode>(random() % 3));
+        column =
+            screen::WithSign(column, random() % 15, static_cast<screen::SignCode>(random() % 3));
       columns.push_back(column);
     }
     Conditions conditions;

@@ -10,6 +10,7 @@
 #include "comb1x2/combination/host_files.h"
 #include "comb1x2/commands/build_output.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/text/fault_text.h"
 #include "scrutiny/core/combination_format.h"
@@ -144,35 +145,6 @@ int WriteCombination(const ToolStreams& io, const BuildRequest& request,
   return kExitDone;
 }
 
-}  // namespace
-
-int RunBuild(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--type"}, {"--force", "--no-wait"});
-  if (split.help) return ShowUsage(io, "build");
-  if (!split.error.empty()) return UsageError(io, "build", split.error);
-  if (split.words.size() != 1) return UsageError(io, "build", "indique un directorio");
-  BuildRequest request{split.words[0]};
-  if (split.options.contains("--type")) {
-    const std::string value = split.options.at("--type").value_or("");
-    if (value != "0" && value != "1") return UsageError(io, "build", "el tipo debe ser 0 o 1");
-    request.type = static_cast<uint16_t>(value[0] - '0');
-  }
-  request.force = split.options.contains("--force");
-  if (split.options.contains("--no-wait")) request.wait = LockWait::kNoWait;
-  if (!FolderTakesTheBuild(io, request)) return kExitRefused;
-
-  if (io.input_is_terminal)
-    io.err
-        << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
-  const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
-  if (read.bad_line_count != 0) return RefuseBadLines(io, read);
-  if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
-  return WriteColumnsAsCombination(io, {request.folder, request.type, request.force, request.wait},
-                                   read.columns);
-}
-
-namespace {
-
 BuildRequest RequestOf(const CombinationTarget& target) {
   return {target.folder, target.type, target.force, target.wait};
 }
@@ -185,7 +157,34 @@ std::string WrittenReport(const CombinationFiles& files,
          std::to_string(type) + "\n";
 }
 
+int RunBuild(const CommandLine& line, const ToolStreams& io) {
+  BuildRequest request{line.words[0]};
+  if (line.Has("--type")) request.type = static_cast<uint16_t>(line.Value("--type")[0] - '0');
+  request.force = line.Has("--force");
+  if (line.Has("--no-wait")) request.wait = LockWait::kNoWait;
+  if (!FolderTakesTheBuild(io, request)) return kExitRefused;
+
+  if (io.input_is_terminal)
+    io.err
+        << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
+  const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
+  if (read.bad_line_count != 0) return RefuseBadLines(io, read);
+  if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
+  return WriteColumnsAsCombination(io, {request.folder, request.type, request.force, request.wait},
+                                   read.columns);
+}
+
+constexpr OptionRow kBuildOptions[] = {
+    {.name = "--type", .value = "0|1", .check = CheckType},
+    {.name = "--force"},
+    {.name = "--no-wait"},
+};
+
 }  // namespace
+
+std::string CheckType(const std::string& value) {
+  return value == "0" || value == "1" ? "" : "el tipo debe ser 0 o 1";
+}
 
 bool TargetTakesTheBuild(const ToolStreams& io, const CombinationTarget& target) {
   return FolderTakesTheBuild(io, RequestOf(target));
@@ -198,5 +197,26 @@ int WriteColumnsAsCombination(const ToolStreams& io, const CombinationTarget& ta
   const CombinationFiles files = EncodeCombination(columns, target.type);
   return WriteCombination(io, RequestOf(target), files, WrittenReport(files, columns, target.type));
 }
+
+extern const CommandForm kBuildCommand = {
+    .name = "build",
+    .run = RunBuild,
+    .words = "DIR",
+    .word_count = {1, 1, "indique un directorio"},
+    .options = kBuildOptions,
+    .input = "< columnas.txt",
+    .summary = "construye la combinación",
+    .about =
+        "Lee una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
+        "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'. Ninguna "
+        "línea\n"
+        "puede pasar de 1.024 bytes. Las líneas no válidas se dicen una a una (hasta 20).\n"
+        "Escribe en DIR COMB_1X2.PAR, COMB_1X2.000 ... y COMBIMAT.1X2 (tipo 1, con sumas de\n"
+        "control, salvo --type 0) y crea DIR si no existe. Si DIR ya tiene una combinación, solo\n"
+        "la sustituye con --force. La escribe entera o no la toca: si algo falla o se interrumpe\n"
+        "queda la combinación anterior o, a lo sumo, ninguna (sin COMB_1X2.PAR), nunca una "
+        "mezcla.\n"
+        "Si otra orden de comb1x2 usa DIR, espera a que acabe; con --no-wait no espera y falla.\n",
+};
 
 }  // namespace comb1x2

@@ -7,6 +7,7 @@
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/combination/parallel_walk.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/commands/forecast_options.h"
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/generator/guarantee_search.h"
@@ -92,36 +93,25 @@ bool ReadCoverage(const ToolStreams& io, const std::filesystem::path& folder, un
   return false;
 }
 
-}  // namespace
-
-int RunGuarantee(const Arguments& arguments, const ToolStreams& io) {
-  Arguments rest = arguments;
-  std::vector<std::string> condition_texts;
-  if (!TakeRepeated(rest, "--condition", condition_texts))
-    return UsageError(io, kCommand, "falta el valor de --condition");
-  const SplitArguments split =
-      Split(rest, {"--forecast", "--conditions", "--tolerate", "--worst", "--threads"}, {"--json"});
-  if (split.help) return ShowUsage(io, kCommand);
-  if (!split.error.empty()) return UsageError(io, kCommand, split.error);
-  if (split.words.empty()) return UsageError(io, kCommand, "indique un directorio");
-  unsigned threads = 1;
-  if (!ThreadsOption(split, io, kCommand, threads)) return kExitUsage;
+std::string CheckWorst(const std::string& value) {
   uint64_t worst = 0;
-  if (const auto found = split.options.find("--worst"); found != split.options.end()) {
-    const std::string& text = *found->second;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), worst);
-    if (fault != std::errc() || end != text.data() + text.size() || worst > kMostWorst)
-      return UsageError(io, kCommand, "--worst va de 0 a " + Grouped(kMostWorst));
-  }
-  const std::filesystem::path folder = split.words[0];
+  const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), worst);
+  return fault == std::errc() && end == value.data() + value.size() && worst <= kMostWorst
+             ? ""
+             : "--worst va de 0 a " + Grouped(kMostWorst);
+}
+
+int RunGuarantee(const CommandLine& line, const ToolStreams& io) {
+  const unsigned threads = ThreadsOf(line);
+  const size_t worst = line.Has("--worst") ? std::stoul(line.Value("--worst")) : 0;
+  const std::filesystem::path folder = line.words[0];
   Forecast forecast;
   Conditions conditions;
-  const std::vector<std::string> forecast_words(split.words.begin() + 1, split.words.end());
-  if (const int status = ReadForecastOptions(split, forecast_words, io, kCommand, forecast);
+  const std::vector<std::string> forecast_words(line.words.begin() + 1, line.words.end());
+  if (const int status = ReadForecastOptions(line, forecast_words, io, kCommand, forecast);
       status != kExitDone)
     return status;
-  if (const int status = ReadConditionOptions(split, condition_texts, io, kCommand, conditions);
-      status != kExitDone)
+  if (const int status = ReadConditionOptions(line, io, kCommand, conditions); status != kExitDone)
     return status;
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
@@ -132,11 +122,43 @@ int RunGuarantee(const Arguments& arguments, const ToolStreams& io) {
   const GuaranteeCount count = CountGuarantee(coverage, forecast, conditions, worst, threads);
   if (count.results == 0)
     return Refused(io, "ningún resultado del pronóstico pasa las condiciones");
-  if (split.options.contains("--json"))
+  if (line.Has("--json"))
     JsonReport(io.out, coverage, count);
   else
     TextReport(io.out, coverage, count);
   return kExitDone;
 }
+
+constexpr OptionRow kGuaranteeOptions[] = {
+    kForecastRow,
+    kConditionsRow,
+    kConditionRow,
+    kTolerateRow,
+    {.name = "--worst",
+     .value = "N",
+     .check = CheckWorst,
+     .help = "lista hasta N resultados en los que se da la garantía"},
+    {.name = "--json", .help = "un objeto JSON"},
+    kThreadsRow,
+};
+
+}  // namespace
+
+extern const CommandForm kGuaranteeCommand = {
+    .name = "guarantee",
+    .run = RunGuarantee,
+    .words = "DIR [PRONÓSTICO]",
+    .word_count = {1, 16, "indique un directorio y el pronóstico"},
+    .options = kGuaranteeOptions,
+    .summary = "la garantía de una combinación para los resultados de un pronóstico",
+    .about =
+        "Para cada resultado que permiten el pronóstico y sus condiciones (como en develop),\n"
+        "la mejor categoría que alcanza la combinación de DIR con sus columnas no excluidas:\n"
+        "los aciertos en los partidos 1-14, y 15 cuando son 14 y se acierta también el 15.\n"
+        "Escribe cuántos resultados tienen cada categoría y cuántos esa o más, y la garantía:\n"
+        "la categoría del peor resultado. Exacto, aunque sean los 3^15 resultados.\n"
+        "Con --json, un objeto con \"columns\", \"results\", \"guarantee\", \"categories\"\n"
+        "(de \"15\" a \"0\") y \"worst\".\n",
+};
 
 }  // namespace comb1x2

@@ -5,25 +5,36 @@
 #include <string>
 #include <vector>
 
+#include "comb1x2/commands/command_form.h"
 #include "comb1x2/commands/command_line.h"
 #include "comb1x2/generator/conditions.h"
 #include "comb1x2/generator/forecast.h"
 
 namespace comb1x2 {
 
-// Takes every "--condition TEXT" and "--condition=TEXT" out of the arguments, in order, for
-// Split keeps one value an option. false when the last lacks its text.
-bool TakeRepeated(Arguments& arguments, const std::string& option,
-                  std::vector<std::string>& values);
-
 // The forecast: the words (joined by blanks, so that it may be given quoted or not), or the file
 // of --forecast when there are none. kExitDone, or the exit status after the message.
-int ReadForecastOptions(const SplitArguments& split, const std::vector<std::string>& words,
+int ReadForecastOptions(const CommandLine& line, const std::vector<std::string>& words,
                         const ToolStreams& io, const std::string& command, Forecast& forecast);
 
 // The conditions of --conditions, then those of --condition: must-hold, or one group of their own
 // with --tolerate K. kExitDone, or the exit status after the message.
-int ReadConditionOptions(const SplitArguments& split, const std::vector<std::string>& texts,
-                         const ToolStreams& io, const std::string& command, Conditions& conditions);
+int ReadConditionOptions(const CommandLine& line, const ToolStreams& io, const std::string& command,
+                         Conditions& conditions);
+
+// The check of --tolerate: a whole number from 0 to 99.
+std::string CheckTolerance(const std::string& value);
+
+// clang-format off
+inline constexpr OptionRow kForecastRow = {
+    .name = "--forecast", .value = "FICHERO|-", .help = "el pronóstico, un partido por línea"};
+inline constexpr OptionRow kConditionsRow = {
+    .name = "--conditions", .value = "FICHERO|-", .help = "las condiciones, una por línea"};
+inline constexpr OptionRow kConditionRow = {
+    .name = "--condition", .value = "TEXTO", .help = "una condición más (se repite)"};
+inline constexpr OptionRow kTolerateRow = {
+    .name = "--tolerate", .value = "K", .check = CheckTolerance,
+    .help = "las de --condition forman un grupo que admite K fallos", .within = "--condition"};
+// clang-format on
 
 }  // namespace comb1x2
