@@ -20,13 +20,16 @@ namespace {
 
 constexpr char kCommand[] = "guarantee";
 constexpr uint64_t kMostWorst = 1000000;
+constexpr unsigned kMostMarkingThreads = 64;
 
-// "1,2 %", with the decimal comma; never "100 %" nor "0 %" for a part that is not all or none.
+// "1,2 %", with the decimal comma; a part that is not all or none never shows as "100 %" or
+// "0 %", but as "más de 99,9 %" or "menos de 0,1 %".
 std::string Percent(uint64_t part, uint64_t whole) {
   if (part == whole) return "100 %";
   if (part == 0) return "0 %";
-  double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-  share = std::clamp(share, 0.1, 99.9);
+  const double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+  if (share < 0.05) return "menos de 0,1 %";
+  if (share >= 99.95) return "más de 99,9 %";
   char text[16];
   std::snprintf(text, sizeof text, "%.1f %%", share);
   std::string shown = text;
@@ -71,23 +74,24 @@ void JsonReport(std::ostream& out, const Coverage& coverage, const GuaranteeCoun
   out << "]}\n";
 }
 
-// The combination's counted columns, read in one pass on the threads. false after the message.
+// The combination's counted columns, read in one pass on the threads, each marking the columns
+// of its files in marks of its own. false after the message.
 bool ReadCoverage(const ToolStreams& io, const std::filesystem::path& folder, unsigned threads,
                   Coverage& coverage) {
-  std::vector<uint64_t> added(threads, 0);
-  const FileVisitors add_file{[&](const FileTask& task, WalkStop&) {
-                                AddColumnBytes(coverage, task.file.columns, added[task.worker]);
-                                return true;
-                              },
-                              nullptr, false};
+  std::vector<ColumnMarks> marks(threads);
+  const FileVisitors mark_file{[&](const FileTask& task, WalkStop&) {
+                                 MarkColumnBytes(marks[task.worker], task.file.columns);
+                                 return true;
+                               },
+                               nullptr, false};
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
-  if (!TestHostCombination(folder, threads, add_file, combination, summary, stop)) {
+  if (!TestHostCombination(folder, threads, mark_file, combination, summary, stop)) {
     Refused(io, "combinación no válida: " + stop.reason);
     return false;
   }
-  for (const uint64_t n : added) coverage.columns += n;
+  JoinMarks(coverage, marks, threads);
   if (coverage.columns != 0) return true;
   Refused(io, "la combinación no tiene columnas que se escruten: todas están excluidas");
   return false;
@@ -102,7 +106,8 @@ std::string CheckWorst(const std::string& value) {
 }
 
 int RunGuarantee(const CommandLine& line, const ToolStreams& io) {
-  const unsigned threads = ThreadsOf(line);
+  // Each reading thread marks 1.8 MB of its own.
+  const unsigned threads = std::min(ThreadsOf(line), kMostMarkingThreads);
   const size_t worst = line.Has("--worst") ? std::stoul(line.Value("--worst")) : 0;
   const std::filesystem::path folder = line.words[0];
   Forecast forecast;

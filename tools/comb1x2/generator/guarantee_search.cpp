@@ -47,39 +47,65 @@ void InRanges(uint64_t count, unsigned threads, const Work& work) {
 }
 
 // The nearest along one match: a result is as near as itself, or one more than either of its
-// neighbours in that match.
-inline void Relax(uint8_t* d, uint64_t stride) {
-  const uint8_t a = d[0], b = d[stride], c = d[2 * stride];
-  d[0] = std::min<uint8_t>(a, 1 + std::min(b, c));
-  d[stride] = std::min<uint8_t>(b, 1 + std::min(a, c));
-  d[2 * stride] = std::min<uint8_t>(c, 1 + std::min(a, b));
+// neighbours in that match. Rows a, b, c hold the results with signs 1, X, 2 there; written in
+// bytes throughout so that the compiler takes many results a step.
+inline uint8_t Nearer(uint8_t self, uint8_t one, uint8_t other) {
+  const uint8_t neighbour = static_cast<uint8_t>((one < other ? one : other) + 1);
+  return self < neighbour ? self : neighbour;
 }
-
-struct CategoryCounts {
-  std::array<uint64_t, 16> by_category{};
-};
-
-// Adds the categories of every result with these 14 signs and an allowed match-15 sign.
-inline void CountResults(const Coverage& coverage, uint32_t index, uint8_t allowed15,
-                         CategoryCounts& counts) {
-  const uint8_t d = coverage.distance[index];
-  const int all = std::popcount(static_cast<unsigned>(allowed15));
-  if (d == 0) {
-    const int right = std::popcount(static_cast<unsigned>(allowed15 & coverage.seeds[index]));
-    counts.by_category[15] += static_cast<uint64_t>(right);
-    counts.by_category[14] += static_cast<uint64_t>(all - right);
-  } else {
-    counts.by_category[kFourteen - d] += static_cast<uint64_t>(all);
+void RelaxRows(uint8_t* __restrict a, uint8_t* __restrict b, uint8_t* __restrict c, uint64_t n) {
+  for (uint64_t j = 0; j < n; ++j) {
+    const uint8_t x = a[j], y = b[j], z = c[j];
+    a[j] = Nearer(x, y, z);
+    b[j] = Nearer(y, x, z);
+    c[j] = Nearer(z, x, y);
   }
 }
+void Relax(uint8_t* d, uint64_t stride, uint64_t first, uint64_t end) {
+  RelaxRows(d + first, d + stride + first, d + 2 * stride + first, end - first);
+}
 
-// The 14-sign results of the forecast under a prefix of its first matches, in its order.
+// Results of matches 1-14 tallied by their distance and by which of the forecast's match-15
+// signs a column at distance 0 has: the categories follow from the tally at the end.
+struct Tally {
+  std::array<uint64_t, (kFar + 1) * 8> by_distance_and_seeds{};
+  void Add(const Coverage& coverage, uint64_t first, uint64_t end, uint8_t allowed15) {
+    const uint8_t* distance = coverage.distance.data();
+    const uint8_t* seeds = coverage.seeds.data();
+    for (uint64_t i = first; i < end; ++i)
+      ++by_distance_and_seeds[distance[i] * 8u + (seeds[i] & allowed15)];
+  }
+  void AddTo(std::array<uint64_t, 16>& by_category, uint8_t allowed15) const {
+    const uint64_t all = static_cast<uint64_t>(std::popcount(static_cast<unsigned>(allowed15)));
+    for (uint32_t d = 0; d <= kFourteen; ++d)
+      for (uint32_t seeds = 0; seeds < 8; ++seeds) {
+        const uint64_t n = by_distance_and_seeds[d * 8 + seeds];
+        if (n == 0) continue;
+        const uint64_t right = static_cast<uint64_t>(std::popcount(seeds));
+        if (d == 0) {
+          by_category[15] += n * right;
+          by_category[14] += n * (all - right);
+        } else {
+          by_category[kFourteen - d] += n * all;
+        }
+      }
+  }
+};
+
+// The 14-sign results of the forecast from `match` on under a prefix, in its order, as ranges
+// of indices: the matches at the end where every sign is allowed make one range.
 template <class Visit>
-void ForEachFourteen(const Forecast& forecast, int match, uint32_t index, const Visit& visit) {
-  if (match == kFourteen) return visit(index);
+void ForEachFourteenRange(const Forecast& forecast, int match, uint32_t index, const Visit& visit) {
+  int open_end = kFourteen;
+  uint32_t block = 1;
+  while (open_end > match && forecast.allowed[open_end - 1] == 7) {
+    --open_end;
+    block *= 3;
+  }
+  if (match == open_end) return visit(uint64_t{index} * block, uint64_t{index + 1} * block);
   for (uint32_t code = 0; code < 3; ++code)
     if (forecast.allowed[match] & (1u << code))
-      ForEachFourteen(forecast, match + 1, index * 3 + code, visit);
+      ForEachFourteenRange(forecast, match + 1, index * 3 + code, visit);
 }
 
 PackedColumn ColumnOfFourteen(uint32_t index, uint8_t sign15) {
@@ -97,28 +123,42 @@ int32_t FourteenIndex(PackedColumn column) {
   return high < 0 || low < 0 ? -1 : high * 2187 + low;
 }
 
-void AddColumnBytes(Coverage& coverage, std::span<const uint8_t> bytes, uint64_t& added) {
+void MarkColumnBytes(ColumnMarks& marks, std::span<const uint8_t> bytes) {
+  uint64_t* const bits = marks.bits.data();
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
     const PackedColumn column = screen::ColumnFromBytes(bytes.data() + i);
-    if (screen::IsExcluded(column)) continue;
     const int32_t index = FourteenIndex(column);
-    const screen::SignCode last = screen::SignOfMatch(column, kFourteen);
-    if (index < 0 || last == screen::kSignInvalid) continue;
-    const uint8_t bit = AllowedBit(last);
-    std::atomic_ref<uint8_t> seed(coverage.seeds[static_cast<size_t>(index)]);
-    if ((seed.load(std::memory_order_relaxed) & bit) == 0)
-      seed.fetch_or(bit, std::memory_order_relaxed);
-    ++added;
+    const uint32_t last = screen::SignOfMatch(column, kFourteen);
+    if (screen::IsExcluded(column) || index < 0 || last == screen::kSignInvalid) continue;
+    const uint64_t bit = 3 * static_cast<uint64_t>(index) + last;
+    bits[bit / 64] |= uint64_t{1} << (bit % 64);
+    ++marks.columns;
   }
 }
 
+void JoinMarks(Coverage& coverage, std::span<ColumnMarks> marks, unsigned threads) {
+  if (marks.empty()) return;
+  uint64_t* const joined = marks[0].bits.data();
+  InRanges(marks[0].bits.size(), threads, [&](uint64_t first, uint64_t end) {
+    for (size_t t = 1; t < marks.size(); ++t)
+      for (uint64_t w = first; w < end; ++w) joined[w] |= marks[t].bits[w];
+  });
+  InRanges(kFourteenResults, threads, [&](uint64_t first, uint64_t end) {
+    for (uint64_t i = first; i < end; ++i) {
+      const uint64_t bit = 3 * i;
+      uint64_t word = joined[bit / 64] >> (bit % 64);
+      if (bit % 64 > 61) word |= joined[bit / 64 + 1] << (64 - bit % 64);
+      coverage.seeds[i] |= static_cast<uint8_t>(word & 7u);
+    }
+  });
+  for (const ColumnMarks& part : marks) coverage.columns += part.columns;
+}
+
 void AddColumns(Coverage& coverage, std::span<const PackedColumn> columns) {
-  uint64_t added = 0;
-  AddColumnBytes(coverage,
-                 std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(columns.data()),
-                                          columns.size_bytes()),
-                 added);
-  coverage.columns += added;
+  ColumnMarks marks;
+  MarkColumnBytes(marks, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(columns.data()),
+                                                  columns.size_bytes()));
+  JoinMarks(coverage, std::span<ColumnMarks>(&marks, 1), 1);
 }
 
 void MeasureDistances(Coverage& coverage, unsigned threads) {
@@ -135,12 +175,12 @@ void MeasureDistances(Coverage& coverage, unsigned threads) {
     if (blocks >= 64) {
       InRanges(blocks, threads, [&](uint64_t first, uint64_t end) {
         for (uint64_t block = first; block < end; ++block)
-          for (uint64_t j = 0; j < stride; ++j) Relax(&distance[block * 3 * stride + j], stride);
+          Relax(&distance[block * 3 * stride], stride, 0, stride);
       });
     } else {
       InRanges(stride, threads, [&](uint64_t first, uint64_t end) {
         for (uint64_t block = 0; block < blocks; ++block)
-          for (uint64_t j = first; j < end; ++j) Relax(&distance[block * 3 * stride + j], stride);
+          Relax(&distance[block * 3 * stride], stride, first, end);
       });
     }
   }
@@ -166,16 +206,16 @@ GuaranteeCount CountGuarantee(const Coverage& coverage, const Forecast& forecast
       for (uint32_t b = 0; b < 3; ++b)
         if ((forecast.allowed[0] >> a & 1u) && (forecast.allowed[1] >> b & 1u))
           prefixes.push_back(a * 3 + b);
-    std::vector<CategoryCounts> parts(prefixes.size());
+    const uint8_t allowed15 = forecast.allowed[kFourteen];
+    std::vector<Tally> parts(prefixes.size());
     std::atomic<size_t> next{0};
     InRanges(std::min<uint64_t>(threads, prefixes.size()), threads, [&](uint64_t, uint64_t) {
       for (size_t task; (task = next.fetch_add(1)) < prefixes.size();)
-        ForEachFourteen(forecast, kSplit, prefixes[task], [&](uint32_t index) {
-          CountResults(coverage, index, forecast.allowed[kFourteen], parts[task]);
+        ForEachFourteenRange(forecast, kSplit, prefixes[task], [&](uint64_t first, uint64_t end) {
+          parts[task].Add(coverage, first, end, allowed15);
         });
     });
-    for (const CategoryCounts& part : parts)
-      for (int c = 0; c < 16; ++c) count.by_category[c] += part.by_category[c];
+    for (const Tally& part : parts) part.AddTo(count.by_category, allowed15);
   } else {
     for (const PackedColumn result : KeptColumns(forecast, conditions, threads))
       ++count.by_category[CategoryOf(coverage, result)];
@@ -192,9 +232,11 @@ GuaranteeCount CountGuarantee(const Coverage& coverage, const Forecast& forecast
   };
   if (conditions.Empty()) {
     bool more = true;
-    ForEachFourteen(forecast, 0, 0, [&](uint32_t index) {
-      for (uint8_t sign = 0; sign < 3 && more; ++sign)
-        if (forecast.allowed[kFourteen] >> sign & 1u) more = take(ColumnOfFourteen(index, sign));
+    ForEachFourteenRange(forecast, 0, 0, [&](uint64_t first, uint64_t end) {
+      for (uint64_t index = first; index < end && more; ++index)
+        for (uint8_t sign = 0; sign < 3 && more; ++sign)
+          if (forecast.allowed[kFourteen] >> sign & 1u)
+            more = take(ColumnOfFourteen(static_cast<uint32_t>(index), sign));
     });
   } else {
     for (const PackedColumn result : KeptColumns(forecast, conditions, threads))

@@ -29,9 +29,17 @@ struct Coverage {
   uint64_t columns = 0;  // added and not excluded
 };
 
-// The columns of a column file (four bytes each) that are not excluded. Safe on several threads
-// at once over one coverage; `added` is the caller's own count of those added.
-void AddColumnBytes(Coverage& coverage, std::span<const uint8_t> bytes, uint64_t& added);
+// The results of all 15 matches that some column equals, one bit each, as one thread marks them
+// on its own, so that threads marking at once never share a byte.
+struct ColumnMarks {
+  std::vector<uint64_t> bits = std::vector<uint64_t>((3 * uint64_t{kFourteenResults} + 63) / 64);
+  uint64_t columns = 0;  // marked and not excluded
+};
+// The columns of a column file (four bytes each) that are not excluded.
+void MarkColumnBytes(ColumnMarks& marks, std::span<const uint8_t> bytes);
+// Every thread's marks joined into the coverage's seeds. The marks are spent.
+void JoinMarks(Coverage& coverage, std::span<ColumnMarks> marks, unsigned threads);
+// A list of columns, marked and joined at once.
 void AddColumns(Coverage& coverage, std::span<const screen::PackedColumn> columns);
 
 // Pre: columns were added. Fills `distance`.
