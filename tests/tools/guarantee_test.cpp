@@ -2,6 +2,7 @@
 // hits of every column on every result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -139,6 +140,37 @@ TEST(Guarantee, CommandProvesTheGuaranteeOfADevelopmentItWasBuiltFrom) {
   EXPECT_EQ(refused.status, kExitRefused);
   EXPECT_NE(refused.err.find("faltan partidos"), std::string::npos) << refused.err;
   EXPECT_EQ(Tool({"guarantee", (scratch.path / "none").string(), forecast}).status, kExitRefused);
+}
+
+// The hits a report states after "garantía: " (reduce) or "Garantía: " (guarantee).
+int StatedHits(const std::string& report, const std::string& label) {
+  const size_t at = report.find(label);
+  return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + label.size());
+}
+
+TEST(Guarantee, ProvesWhatReduceStatesOfItsOwnReduction) {
+  testing_support::ScratchFolder scratch;
+  const std::string forecast = "1X2 1X2 1X2 1X2 1X X2 12 1 X 2 1 1 X 2 1";
+  const std::vector<std::string> conditions = {"--condition", "signs 1=4-8", "--condition",
+                                               "1-7: run *<=2"};
+  std::vector<std::string> develop = {"develop", forecast};
+  develop.insert(develop.end(), conditions.begin(), conditions.end());
+  const auto developed = Tool(develop);
+  ASSERT_EQ(developed.status, kExitDone) << developed.err;
+  for (const char* radius : {"1", "2"}) {
+    const std::string folder = (scratch.path / (std::string("r") + radius)).string();
+    const auto reduced = Tool({"reduce", "-", "--radius", radius, "--iterations", "2000",
+                               "--seed", "3", "--threads", "1", "--into", folder},
+                              developed.out);
+    ASSERT_EQ(reduced.status, kExitDone) << reduced.err;
+    const int stated = StatedHits(reduced.out, "garantía: ");
+    ASSERT_EQ(stated, 14 - std::atoi(radius)) << reduced.out;
+    std::vector<std::string> guarantee = {"guarantee", folder, forecast};
+    guarantee.insert(guarantee.end(), conditions.begin(), conditions.end());
+    const auto proved = Tool(guarantee);
+    ASSERT_EQ(proved.status, kExitDone) << proved.err;
+    EXPECT_GE(StatedHits(proved.out, "Garantía: "), stated) << proved.out;
+  }
 }
 
 }  // namespace
