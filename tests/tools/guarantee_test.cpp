@@ -159,8 +159,8 @@ TEST(Guarantee, ProvesWhatReduceStatesOfItsOwnReduction) {
   ASSERT_EQ(developed.status, kExitDone) << developed.err;
   for (const char* radius : {"1", "2"}) {
     const std::string folder = (scratch.path / (std::string("r") + radius)).string();
-    const auto reduced = Tool({"reduce", "-", "--radius", radius, "--iterations", "2000",
-                               "--seed", "3", "--threads", "1", "--into", folder},
+    const auto reduced = Tool({"reduce", "-", "--radius", radius, "--iterations", "2000", "--seed",
+                               "3", "--threads", "1", "--into", folder},
                               developed.out);
     ASSERT_EQ(reduced.status, kExitDone) << reduced.err;
     const int stated = StatedHits(reduced.out, "garantía: ");
