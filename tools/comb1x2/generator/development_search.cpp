@@ -288,7 +288,7 @@ struct Walker {
 
   // The branch at the tail: every column of the block judged at once.
   void Block(int depth, PackedColumn column) {
-    const CheckState* row = &states[depth * plan.checks.size()];
+    const CheckState* row = states.data() + depth * plan.checks.size();
     TailMask keep = tail.valid;
     std::fill(counters.begin(), counters.end(), std::array<FailureCounter, kTailColumns / 64>{});
     for (size_t c = 0; c < plan.checks.size(); ++c) {
@@ -310,7 +310,7 @@ struct Walker {
   }
 
   Verdict JudgeAll(int depth) {
-    const CheckState* row = &states[depth * plan.checks.size()];
+    const CheckState* row = states.data() + depth * plan.checks.size();
     bool sure = true;
     std::fill(failed.begin(), failed.end(), 0);
     std::fill(open.begin(), open.end(), 0);
@@ -338,8 +338,8 @@ struct Walker {
     if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, tail, depth, column);
     if (depth == tail.from) return Block(depth, column);
     const size_t checks = plan.checks.size();
-    const CheckState* row = &states[depth * checks];
-    CheckState* next = &states[(depth + 1) * checks];
+    const CheckState* row = states.data() + depth * checks;
+    CheckState* next = states.data() + (depth + 1) * checks;
     for (const uint8_t sign : plan.signs[depth]) {
       if (depth < split && sign != screen::SignOfMatch(prefix, depth)) continue;
       for (size_t c = 0; c < checks; ++c) {
