@@ -5,6 +5,10 @@
 #include <bit>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "comb1x2/generator/development_search.h"
 
 namespace comb1x2 {
@@ -54,7 +58,23 @@ inline uint8_t Nearer(uint8_t self, uint8_t one, uint8_t other) {
   return self < neighbour ? self : neighbour;
 }
 void RelaxRows(uint8_t* __restrict a, uint8_t* __restrict b, uint8_t* __restrict c, uint64_t n) {
-  for (uint64_t j = 0; j < n; ++j) {
+  uint64_t j = 0;
+#if defined(__SSE2__)
+  // Sixteen results a step, in the instructions every x86-64 processor has.
+  const __m128i one = _mm_set1_epi8(1);
+  for (; j + 16 <= n; j += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+    const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j));
+    const auto nearer = [&](__m128i self, __m128i p, __m128i q) {
+      return _mm_min_epu8(self, _mm_add_epi8(_mm_min_epu8(p, q), one));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + j), nearer(x, y, z));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + j), nearer(y, x, z));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + j), nearer(z, x, y));
+  }
+#endif
+  for (; j < n; ++j) {
     const uint8_t x = a[j], y = b[j], z = c[j];
     a[j] = Nearer(x, y, z);
     b[j] = Nearer(y, x, z);
