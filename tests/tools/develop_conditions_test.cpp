@@ -132,6 +132,12 @@ TEST(DevelopConditions, FileHasMustHoldConditionsThenGroups) {
   EXPECT_EQ(conditions.groups[0].conditions.size(), 2u);
   EXPECT_EQ(conditions.groups[1].conditions.size(), 1u);
 
+  std::string many;
+  for (size_t i = 0; i <= kMostConditions; ++i) many += "signs 1=0-15\n";
+  std::istringstream too_many(many);
+  EXPECT_FALSE(ParseConditionsFile(too_many, conditions, error));
+  EXPECT_EQ(error.line, kMostConditions + 1);
+
   for (const auto& [text, line, position] : std::vector<std::tuple<std::string, size_t, size_t>>{
            {"signs 1=1\n\nrun 1<=x\n", 3, 8}, {"group\n", 1, 6}, {"group 1 2\n", 1, 9}}) {
     std::istringstream bad(text);
