@@ -46,7 +46,7 @@ struct Conditions {
 
 // A bet's conditions are a few dozen; more than this many is refused, so that a stray file cannot
 // keep the search busy for hours.
-inline constexpr size_t kMostConditions = 1000;
+inline constexpr size_t kMostConditions = 200;
 
 struct ConditionError {
   size_t line = 0;      // from 1 in a file; 0 for a condition of the command line
