@@ -5,6 +5,7 @@
 #include <bit>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace comb1x2 {
@@ -449,7 +450,11 @@ void RunTasks(size_t tasks, unsigned threads, const Walk& walk) {
   const unsigned helpers = static_cast<unsigned>(std::min<size_t>(threads, tasks)) - 1;
   std::vector<std::thread> pool;
   pool.reserve(helpers);
-  for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+  try {
+    for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A thread that cannot start leaves its tasks to the others.
+  }
   work();
   for (std::thread& thread : pool) thread.join();
   if (thrown) std::rethrow_exception(thrown);
