@@ -46,9 +46,16 @@ void InRanges(uint64_t count, unsigned threads, const Work& work) {
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
   const uint64_t each = (count + threads - 1) / threads;
-  for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back([&, t] { work(std::min(count, t * each), std::min(count, (t + 1) * each)); });
-  work(0, std::min(count, each));
+  const auto range = [&, each](unsigned t) {
+    work(std::min(count, t * each), std::min(count, (t + 1) * each));
+  };
+  try {
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(range, t);
+  } catch (const std::system_error&) {
+    // The ranges of threads that could not start are done here.
+  }
+  for (unsigned t = static_cast<unsigned>(pool.size()) + 1; t < threads; ++t) range(t);
+  range(0);
   for (std::thread& thread : pool) thread.join();
 }
 
