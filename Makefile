@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BUILD_DIR ?= build
-INSTALLED_PROGRAMS = escrutinio comb1x2 $(if $(wildcard tools/configz1),configz1,)
+INSTALLED_PROGRAMS = escrutinio comb1x2 configz1
 
 FUZZ_SECONDS ?= 60
 
@@ -23,7 +23,7 @@ setup:
 
 build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2 configz1,)
+	cmake --build build -j $(JOBS) --target escrutinio make_demo_files comb1x2 configz1
 
 # Prints only what a user needs: the build's own lines go to a log, shown when it fails.
 demo: setup
@@ -76,12 +76,12 @@ test-normal: setup
 	@$(MAKE) --no-print-directory test-shuffled
 
 # ctest runs every test in a process of its own, which hides a module state that one test leaves
-# to the next: the unit tests run once more in one process, in an order drawn afresh each time.
-# SEED=n repeats an order.
+# to the next: the unit tests run again all in one process, in three orders drawn afresh each
+# time (seeds SEED, SEED+1, SEED+2), one process per order, side by side. SEED=n repeats them.
 test-shuffled:
 	@seed=$${SEED:-$$(shuf -i 1-99999 -n 1)}; \
-	  echo "unit tests in one process, shuffled with seed $$seed (again: make test-shuffled SEED=$$seed)"; \
-	  build/tests/unit_tests --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=$$seed --gtest_brief=1
+	  echo "unit tests in one process per order, shuffled with seeds from $$seed (again: make test-shuffled SEED=$$seed)"; \
+	  ./scripts/run-shuffled build/tests/unit_tests $$seed
 
 test-asan: setup
 	cmake -S . -B build-asan -DSANITIZE=address,undefined $(CMAKE_FLAGS)
@@ -93,18 +93,19 @@ test-tsan: setup
 	cmake --build build-tsan -j $(JOBS) --target thread_tests
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
 
-# The fuzz targets, built with clang under ASan and UBSan, each run for FUZZ_SECONDS.
+# The fuzz targets, built with clang under ASan and UBSan, each run for FUZZ_SECONDS, JOBS of them
+# side by side.
 fuzz-build: setup
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DESCRUTINIO_FUZZ=ON \
 	  -DSANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz: fuzz-build
-	./scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+	./scripts/run-fuzz build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # In the test run every target runs briefly, so that a regression shows.
 test-fuzz: fuzz-build
-	./scripts/run-fuzz build-fuzz 10
+	./scripts/run-fuzz build-fuzz 10 $(JOBS)
 
 # The demo in every terminal emulator the tests know, one at a time, and the matrix of what
 # worked; the emulators that `make test` does not need are installed first (as root: elsewhere

@@ -1,6 +1,7 @@
 // Start-up on the host PC: read the command line, choose the installation, then run the program
 // on the PC in it.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "pc/host/fallback_keys.h"
 #include "pc/host/host_pc.h"
 #include "pc/host/installation_choice.h"
+#include "scrutiny/core/fast_path.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ constexpr const char* kHelp =
 constexpr const char* kHelpEnd =
     "\n"
     "Variables: ESCDELAY (milisegundos de espera tras un ESC solo, 25 si no se da), NO_COLOR\n"
-    "(pantalla monocroma), TERM y COLORTERM (los colores del terminal).\n"
+    "(pantalla monocroma), TERM y COLORTERM (los colores del terminal), ESCRUTINIO_KERNEL\n"
+    "(la vía de cálculo: portable, avx2, avx512 o avx512-popcnt; la más ancha si no se da).\n"
     "\n"
     "Estado de salida: 0 fin normal (también tras abandonar el escrutinio con ESC, o tras\n"
     "SIGTERM o SIGHUP); 1 falta COMBIMAT.1X2 o no es válido, la combinación es defectuosa, el\n"
@@ -64,6 +67,11 @@ void Complain(const std::string& what) { std::fprintf(stderr, "escrutinio: %s\n"
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string complaint;
+  if (!scrutiny::ChooseKernelPath(std::getenv("ESCRUTINIO_KERNEL"), complaint)) {
+    Complain(complaint);
+    return pc::host::kExitBadUsage;
+  }
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const pc::host::HostCommand command = pc::host::ReadCommandLine(arguments);
   switch (command.action) {

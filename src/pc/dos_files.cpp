@@ -55,6 +55,9 @@ std::array<HandleEntry, kHandleCount> InitialHandles() {
 
 std::array<HandleEntry, kHandleCount> handles = InitialHandles();
 
+// The spelling of the path an open tries first: its string's room serves every open.
+HostPath open_spelling;
+
 HandleEntry* EntryOf(uint16_t handle) {
   if (handle >= kHandleCount || handles[handle].slot == Slot::kFree) return nullptr;
   return &handles[handle];
@@ -313,7 +316,7 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
   // The path as it is spelt, opened straight away, serves almost every open; whatever it does
   // not serve takes the search, which gives DOS's answer for it.
-  static HostPath spelt;  // its string's room serves every open
+  HostPath& spelt = open_spelling;
   SpellHostPath(path, spelt);
   if (!spelt.error) {
     bool on_protected = false;
@@ -469,6 +472,7 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
 
 void ResetFiles() {
   handles = InitialHandles();  // every file's descriptor closed with its entry
+  open_spelling = HostPath{};
   ForgetEveryHandle();
 }
 

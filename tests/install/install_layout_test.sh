@@ -11,8 +11,7 @@ trap 'rm -rf "$stage"' EXIT
 
 make -s -C "$source_dir" install-files BUILD_DIR="$build_dir" DESTDIR="$stage" PREFIX=/opt/pena
 root="$stage/opt/pena"
-programs="escrutinio comb1x2"
-[ -d "$source_dir/tools/configz1" ] && programs="$programs configz1"
+programs="escrutinio comb1x2 configz1"
 for program in $programs; do
   [ -x "$root/bin/$program" ] || { echo "missing $root/bin/$program" >&2; exit 1; }
   [ -f "$root/share/man/man1/$program.1" ] || { echo "missing $program.1" >&2; exit 1; }

@@ -44,7 +44,8 @@ void Receive(engine::EventCode code) {
     while (held) std::this_thread::yield();
   }
 }
-constexpr engine::EventPair kReceiving[] = {{0x0000, Receive}, {engine::kEndOfList, nullptr}};
+constexpr engine::EventPair kReceiving[] = {{engine::kDefaultCode, Receive},
+                                            {engine::kEndOfList, nullptr}};
 constexpr const engine::EventPair* kReceivingStates[] = {kReceiving, nullptr};
 engine::StateMachine receiver{0, kReceivingStates};
 

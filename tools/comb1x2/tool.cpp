@@ -13,8 +13,9 @@ namespace {
 
 // In the order of the tool's usage.
 constexpr const CommandForm* kCommands[] = {
-    &kBuildCommand, &kCheckCommand,    &kScrutinizeCommand, &kListCommand, &kPossibleCommand,
-    &kStatsCommand, &kMatchdayCommand, &kTitleCommand,      &kKitCommand,  &kScreenCommand,
+    &kBuildCommand,     &kCheckCommand,    &kScrutinizeCommand, &kListCommand,    &kPossibleCommand,
+    &kStatsCommand,     &kMatchdayCommand, &kTitleCommand,      &kDevelopCommand, &kReduceCommand,
+    &kGuaranteeCommand, &kKitCommand,      &kScreenCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.

@@ -90,8 +90,9 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
         const uint32_t k = task.file.k;
         const uint32_t expected =
             c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
-        const scrutiny::FileVerdict verdict =
-            scrutiny::TestColumnFile(task.file.columns, k, c.header.type, expected);
+        const scrutiny::FileVerdict verdict = scrutiny::VerdictOfScan(
+            visitors.scan ? visitors.scan(task) : scrutiny::ScanColumns(task.file.columns), k,
+            c.header.type, expected);
         excluded[task.worker] += verdict.excluded;
         if (verdict.fault != CombinationFault::kNone)
           return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);

@@ -14,6 +14,9 @@ extern const CommandForm kMatchdayCommand;
 extern const CommandForm kTitleCommand;
 extern const CommandForm kKitCommand;
 extern const CommandForm kScreenCommand;
+extern const CommandForm kDevelopCommand;
+extern const CommandForm kReduceCommand;
+extern const CommandForm kGuaranteeCommand;
 
 }  // namespace comb1x2
 

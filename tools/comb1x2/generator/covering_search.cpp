@@ -1,0 +1,264 @@
+#include "comb1x2/generator/covering_search.h"
+
+#include <algorithm>
+#include <climits>
+#include <queue>
+#include <random>
+
+namespace comb1x2 {
+namespace {
+
+// How often the clock and the stop word are looked at, in steps.
+constexpr uint64_t kStepsBetweenClockReads = 256;
+
+struct Search {
+  const CoveringProblem& problem;
+  std::mt19937_64 random;
+  std::vector<uint32_t> cover;      // per target: kept candidates within the radius
+  std::vector<uint32_t> uncovered;  // the targets with cover 0, in any order
+  std::vector<int32_t> uncovered_at;
+  std::vector<uint32_t> kept;  // in any order
+  std::vector<int32_t> kept_at;
+  std::vector<uint64_t> tabu_until;  // per candidate: the step it may come back at
+  // Per target: grows by one for every step it stays uncovered, so that the search comes to
+  // prefer the targets it keeps leaving out and does not circle on a plateau.
+  std::vector<int64_t> weight;
+  uint64_t step = 0;
+
+  Search(const CoveringProblem& p, uint64_t seed) : problem(p), random(seed) { Clear(); }
+
+  uint64_t Below(uint64_t n) { return random() % n; }
+
+  void Clear() {
+    const size_t targets = problem.targets.size();
+    cover.assign(targets, 0);
+    uncovered.resize(targets);
+    uncovered_at.resize(targets);
+    for (uint32_t t = 0; t < targets; ++t) {
+      uncovered[t] = t;
+      uncovered_at[t] = static_cast<int32_t>(t);
+    }
+    kept.clear();
+    kept_at.assign(problem.candidates.size(), kNone);
+    tabu_until.assign(problem.candidates.size(), 0);
+    weight.assign(targets, 1);
+  }
+
+  template <typename Visit>
+  void ForEachTargetNear(uint32_t candidate, Visit&& visit) const {
+    ForEachInBall(problem.space, problem.candidates[candidate], problem.candidate_index[candidate],
+                  problem.radius, [&](Point point, uint32_t index) {
+                    const int32_t target = problem.target_at[index];
+                    if (target != kNone) visit(static_cast<uint32_t>(target), point);
+                  });
+  }
+
+  void Keep(uint32_t candidate) {
+    kept_at[candidate] = static_cast<int32_t>(kept.size());
+    kept.push_back(candidate);
+    ForEachTargetNear(candidate, [&](uint32_t target, Point) {
+      if (cover[target]++ != 0) return;
+      const int32_t at = uncovered_at[target];
+      uncovered[at] = uncovered.back();
+      uncovered_at[uncovered[at]] = at;
+      uncovered.pop_back();
+      uncovered_at[target] = kNone;
+    });
+  }
+
+  void Drop(uint32_t candidate) {
+    const int32_t at = kept_at[candidate];
+    kept[at] = kept.back();
+    kept_at[kept[at]] = at;
+    kept.pop_back();
+    kept_at[candidate] = kNone;
+    ForEachTargetNear(candidate, [&](uint32_t target, Point) {
+      if (--cover[target] != 0) return;
+      uncovered_at[target] = static_cast<int32_t>(uncovered.size());
+      uncovered.push_back(target);
+    });
+  }
+
+  // The targets only this kept candidate covers.
+  uint32_t CoveredOnlyBy(uint32_t candidate) const {
+    uint32_t only = 0;
+    ForEachTargetNear(candidate, [&](uint32_t target, Point) { only += cover[target] == 1; });
+    return only;
+  }
+
+  // What replacing `out` by `in` does: how many more targets are uncovered (negative: fewer), and
+  // by how much more weight.
+  struct Change {
+    int count = 0;
+    int64_t weight = 0;
+  };
+  Change ChangeOf(uint32_t out, uint32_t in) const {
+    const Point in_point = problem.candidates[in];
+    const Point out_point = problem.candidates[out];
+    const int radius = problem.radius;
+    Change change;
+    ForEachTargetNear(out, [&](uint32_t target, Point point) {
+      if (cover[target] != 1 || Distance(point, in_point) <= radius) return;
+      ++change.count;
+      change.weight += weight[target];
+    });
+    ForEachTargetNear(in, [&](uint32_t target, Point point) {
+      if (cover[target] != 0 || Distance(point, out_point) <= radius) return;
+      --change.count;
+      change.weight -= weight[target];
+    });
+    return change;
+  }
+
+  void Greedy() {
+    struct Entry {
+      uint32_t gain;
+      uint32_t tie;
+      uint32_t candidate;
+      bool operator<(const Entry& other) const {
+        return gain != other.gain ? gain < other.gain : tie < other.tie;
+      }
+    };
+    const auto gain_of = [&](uint32_t candidate) {
+      uint32_t gain = 0;
+      ForEachTargetNear(candidate, [&](uint32_t target, Point) { gain += cover[target] == 0; });
+      return gain;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(problem.candidates.size());
+    for (uint32_t c = 0; c < problem.candidates.size(); ++c)
+      if (kept_at[c] == kNone) entries.push_back({gain_of(c), static_cast<uint32_t>(random()), c});
+    std::priority_queue<Entry> queue(std::less<Entry>(), std::move(entries));
+    // Gains only fall as candidates are kept, so a top whose gain still holds is the best.
+    while (!uncovered.empty() && !queue.empty()) {
+      Entry top = queue.top();
+      queue.pop();
+      const uint32_t gain = gain_of(top.candidate);
+      if (gain == 0) continue;
+      if (gain == top.gain) {
+        Keep(top.candidate);
+      } else {
+        top.gain = gain;
+        queue.push(top);
+      }
+    }
+  }
+
+  // Drops the kept candidate whose going uncovers fewest targets.
+  void DropLeastNeeded() {
+    uint32_t least = UINT32_MAX, chosen = 0, ties = 0;
+    for (const uint32_t candidate : kept) {
+      const uint32_t only = CoveredOnlyBy(candidate);
+      if (only < least) {
+        least = only;
+        chosen = candidate;
+        ties = 1;
+      } else if (only == least && Below(++ties) == 0) {
+        chosen = candidate;
+      }
+    }
+    Drop(chosen);
+  }
+
+  // One tabu step; `best_uncovered` is the fewest uncovered targets seen at this size.
+  void Step(size_t best_uncovered) {
+    const uint32_t target = uncovered[Below(uncovered.size())];
+    int64_t best = INT64_MAX;
+    uint32_t out = 0, in = 0, ties = 0;
+    const PointSpace& space = problem.space;
+    ForEachInBall(space, problem.targets[target], problem.target_index[target], problem.radius,
+                  [&](Point point, uint32_t index) {
+                    const int32_t incoming = problem.candidate_at[index];
+                    if (incoming == kNone || kept_at[incoming] != kNone) return;
+                    const bool tabu = tabu_until[incoming] > step;
+                    ForEachInBall(space, point, index, 1, [&](Point near, uint32_t near_index) {
+                      const int32_t outgoing = problem.candidate_at[near_index];
+                      if (near == point || outgoing == kNone || kept_at[outgoing] == kNone) return;
+                      const Change change = ChangeOf(static_cast<uint32_t>(outgoing),
+                                                     static_cast<uint32_t>(incoming));
+                      const bool aspired = static_cast<int64_t>(uncovered.size()) + change.count <
+                                           static_cast<int64_t>(best_uncovered);
+                      if (tabu && !aspired) return;
+                      if (change.weight < best) {
+                        best = change.weight;
+                        ties = 1;
+                      } else if (change.weight > best || Below(++ties) != 0) {
+                        return;
+                      }
+                      out = static_cast<uint32_t>(outgoing);
+                      in = static_cast<uint32_t>(incoming);
+                    });
+                  });
+    if (best == INT64_MAX) {
+      // No kept candidate lies one sign from one that covers the target: a kept candidate at
+      // random gives way to the target itself (a target is always a candidate).
+      out = kept[Below(kept.size())];
+      in = static_cast<uint32_t>(problem.candidate_at[problem.target_index[target]]);
+    }
+    Drop(out);
+    Keep(in);
+    tabu_until[out] = step + 1 + tabu_tenure;
+    for (const uint32_t left_out : uncovered) ++weight[left_out];
+  }
+
+  uint32_t tabu_tenure = 0;
+};
+
+bool TimeIsUp(const SearchSettings& settings) {
+  if (settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed)) return true;
+  return std::chrono::steady_clock::now() >= settings.deadline;
+}
+
+std::vector<uint32_t> Sorted(std::vector<uint32_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+std::vector<uint32_t> GreedyCover(const CoveringProblem& problem, uint64_t seed) {
+  Search search(problem, seed);
+  search.Greedy();
+  return Sorted(search.kept);
+}
+
+SearchResult SearchCover(const CoveringProblem& problem, const SearchSettings& settings) {
+  SearchResult result;
+  if (problem.targets.empty()) return result;
+  Search search(problem, settings.seed);
+  search.tabu_tenure = settings.tenure;
+  search.Greedy();
+  result.kept = Sorted(search.kept);
+  const size_t goal = std::max<size_t>(settings.goal, 1);
+  if (problem.radius == 0) return result;  // every target must be kept
+  size_t best_uncovered = 0;
+  uint64_t last_better = 0;
+  while (true) {
+    if (search.uncovered.empty()) {
+      // A cover: the best if it is smaller; then one fewer is tried, from this one.
+      if (search.kept.size() < result.kept.size()) result.kept = Sorted(search.kept);
+      if (result.kept.size() <= goal) break;
+      search.DropLeastNeeded();
+      best_uncovered = search.uncovered.size();
+      last_better = search.step;
+      continue;
+    }
+    if (settings.steps != 0 && search.step >= settings.steps) break;
+    if (search.step % kStepsBetweenClockReads == 0 && TimeIsUp(settings)) break;
+    search.Step(best_uncovered);
+    ++search.step;
+    if (search.uncovered.size() < best_uncovered) {
+      best_uncovered = search.uncovered.size();
+      last_better = search.step;
+    } else if (search.step - last_better > settings.stall_limit) {
+      // Stalled: a fresh greedy cover, from which the search goes down again.
+      search.Clear();
+      search.Greedy();
+      ++result.restarts;
+    }
+  }
+  result.steps = search.step;
+  return result;
+}
+
+}  // namespace comb1x2

@@ -1,0 +1,41 @@
+#pragma once
+// One search for a small cover: a greedy start, then a tabu search. Each step takes a random
+// target no kept candidate covers yet and shifts a kept candidate by one sign to a candidate that
+// covers it, the shift that leaves fewest targets uncovered; a candidate just removed may not
+// return for `tenure` steps unless that gives the fewest uncovered targets seen at this size.
+// When every target is covered the cover is the best so far and the search drops a candidate to
+// try one fewer. A search that has not bettered its count of uncovered targets for `stall_limit`
+// steps starts again from a fresh greedy cover cut to the size it is trying. The same settings
+// give the same cover.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "comb1x2/generator/covering_problem.h"
+
+namespace comb1x2 {
+
+struct SearchSettings {
+  uint64_t seed = 1;
+  uint32_t tenure = 3;
+  uint64_t stall_limit = 20000;
+  uint64_t steps = 0;  // the most tabu steps; 0: no bound
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  size_t goal = 1;                          // a cover this small ends the search
+  const std::atomic<bool>* stop = nullptr;  // set by another search: end now
+};
+
+struct SearchResult {
+  std::vector<uint32_t> kept;  // candidate ids, in increasing order
+  uint64_t steps = 0;
+  uint32_t restarts = 0;
+};
+
+// A cover made by taking, again and again, a candidate that covers the most targets still
+// uncovered (ties broken at random with the seed).
+std::vector<uint32_t> GreedyCover(const CoveringProblem& problem, uint64_t seed);
+
+SearchResult SearchCover(const CoveringProblem& problem, const SearchSettings& settings);
+
+}  // namespace comb1x2
