@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "pc/dos_errors.h"
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
-#include "pc/host/key_queue.h"
 #include "pc/host/keyboard_input.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
@@ -62,7 +62,7 @@ bool HandsOver() { return session.cpu != nullptr && terminal::Taken(); }
 
 void GiveTerminalToChild() {
   keyboard_input::Stop();
-  key_queue::Clear();  // keys typed for the program before the child are not the child's
+  keyboard::DropHeldKeys();  // keys typed for the program before the child are not the child's
   display::Stop();
   terminal::GiveBack();
   stderr_capture::Release();  // the child writes to the real stderr; what was kept is shown now

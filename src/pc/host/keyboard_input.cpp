@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "pc/front_end.h"
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
 #include "pc/host/key_decoder.h"
-#include "pc/host/key_queue.h"
 #include "pc/host/signals.h"
 #include "pc/host/terminal.h"
 #include "pc/host/terminal_replies.h"
@@ -42,12 +42,12 @@ void Deliver(Reader& r, std::span<const uint16_t> words) {
     for (size_t i = 0; i < words.size(); ++i) TheFrontEnd().Beep();
     return;
   }
-  if (key_queue::Arrive(words)) r.cpu->Interrupt();
+  if (keyboard::Arrive(words)) r.cpu->Interrupt();
 }
 
 void CheckRoom(Reader& r) {
   r.too_small = !ScreenFits(terminal::Size());
-  if (r.too_small) key_queue::Clear();
+  if (r.too_small) keyboard::DropHeldKeys();
 }
 
 // Hands over every whole key of the pending bytes; once the ESC wait is over, what is left is

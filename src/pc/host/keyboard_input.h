@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard: a thread that reads the terminal's bytes, decodes them into BIOS key words and
-// hands them to the type-ahead buffer through the host keyboard's queue (pc/host/key_queue.h).
+// hands them to the type-ahead buffer as one arrival each read (pc/held_keys.h).
 // While the window is too small to show the screen, keys are dropped with a beep: nobody sees
 // what they would do. It also takes the signal handlers' notes, so that all that follows a
 // signal happens on an ordinary thread.
