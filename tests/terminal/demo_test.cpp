@@ -72,6 +72,12 @@ class DemoInstallation : public ::testing::Test {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
   }
   void Start(const std::string& before_start = "") {
+    StartAtTheTitleScreen(before_start);
+    tmux_.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
+  }
+  // The program started, its title screen (the personal screen) waiting for a key.
+  void StartAtTheTitleScreen(const std::string& before_start = "") {
     ASSERT_TRUE(tmux_.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
                             "' --layout \"$PWD/demo\"\n" +
                             before_start +
@@ -80,8 +86,6 @@ class DemoInstallation : public ::testing::Test {
                             "touch done\n"
                             "exec sleep 600\n"));
     ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla...")) << tmux_.Screen();
-    tmux_.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
   }
   // The grid shows the column, match by match.
   bool ShowsInTheGrid(const std::string& column) const {
@@ -135,6 +139,51 @@ TEST_F(DemoInstallation, AltDAtTheExitQuestionRunsTheInstallationsShellAndTheQue
   EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
     return screen.find("¿ SALIR ?") == std::string::npos;
   })) << tmux_.Screen();
+}
+
+// Keys written together with the one that starts a busy spell (F10 and a scrutiny) do not answer
+// the question that follows it: the question waits, and a key typed at it answers.
+TEST_F(DemoInstallation, AKeySentWithF10DoesNotAnswerTheQuestionAfterTheScrutiny) {
+  Start();
+  tmux_.SendText(kColumns[0]);
+  ASSERT_TRUE(ShowsInTheGrid(kColumns[0])) << tmux_.Screen();
+  tmux_.SendKeys({"F10", "n"});  // one command: written together
+  ASSERT_TRUE(tmux_.WaitForText("OTRO ESCRUTINIO")) << tmux_.Screen();
+  // Yes, typed at the question, clears the prizes and edits the column again: the question had
+  // waited for it.
+  tmux_.SendKeys({"s"});
+  EXPECT_TRUE(tmux_.WaitFor([](const std::string& screen) {
+    return GridShows(screen, kColumns[0]) && screen.find("PREMIOS") == std::string::npos;
+  })) << tmux_.Screen();
+  tmux_.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
+  EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
+}
+
+// Of keys written together at a question, the last answers: "ns" at the question to leave is yes.
+TEST_F(DemoInstallation, OfKeysWrittenTogetherAtAQuestionTheLastAnswers) {
+  Start();
+  tmux_.SendKeys({"F10"});  // on the demo's first matchday no sign is entered yet
+  ASSERT_TRUE(tmux_.WaitForText("¿ SALIR ?")) << tmux_.Screen();
+  tmux_.SendText("ns");
+  ASSERT_TRUE(tmux_.WaitForFile("done")) << tmux_.Screen();
+  EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
+}
+
+// A column pasted at the title screen closes it and types nothing: the keys written with the one
+// that closes it go with it.
+TEST_F(DemoInstallation, AColumnPastedAtTheTitleScreenClosesItAndTypesNothing) {
+  StartAtTheTitleScreen();
+  tmux_.SendText(kColumns[0]);
+  ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
+  // A sign typed afterwards lands on the first match, and the rest of the grid is empty.
+  tmux_.SendKeys({"2"});
+  ASSERT_TRUE(tmux_.WaitFor([](const std::string& screen) { return MatchShows(screen, 0, '2'); }))
+      << tmux_.Screen();
+  const std::string screen = tmux_.Screen();
+  for (int m = 1; m < 15; ++m)
+    for (const char sign : {'1', 'X', '2'})
+      EXPECT_FALSE(MatchShows(screen, m, sign)) << "match " << m + 1 << "\n" << screen;
 }
 
 }  // namespace
