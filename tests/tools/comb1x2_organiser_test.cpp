@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 
 #include "app/formats/personal_screen_file.h"
 #include "app/matchday_record.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/prize_money.h"
 #include "comb1x2/text/title_picture.h"
 #include "support/combination_fixtures.h"
@@ -520,56 +520,76 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
   }
 }
 
-// The synopsis in a usage text: the line that starts with `start` and the lines after it that go
-// on with more options in brackets.
-std::string SynopsisLines(const std::string& usage, const std::string& start) {
-  size_t at = usage.find(start);
-  if (at == std::string::npos) return "";
-  std::string synopsis;
-  for (bool first = true; at < usage.size(); first = false) {
-    const size_t end = std::min(usage.find('\n', at), usage.size());
-    const std::string line = usage.substr(at, end - at);
-    const size_t text = line.find_first_not_of(' ');
-    if (!first && (text == std::string::npos || line[text] != '[')) break;
-    synopsis += line + "\n";
-    at = end + 1;
-  }
-  return synopsis;
+// Columns on the terminal: UTF-8 continuation bytes take none.
+size_t Columns(const std::string& line) {
+  size_t columns = 0;
+  for (char c : line)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  return columns;
 }
 
-std::set<std::string> OptionsOf(const std::string& synopsis) {
-  std::set<std::string> options;
-  for (size_t at = synopsis.find("--"); at != std::string::npos; at = synopsis.find("--", at)) {
-    const size_t end = synopsis.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
-    options.insert(synopsis.substr(at, end - at));
-    at = end;
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
   }
-  return options;
+  return lines;
 }
 
 TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   const std::string usage = UsageOf("");
   for (const char* listed :
-       {"build DIR [--type 0|1] [--force] [--no-wait]", "check DIR [--json] [--threads N]",
-        "scrutinize DIR GANADORA... [--results FICHERO|-] [--prized N] [--prizes FICHERO|LISTA]",
-        "[--members N] [--json] [--threads N]", "list DIR",
-        "possible DIR PARCIAL [--json] [--threads N]", "stats DIR [--json] [--threads N]",
-        "matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-] [--signs SIGNOS]",
-        "title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]", "help [ORDEN]",
+       {"  build DIR [--type 0|1] [--force] [--no-wait] < columnas.txt\n"
+        "      construye la combinación\n",
+        "  check DIR [--json] [--threads N]\n",
+        "  scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N]\n"
+        "             [--json] [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
+        "  list DIR\n", "  possible DIR PARCIAL [--json] [--threads N]\n",
+        "  stats DIR [--json] [--threads N]\n",
+        "  matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-]\n"
+        "           [--signs SIGNOS] [--new] [--json]\n",
+        "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n", "  help [ORDEN]\n",
         "--version"})
     EXPECT_NE(usage.find(listed), std::string::npos) << listed;
 
-  // Every option a command's own usage line gives is in its entry of the tool's usage, so that the
-  // two cannot drift apart when a command gains one.
-  for (const char* command :
-       {"build", "check", "scrutinize", "list", "possible", "stats", "matchday", "title"}) {
-    SCOPED_TRACE(command);
-    const std::set<std::string> own = OptionsOf(SynopsisLines(UsageOf(command), "Uso: comb1x2 "));
-    const std::set<std::string> listed =
-        OptionsOf(SynopsisLines(usage, std::string("  ") + command + " "));
-    EXPECT_FALSE(listed.empty() && !own.empty());
-    for (const std::string& option : own) EXPECT_TRUE(listed.contains(option)) << option;
+  // Every command of the table has its entry, and its own usage starts with the same synopsis
+  // under "Uso: comb1x2"; no line of a synopsis passes the terminal's width.
+  for (const CommandForm* form : CommandTable()) {
+    const std::string name(form->name);
+    SCOPED_TRACE(name);
+    const std::string own = UsageOf(name);
+    EXPECT_EQ(own.rfind("Uso: comb1x2 " + name + " ", 0), 0u) << own;
+    const size_t about = own.find(form->about);
+    ASSERT_NE(about, std::string::npos);
+    for (const std::string& line : LinesOf(own.substr(0, about)))
+      EXPECT_LE(Columns(line), 80u) << line;
+    const size_t entry = usage.find("\n  " + name + " ");
+    ASSERT_NE(entry, std::string::npos);
+    const size_t summary = usage.find("\n      " + std::string(form->summary) + "\n", entry);
+    ASSERT_NE(summary, std::string::npos);
+    for (const std::string& line : LinesOf(usage.substr(entry + 1, summary - entry - 1)))
+      EXPECT_LE(Columns(line), 80u) << line;
   }
+  const std::string scrutinize = UsageOf("scrutinize");
+  EXPECT_EQ(scrutinize.rfind(
+                "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-]\n"
+                "                        [--prized N] [--json]\n"
+                "                        [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
+                0),
+            0u)
+      << scrutinize;
+  // The options with a help line of their own are listed, the help at one column.
+  const std::string matchday = UsageOf("matchday");
+  for (const char* listed :
+       {"\n  --jornada N        el número de la jornada, de 0 a 99\n",
+        "\n  --clubs FICHERO|-  los equipos en UTF-8: 15 líneas \"casa / fuera\" o 30 líneas de "
+        "un\n                     nombre ('#' comentarios); cada nombre de 20 caracteres como "
+        "mucho\n",
+        "mucho\n  --signs SIGNOS     la columna ganadora guardada: 15 signos 1, X, 2 o '-' (sin "
+        "signo)\nSin opciones escribe"})
+    EXPECT_NE(matchday.find(listed), std::string::npos) << listed << matchday;
 }
 
 }  // namespace

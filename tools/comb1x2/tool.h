@@ -22,16 +22,7 @@ using Arguments = std::vector<std::string>;
 
 int RunTool(const Arguments& arguments, const ToolStreams& io);
 
-int RunBuild(const Arguments& arguments, const ToolStreams& io);
-int RunCheck(const Arguments& arguments, const ToolStreams& io);
-int RunScrutinize(const Arguments& arguments, const ToolStreams& io);
-int RunList(const Arguments& arguments, const ToolStreams& io);
-int RunMatchday(const Arguments& arguments, const ToolStreams& io);
-int RunPossible(const Arguments& arguments, const ToolStreams& io);
-int RunStats(const Arguments& arguments, const ToolStreams& io);
-int RunTitle(const Arguments& arguments, const ToolStreams& io);
-
 // The help of a command ("" for the whole tool).
-const char* UsageOf(const std::string& command);
+std::string UsageOf(const std::string& command);
 
 }  // namespace comb1x2

@@ -9,6 +9,7 @@
 #include "comb1x2/combination/held_signals.h"
 #include "comb1x2/combination/host_files.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/text/fault_text.h"
 #include "scrutiny/core/combination_format.h"
@@ -143,21 +144,15 @@ int WriteCombination(const ToolStreams& io, const BuildRequest& request,
   return kExitDone;
 }
 
-}  // namespace
+std::string CheckType(const std::string& value) {
+  return value == "0" || value == "1" ? "" : "el tipo debe ser 0 o 1";
+}
 
-int RunBuild(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--type"}, {"--force", "--no-wait"});
-  if (split.help) return ShowUsage(io, "build");
-  if (!split.error.empty()) return UsageError(io, "build", split.error);
-  if (split.words.size() != 1) return UsageError(io, "build", "indique un directorio");
-  BuildRequest request{split.words[0]};
-  if (split.options.contains("--type")) {
-    const std::string value = split.options.at("--type").value_or("");
-    if (value != "0" && value != "1") return UsageError(io, "build", "el tipo debe ser 0 o 1");
-    request.type = static_cast<uint16_t>(value[0] - '0');
-  }
-  request.force = split.options.contains("--force");
-  if (split.options.contains("--no-wait")) request.wait = LockWait::kNoWait;
+int RunBuild(const CommandLine& line, const ToolStreams& io) {
+  BuildRequest request{line.words[0]};
+  if (line.Has("--type")) request.type = static_cast<uint16_t>(line.Value("--type")[0] - '0');
+  request.force = line.Has("--force");
+  if (line.Has("--no-wait")) request.wait = LockWait::kNoWait;
   if (!FolderTakesTheBuild(io, request)) return kExitRefused;
 
   if (io.input_is_terminal)
@@ -177,5 +172,34 @@ int RunBuild(const Arguments& arguments, const ToolStreams& io) {
       std::to_string(request.type) + "\n";
   return WriteCombination(io, request, files, done);
 }
+
+constexpr OptionRow kBuildOptions[] = {
+    {.name = "--type", .value = "0|1", .check = CheckType},
+    {.name = "--force"},
+    {.name = "--no-wait"},
+};
+
+}  // namespace
+
+extern const CommandForm kBuildCommand = {
+    .name = "build",
+    .run = RunBuild,
+    .words = "DIR",
+    .word_count = {1, 1, "indique un directorio"},
+    .options = kBuildOptions,
+    .input = "< columnas.txt",
+    .summary = "construye la combinación",
+    .about =
+        "Lee una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
+        "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'. Ninguna "
+        "línea\n"
+        "puede pasar de 1.024 bytes. Las líneas no válidas se dicen una a una (hasta 20).\n"
+        "Escribe en DIR COMB_1X2.PAR, COMB_1X2.000 ... y COMBIMAT.1X2 (tipo 1, con sumas de\n"
+        "control, salvo --type 0) y crea DIR si no existe. Si DIR ya tiene una combinación, solo\n"
+        "la sustituye con --force. La escribe entera o no la toca: si algo falla o se interrumpe\n"
+        "queda la combinación anterior o, a lo sumo, ninguna (sin COMB_1X2.PAR), nunca una "
+        "mezcla.\n"
+        "Si otra orden de comb1x2 usa DIR, espera a que acabe; con --no-wait no espera y falla.\n",
+};
 
 }  // namespace comb1x2

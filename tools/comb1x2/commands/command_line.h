@@ -1,24 +1,22 @@
 #pragma once
-// What the commands share: splitting their arguments into words and options, and the messages
-// with which they end.
+// What the commands share: reading a command line by the command's table of options, and the
+// messages with which they end.
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 
-#include "comb1x2/tool.h"
+#include "comb1x2/commands/command_form.h"
 
 namespace comb1x2 {
 
-struct SplitArguments {
-  std::vector<std::string> words;                             // in order
-  std::map<std::string, std::optional<std::string>> options;  // "--type" -> "1"
-  bool help = false;
-  std::string error;  // an unknown option, or one without its value
+struct ReadCommandLine {
+  CommandLine line;
+  bool help = false;  // --help or -h came before any fault
+  std::string error;  // the first fault, as the usage error says it; "" when none
 };
-// `with_value` and `flags` name the options the command knows.
-SplitArguments Split(const Arguments& arguments, const std::vector<std::string>& with_value,
-                     const std::vector<std::string>& flags);
+ReadCommandLine ReadArguments(const CommandForm& form, const Arguments& arguments);
+
+// Reads the arguments by the form and runs the command, or answers --help or the usage error.
+int RunCommand(const CommandForm& form, const Arguments& arguments, const ToolStreams& io);
 
 int UsageError(const ToolStreams& io, const std::string& command, const std::string& why);
 int Refused(const ToolStreams& io, const std::string& why);

@@ -4,22 +4,20 @@
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/column_text.h"
 #include "screen/packed_column.h"
 
 namespace comb1x2 {
+namespace {
 
-int RunList(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {}, {});
-  if (split.help) return ShowUsage(io, "list");
-  if (!split.error.empty()) return UsageError(io, "list", split.error);
-  if (split.words.size() != 1) return UsageError(io, "list", "indique un directorio");
-  if (!FolderExists(io, split.words[0])) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(split.words[0]);  // no build changes it meanwhile
+int RunList(const CommandLine& line, const ToolStreams& io) {
+  if (!FolderExists(io, line.words[0])) return kExitRefused;
+  const FolderLock lock = LockFolderForReading(line.words[0]);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;
-  if (!TestHostCombination(split.words[0], combination, summary, stop))
+  if (!TestHostCombination(line.words[0], combination, summary, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
   const auto list_file = [&](const ColumnFile& file, WalkStop&) {
     std::string text;
@@ -31,5 +29,18 @@ int RunList(const Arguments& arguments, const ToolStreams& io) {
   if (!WalkColumnFiles(combination, list_file, stop)) return Refused(io, stop.reason);
   return kExitDone;
 }
+
+}  // namespace
+
+extern const CommandForm kListCommand = {
+    .name = "list",
+    .run = RunList,
+    .words = "DIR",
+    .word_count = {1, 1, "indique un directorio"},
+    .summary = "escribe las columnas como texto",
+    .about =
+        "Escribe las columnas de la combinación de DIR, una por línea, en el formato de build\n"
+        "(las excluidas con '-' delante).\n",
+};
 
 }  // namespace comb1x2

@@ -6,6 +6,7 @@
 #include "comb1x2/combination/combination_commit.h"
 #include "comb1x2/combination/host_files.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/club_list.h"
 #include "comb1x2/text/dos_text.h"
 #include "comb1x2/text/matchday_text.h"
@@ -41,36 +42,37 @@ std::optional<unsigned> Number(const std::string& text, unsigned first, unsigned
   return value;
 }
 
-// Bad values are usage errors (status 2); a club list that cannot be read or is refused, a refusal.
-int ReadChanges(const SplitArguments& split, const ToolStreams& io, Changes& changes) {
-  const auto value = [&](const char* option) -> const std::optional<std::string>* {
-    const auto found = split.options.find(option);
-    return found == split.options.end() ? nullptr : &found->second;
-  };
-  changes.fresh = split.options.contains("--new");
-  if (const auto* text = value("--jornada")) {
-    const auto n = Number(**text, 0, kLastMatchday);
-    if (!n) return UsageError(io, "matchday", "--jornada va de 0 a 99: " + **text);
-    changes.matchday = static_cast<uint16_t>(*n);
-  }
-  if (const auto* text = value("--temporada")) {
-    const auto year = Number(**text, app::kNoSeason, kLastSeason);
-    if (!year)
-      return UsageError(io, "matchday",
-                        "--temporada es el primer año, de 1901 a 9998 (1900: ninguna): " + **text);
-    changes.season = static_cast<uint16_t>(*year);
-  }
-  if (const auto* text = value("--signs")) {
-    changes.winning = ParseWinningSigns(**text);
-    if (!changes.winning)
-      return UsageError(io, "matchday", "--signs lleva 15 signos 1, X, 2 o '-': " + **text);
-  }
-  if (const auto* name = value("--clubs")) {
+std::string CheckMatchday(const std::string& value) {
+  return Number(value, 0, kLastMatchday) ? "" : "--jornada va de 0 a 99: " + value;
+}
+
+std::string CheckSeason(const std::string& value) {
+  return Number(value, app::kNoSeason, kLastSeason)
+             ? ""
+             : "--temporada es el primer año, de 1901 a 9998 (1900: ninguna): " + value;
+}
+
+std::string CheckSigns(const std::string& value) {
+  return ParseWinningSigns(value) ? "" : "--signs lleva 15 signos 1, X, 2 o '-': " + value;
+}
+
+// The values were checked with the line; a club list that cannot be read or is refused is a
+// refusal (status 1).
+int ReadChanges(const CommandLine& line, const ToolStreams& io, Changes& changes) {
+  changes.fresh = line.Has("--new");
+  if (line.Has("--jornada"))
+    changes.matchday = static_cast<uint16_t>(*Number(line.Value("--jornada"), 0, kLastMatchday));
+  if (line.Has("--temporada"))
+    changes.season =
+        static_cast<uint16_t>(*Number(line.Value("--temporada"), app::kNoSeason, kLastSeason));
+  if (line.Has("--signs")) changes.winning = ParseWinningSigns(line.Value("--signs"));
+  if (line.Has("--clubs")) {
+    const std::string& name = line.Value("--clubs");
     std::string text, reason;
-    if (!ReadTextInput(**name, io.in, kClubFileLimit, text, reason)) return Refused(io, reason);
+    if (!ReadTextInput(name, io.in, kClubFileLimit, text, reason)) return Refused(io, reason);
     const ClubList list = ParseClubList(text);
     if (!list.refusal.empty())
-      return Refused(io, (**name == "-" ? "equipos" : **name) + ": " + list.refusal);
+      return Refused(io, (name == "-" ? "equipos" : name) + ": " + list.refusal);
     changes.clubs = list.names;
   }
   return kExitDone;
@@ -105,17 +107,10 @@ void Apply(const Changes& changes, app::MatchdayRecord& record) {
     std::copy_n(changes.winning->begin(), screen::kMatches, record.winning.begin());
 }
 
-}  // namespace
-
-int RunMatchday(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split =
-      Split(arguments, {"--jornada", "--temporada", "--clubs", "--signs"}, {"--new", "--json"});
-  if (split.help) return ShowUsage(io, "matchday");
-  if (!split.error.empty()) return UsageError(io, "matchday", split.error);
-  if (split.words.size() != 1) return UsageError(io, "matchday", "indique un directorio");
+int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   Changes changes;
-  if (const int status = ReadChanges(split, io, changes); status != kExitDone) return status;
-  const fs::path folder = split.words[0];
+  if (const int status = ReadChanges(line, io, changes); status != kExitDone) return status;
+  const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
 
   const fs::path file = FindFile(folder, kRecordName);
@@ -126,8 +121,7 @@ int RunMatchday(const Arguments& arguments, const ToolStreams& io) {
   if (!changes.Any()) {
     if (!present)
       return Refused(io, "no hay " + std::string(kRecordName) + " en " + folder.string());
-    io.out << (split.options.contains("--json") ? MatchdayJson(record) + "\n"
-                                                : MatchdayText(record));
+    io.out << (line.Has("--json") ? MatchdayJson(record) + "\n" : MatchdayText(record));
     return kExitDone;
   }
   Apply(changes, record);
@@ -136,5 +130,42 @@ int RunMatchday(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, reason);
   return kExitDone;
 }
+
+constexpr OptionRow kMatchdayOptions[] = {
+    {.name = "--jornada",
+     .value = "N",
+     .check = CheckMatchday,
+     .help = "el número de la jornada, de 0 a 99"},
+    {.name = "--temporada",
+     .value = "AÑO",
+     .check = CheckSeason,
+     .help = "el primer año de la temporada (1995 para la 1995/96); 1900: ninguna"},
+    {.name = "--clubs",
+     .value = "FICHERO|-",
+     .help = "los equipos en UTF-8: 15 líneas \"casa / fuera\" o 30 líneas de un\n"
+             "nombre ('#' comentarios); cada nombre de 20 caracteres como mucho"},
+    {.name = "--signs",
+     .value = "SIGNOS",
+     .check = CheckSigns,
+     .help = "la columna ganadora guardada: 15 signos 1, X, 2 o '-' (sin signo)"},
+    {.name = "--new"},
+    {.name = "--json"},
+};
+
+}  // namespace
+
+extern const CommandForm kMatchdayCommand = {
+    .name = "matchday",
+    .run = RunMatchday,
+    .words = "DIR",
+    .word_count = {1, 1, "indique un directorio"},
+    .options = kMatchdayOptions,
+    .summary = "escribe JORNADA.1X2, o lo muestra",
+    .about =
+        "Escribe DIR/JORNADA.1X2, la jornada que el programa muestra al empezar. Si DIR ya tiene\n"
+        "una, solo cambia lo que se indica; --new empieza de cero (jornada 0, sin temporada, sin\n"
+        "equipos ni signos).\n",
+    .closing = "Sin opciones escribe lo que tiene JORNADA.1X2 (con --json, un objeto).\n",
+};
 
 }  // namespace comb1x2

@@ -5,6 +5,7 @@
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/scoring/possible_results.h"
 #include "comb1x2/text/fault_text.h"
@@ -47,21 +48,13 @@ void WriteJson(std::ostream& out, const std::vector<screen::PackedColumn>& compl
   out << "]\n";
 }
 
-}  // namespace
-
-int RunPossible(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
-  if (split.help) return ShowUsage(io, "possible");
-  if (!split.error.empty()) return UsageError(io, "possible", split.error);
-  if (split.words.size() != 2)
-    return UsageError(io, "possible", "indique un directorio y la columna parcial");
-  const auto partial = ParsePartialColumn(split.words[1]);
+int RunPossible(const CommandLine& line, const ToolStreams& io) {
+  const auto partial = ParsePartialColumn(line.words[1]);
   if (!partial)
     return UsageError(io, "possible",
                       "la columna parcial debe tener 15 signos 1, X, 2 o ?, como mucho seis ?");
-  unsigned threads = 1;
-  if (!ThreadsOption(split, io, "possible", threads)) return kExitUsage;
-  const std::filesystem::path folder = split.words[0];
+  const unsigned threads = ThreadsOf(line);
+  const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
@@ -84,11 +77,31 @@ int RunPossible(const Arguments& arguments, const ToolStreams& io) {
   for (unsigned worker = 1; worker < threads; ++worker)
     MergePossibleCount(counts[0], counts[worker]);
   const std::vector<PossiblePrizes> prizes = PossiblePrizesOf(counts[0]);
-  if (split.options.contains("--json"))
+  if (line.Has("--json"))
     WriteJson(io.out, counts[0].completions, prizes);
   else
     WriteText(io.out, counts[0].completions, prizes);
   return kExitDone;
 }
+
+constexpr OptionRow kPossibleOptions[] = {
+    {.name = "--json"},
+    kThreadsRow,
+};
+
+}  // namespace
+
+extern const CommandForm kPossibleCommand = {
+    .name = "possible",
+    .run = RunPossible,
+    .words = "DIR PARCIAL",
+    .word_count = {2, 2, "indique un directorio y la columna parcial"},
+    .options = kPossibleOptions,
+    .summary = "premios posibles con partidos por jugar (?)",
+    .about =
+        "PARCIAL son 15 signos 1, X, 2 con '?' en los partidos aún sin resultado (como mucho 6).\n"
+        "Escribe, para cada forma de acabar esos partidos (en el orden 1, X, 2), las columnas\n"
+        "con 15, 14, 13, 12, 11 y 10 aciertos. Una sola pasada por la combinación.\n",
+};
 
 }  // namespace comb1x2

@@ -1,12 +1,14 @@
 // comb1x2 scrutinize: the test, then the count of the combination against one or more winning
 // columns with the folder's mismatch table, and a prize table for each; optionally the columns
 // that won.
+#include <cstdint>
 #include <ostream>
 
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/commands/prize_options.h"
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/scoring/several_results.h"
@@ -24,6 +26,19 @@ struct Request {
   std::optional<MoneyRequest> money;
 };
 
+// The hits from which --prized lists the columns; -1 where the value is no such number.
+int PrizedHits(const std::string& value) {
+  const int n = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
+                        std::isdigit(static_cast<unsigned char>(value[1]))
+                    ? std::stoi(value)
+                    : -1;
+  return n < kFewestPrizedHits || n > 15 ? -1 : n;
+}
+
+std::string CheckPrized(const std::string& value) {
+  return PrizedHits(value) < 0 ? "--prized va de 10 a 15" : "";
+}
+
 std::string SignsOf(screen::PackedColumn column) {
   const auto signs = screen::ColumnText(column);
   return std::string(signs.begin(), signs.end());
@@ -31,33 +46,24 @@ std::string SignsOf(screen::PackedColumn column) {
 
 // The words and options of the command as a request; an error is bad usage (status 2), a results
 // file that cannot be read a refusal (status 1).
-int ReadRequest(const SplitArguments& split, const ToolStreams& io, Request& request) {
-  for (size_t i = 1; i < split.words.size(); ++i) {
-    const auto winning = ParseSigns(split.words[i]);
+int ReadRequest(const CommandLine& line, const ToolStreams& io, Request& request) {
+  for (size_t i = 1; i < line.words.size(); ++i) {
+    const auto winning = ParseSigns(line.words[i]);
     if (!winning)
       return UsageError(io, "scrutinize",
-                        "la columna ganadora debe tener 15 signos 1, X, 2: " + split.words[i]);
+                        "la columna ganadora debe tener 15 signos 1, X, 2: " + line.words[i]);
     request.results.push_back(*winning);
   }
-  if (split.options.contains("--results")) {
+  if (line.Has("--results")) {
     std::string reason;
-    if (!ReadResultsFile(*split.options.at("--results"), io.in, request.results, reason))
+    if (!ReadResultsFile(line.Value("--results"), io.in, request.results, reason))
       return Refused(io, reason);
   }
   if (request.results.empty()) return UsageError(io, "scrutinize", "indique la columna ganadora");
-  request.several = request.results.size() > 1 || split.options.contains("--results");
-  request.json = split.options.contains("--json");
-  if (split.options.contains("--prized")) {
-    const std::string value = *split.options.at("--prized");
-    const int n = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
-                          std::isdigit(static_cast<unsigned char>(value[1]))
-                      ? std::stoi(value)
-                      : -1;
-    if (n < kFewestPrizedHits || n > 15)
-      return UsageError(io, "scrutinize", "--prized va de 10 a 15");
-    request.min_hits = n;
-  }
-  return ReadMoneyRequest(split, io, request.money);
+  request.several = request.results.size() > 1 || line.Has("--results");
+  request.json = line.Has("--json");
+  if (line.Has("--prized")) request.min_hits = PrizedHits(line.Value("--prized"));
+  return ReadMoneyRequest(line, io, request.money);
 }
 
 void WriteJson(const ToolStreams& io, const Request& request,
@@ -87,20 +93,11 @@ void WriteText(const ToolStreams& io, const Request& request,
   }
 }
 
-}  // namespace
-
-int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split =
-      Split(arguments, {"--prized", "--results", "--prizes", "--members", "--threads"}, {"--json"});
-  if (split.help) return ShowUsage(io, "scrutinize");
-  if (!split.error.empty()) return UsageError(io, "scrutinize", split.error);
-  if (split.words.empty())
-    return UsageError(io, "scrutinize", "indique un directorio y la columna ganadora");
-  unsigned threads = 1;
-  if (!ThreadsOption(split, io, "scrutinize", threads)) return kExitUsage;
+int RunScrutinize(const CommandLine& line, const ToolStreams& io) {
+  const unsigned threads = ThreadsOf(line);
   Request request;
-  if (const int status = ReadRequest(split, io, request); status != kExitDone) return status;
-  const std::filesystem::path folder = split.words[0];
+  if (const int status = ReadRequest(line, io, request); status != kExitDone) return status;
+  const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
@@ -118,5 +115,42 @@ int RunScrutinize(const Arguments& arguments, const ToolStreams& io) {
   request.json ? WriteJson(io, request, counts) : WriteText(io, request, counts);
   return kExitDone;
 }
+
+constexpr OptionRow kScrutinizeOptions[] = {
+    {.name = "--results", .value = "FICHERO|-"},
+    {.name = "--prized", .value = "N", .check = CheckPrized},
+    {.name = "--json"},
+    {.name = "--prizes", .value = "FICHERO|LISTA"},
+    {.name = "--members", .value = "N", .check = CheckMembers, .within = "--prizes"},
+    kThreadsRow,
+};
+
+}  // namespace
+
+extern const CommandForm kScrutinizeCommand = {
+    .name = "scrutinize",
+    .run = RunScrutinize,
+    .words = "DIR GANADORA [GANADORA...]",
+    .word_count = {1, SIZE_MAX, "indique un directorio y la columna ganadora"},
+    .options = kScrutinizeOptions,
+    .summary = "escruta con una o varias columnas ganadoras; premios en euros",
+    .about =
+        "GANADORA son los 15 signos 1, X, x, 2 de los resultados. Comprueba la combinación de\n"
+        "DIR, cuenta los aciertos de cada columna con DIR/COMBIMAT.1X2 y escribe los premios,\n"
+        "de 15 a 0 aciertos. Con --json escribe un objeto\n"
+        "{\"columns\": N, \"prizes\": {\"15\": n, ..., \"0\": n}}.\n"
+        "Con varias ganadoras, o --results FICHERO (una por línea, '#' comentarios; '-' es la\n"
+        "entrada estándar; líneas de 1.024 bytes como mucho), escruta\n"
+        "todas en una sola pasada y escribe una tabla por resultado (con --json, una lista de\n"
+        "objetos con \"winning\").\n"
+        "--prized N (de 10 a 15) lista además las columnas con N o más aciertos: fichero,\n"
+        "posición en el fichero (desde 1), signos y aciertos (15 si acierta también el 15).\n"
+        "--prizes da el premio de cada categoría en euros: LISTA es \"15=IMPORTE;14=IMPORTE;...\"\n"
+        "y FICHERO tiene un \"15=IMPORTE\" por línea ('#' comentarios). IMPORTE lleva hasta dos\n"
+        "decimales tras ',' o '.', sin separador de miles (1234567,89). Escribe lo ganado en cada\n"
+        "categoría (columnas por premio) y el total; una categoría sin premio (0 o ausente) se\n"
+        "dice. --members N reparte el total entre N socios al céntimo; los céntimos que no se\n"
+        "dividen quedan para la peña. Con --json, un objeto \"money\" con importes en céntimos.\n",
+};
 
 }  // namespace comb1x2

@@ -8,6 +8,7 @@
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/commands/threads_option.h"
 #include "comb1x2/scoring/combination_stats.h"
 #include "comb1x2/scoring/fingerprint.h"
@@ -59,16 +60,9 @@ void WriteJson(std::ostream& out, const CombinationSummary& summary, const Combi
       << "\"}\n";
 }
 
-}  // namespace
-
-int RunStats(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--threads"}, {"--json"});
-  if (split.help) return ShowUsage(io, "stats");
-  if (!split.error.empty()) return UsageError(io, "stats", split.error);
-  if (split.words.size() != 1) return UsageError(io, "stats", "indique un directorio");
-  unsigned threads = 1;
-  if (!ThreadsOption(split, io, "stats", threads)) return kExitUsage;
-  const std::filesystem::path folder = split.words[0];
+int RunStats(const CommandLine& line, const ToolStreams& io) {
+  const unsigned threads = ThreadsOf(line);
+  const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
 
@@ -91,7 +85,7 @@ int RunStats(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, "combinación no válida: " + (reason.empty() ? stop.reason : reason));
   for (unsigned worker = 1; worker < threads; ++worker) MergeStats(stats[0], stats[worker]);
   const std::string fingerprint = FinishSha256(sha);
-  if (split.options.contains("--json")) {
+  if (line.Has("--json")) {
     WriteJson(io.out, summary, stats[0], fingerprint);
     return kExitDone;
   }
@@ -106,5 +100,28 @@ int RunStats(const Arguments& arguments, const ToolStreams& io) {
          << "Huella SHA-256: " << fingerprint << "\n";
   return kExitDone;
 }
+
+constexpr OptionRow kStatsOptions[] = {
+    {.name = "--json"},
+    kThreadsRow,
+};
+
+}  // namespace
+
+extern const CommandForm kStatsCommand = {
+    .name = "stats",
+    .run = RunStats,
+    .words = "DIR",
+    .word_count = {1, 1, "indique un directorio"},
+    .options = kStatsOptions,
+    .summary = "estadísticas y huella SHA-256",
+    .about =
+        "Escribe ficheros, columnas, excluidas y tipo; para cada partido cuántas columnas\n"
+        "escrutadas llevan 1, X y 2; el mayor número de columnas todo -UNOS- en un fichero; y la\n"
+        "huella SHA-256 de COMB_1X2.PAR y los ficheros de columnas en orden (la misma que da\n"
+        "sha256sum de los ficheros unidos), para comprobar que la copia es la del organizador.\n"
+        "Con --json, un objeto con \"files\", \"columns\", \"excluded\", \"counted\", \"type\",\n"
+        "\"signs\" (por partido), \"most_all_ones\" y \"sha256\".\n",
+};
 
 }  // namespace comb1x2

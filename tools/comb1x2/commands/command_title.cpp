@@ -5,6 +5,7 @@
 #include "comb1x2/combination/combination_commit.h"
 #include "comb1x2/combination/host_files.h"
 #include "comb1x2/commands/command_line.h"
+#include "comb1x2/commands/commands.h"
 #include "comb1x2/text/dos_text.h"
 #include "comb1x2/text/title_picture.h"
 
@@ -45,36 +46,27 @@ bool PresentStatus(const fs::path& file, std::array<uint8_t, app::kStatusTextByt
   return true;
 }
 
-}  // namespace
+std::string CheckColour(const std::string& value) {
+  return HexByte(value) ? "" : "--colour lleva dos cifras hexadecimales: " + value;
+}
 
-int RunTitle(const Arguments& arguments, const ToolStreams& io) {
-  const SplitArguments split = Split(arguments, {"--colour", "--status"}, {"--left"});
-  if (split.help) return ShowUsage(io, "title");
-  if (!split.error.empty()) return UsageError(io, "title", split.error);
-  if (split.words.empty() || split.words.size() > 2)
-    return UsageError(io, "title", "indique un directorio y el texto del título");
-  const bool has_text = split.words.size() == 2;
-  const bool has_status = split.options.contains("--status");
+int RunTitle(const CommandLine& line, const ToolStreams& io) {
+  const bool has_text = line.words.size() == 2;
+  const bool has_status = line.Has("--status");
   if (!has_text && !has_status)
     return UsageError(io, "title", "indique el texto del título o --status");
   TitleLayout layout;
-  layout.left = split.options.contains("--left");
-  if (split.options.contains("--colour")) {
-    const auto attribute = HexByte(*split.options.at("--colour"));
-    if (!attribute)
-      return UsageError(
-          io, "title", "--colour lleva dos cifras hexadecimales: " + *split.options.at("--colour"));
-    layout.attribute = *attribute;
-  }
+  layout.left = line.Has("--left");
+  if (line.Has("--colour")) layout.attribute = *HexByte(line.Value("--colour"));
   StatusText status;
   if (has_status) {
-    status = ToStatusText(*split.options.at("--status"));
+    status = ToStatusText(line.Value("--status"));
     if (!status.refusal.empty()) return Refused(io, status.refusal);
   }
   app::PersonalScreenFile screen;
   screen.picture = BlankPicture(layout.attribute);
   if (has_text) {
-    const std::string& name = split.words[1];
+    const std::string& name = line.words[1];
     std::string text, reason;
     if (!ReadTextInput(name, io.in, kTitleFileLimit, text, reason)) return Refused(io, reason);
     const TitlePicture title = DrawTitle(text, layout);
@@ -85,7 +77,7 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
       io.err << "comb1x2: el título está en blanco: el programa solo mostrará la línea de estado\n";
   }
 
-  const fs::path folder = split.words[0];
+  const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
   const fs::path file = FindFile(folder, kPersonalName);
   std::string reason;
@@ -98,5 +90,31 @@ int RunTitle(const Arguments& arguments, const ToolStreams& io) {
     return Refused(io, reason);
   return kExitDone;
 }
+
+constexpr OptionRow kTitleOptions[] = {
+    {.name = "--colour", .value = "HH", .check = CheckColour},
+    {.name = "--left"},
+    {.name = "--status", .value = "TEXTO"},
+};
+
+}  // namespace
+
+extern const CommandForm kTitleCommand = {
+    .name = "title",
+    .run = RunTitle,
+    .words = "DIR [FICHERO|-]",
+    .word_count = {1, 2, "indique un directorio y el texto del título"},
+    .options = kTitleOptions,
+    .summary = "escribe PERSCOP.1X2: la pantalla de título y la línea de estado",
+    .about =
+        "Escribe DIR/PERSCOP.1X2, la pantalla de título que el programa enseña al empezar hasta\n"
+        "que se pulsa una tecla, y el texto de su línea de estado.\n"
+        "FICHERO (o '-', la entrada estándar) es el título en UTF-8: hasta 23 líneas de hasta 78\n"
+        "caracteres, centradas en la pantalla (--left: desde la izquierda), en un solo color,\n"
+        "--colour HH (dos cifras hexadecimales, fondo y letra; 1F, blanco sobre azul, si no).\n"
+        "--status TEXTO (hasta 78 caracteres) sustituye al título del programa en la línea de\n"
+        "estado; sin --status se guarda el texto que ya tenía el fichero. Solo con --status, sin\n"
+        "FICHERO, la pantalla queda en blanco y el programa cambia solo la línea de estado.\n",
+};
 
 }  // namespace comb1x2

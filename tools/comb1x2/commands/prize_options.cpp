@@ -20,15 +20,15 @@ std::optional<uint64_t> Members(const std::string& text) {
 
 }  // namespace
 
-int ReadMoneyRequest(const SplitArguments& split, const ToolStreams& io,
+std::string CheckMembers(const std::string& value) {
+  return Members(value) ? "" : "--members va de 1 a 1000000: " + value;
+}
+
+int ReadMoneyRequest(const CommandLine& line, const ToolStreams& io,
                      std::optional<MoneyRequest>& money) {
-  const auto prizes = split.options.find("--prizes");
-  const auto members = split.options.find("--members");
-  if (prizes == split.options.end()) {
-    if (members != split.options.end())
-      return UsageError(io, "scrutinize", "--members va con --prizes");
-    return kExitDone;
-  }
+  const auto prizes = line.options.find("--prizes");
+  const auto members = line.options.find("--members");
+  if (prizes == line.options.end()) return kExitDone;
   MoneyRequest request;
   std::string reason;
   const std::string& value = *prizes->second;
@@ -41,11 +41,7 @@ int ReadMoneyRequest(const SplitArguments& split, const ToolStreams& io,
     if (!ReadTextInput(value, io.in, kPrizeFileLimit, text, reason)) return Refused(io, reason);
     if (!ParsePrizeFile(text, request.prizes, reason)) return Refused(io, value + ": " + reason);
   }
-  if (members != split.options.end()) {
-    const auto n = Members(*members->second);
-    if (!n) return UsageError(io, "scrutinize", "--members va de 1 a 1000000: " + *members->second);
-    request.members = *n;
-  }
+  if (members != line.options.end()) request.members = Members(*members->second).value_or(1);
   money = request;
   return kExitDone;
 }

@@ -8,9 +8,13 @@
 
 namespace comb1x2 {
 
-// Nothing when --prizes is not given. Bad values are bad usage (status 2); a prize file that
+// The check of --members N: from 1 to kMostMembers.
+std::string CheckMembers(const std::string& value);
+
+// Nothing when --prizes is not given. A bad list is bad usage (status 2); a prize file that
 // cannot be read or holds a bad line is refused (status 1).
-int ReadMoneyRequest(const SplitArguments& split, const ToolStreams& io,
+// Pre: --members, if given, passed CheckMembers.
+int ReadMoneyRequest(const CommandLine& split, const ToolStreams& io,
                      std::optional<MoneyRequest>& money);
 
 }  // namespace comb1x2
