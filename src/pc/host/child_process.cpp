@@ -73,7 +73,7 @@ void TakeTerminalBack() {
   terminal::TakeAgain();
   tcflush(terminal::InputDescriptor(), TCIFLUSH);  // what the child left unread is not ours
   display::Start(session.settings.features, session.settings.monochrome);  // a full redraw
-  keyboard_input::Start(*session.cpu, session.settings.escape_delay);
+  keyboard_input::Start(*session.cpu, session.settings.escape_delay, session.settings.meta_forms);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {

@@ -29,6 +29,7 @@ std::thread thread;
 struct Reader {
   HostFrontEnd* cpu = nullptr;
   std::chrono::milliseconds escape_delay{};
+  MetaForms meta_forms = MetaForms::kCharacters;
   std::string pending;  // bytes that are not a whole key yet
   Clock::time_point last_byte{};
   int tty = -1;            // -1 once the terminal is gone
@@ -53,14 +54,13 @@ void CheckRoom(Reader& r) {
 // Hands over every whole key of the pending bytes; once the ESC wait is over, what is left is
 // decided too.
 void DecodePending(Reader& r, bool wait_over) {
+  const DecodedArrival arrival = DecodeArrival(r.pending, !wait_over, r.meta_forms);
   std::vector<uint16_t> words;
-  while (!r.pending.empty()) {
-    const DecodedKey d = DecodeKey(r.pending, !wait_over);
-    if (d.verdict == Verdict::kNeedMore) break;
+  for (const DecodedKey& d : arrival.decoded) {
     if (d.verdict == Verdict::kKey) words.push_back(d.word);
     if (d.verdict == Verdict::kReply) terminal_replies::Take(d);
-    r.pending.erase(0, d.length);
   }
+  r.pending.erase(0, arrival.used);
   Deliver(r, words);
 }
 
@@ -124,10 +124,11 @@ void Run(Reader r) {
 
 }  // namespace
 
-void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay) {
+void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay, MetaForms meta_forms) {
   Reader r;
   r.cpu = &cpu;
   r.escape_delay = escape_delay;
+  r.meta_forms = meta_forms;
   r.tty = terminal::InputDescriptor();
   CheckRoom(r);
   thread = std::thread(Run, std::move(r));

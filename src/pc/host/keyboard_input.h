@@ -7,11 +7,12 @@
 #include <chrono>
 
 #include "pc/host/host_front_end.h"
+#include "pc/host/key_decoder.h"
 
 namespace pc::host::keyboard_input {
 
 // Starts the thread on the terminal and the signal pipe.
-void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay);
+void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay, MetaForms meta_forms);
 // Stops it (through the signal pipe) and waits for it.
 void Stop();
 
