@@ -447,6 +447,9 @@ TEST(KeyDecoder, TheTerminalsAnswersAreRepliesNotKeys) {
     {"xterm's DA1",                     "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", Reply::kDeviceAttributes, -1, 35},
     {"VTE's DA1",                       "\x1b[?65;1;9c",            Reply::kDeviceAttributes, -1, 10},
     {"rxvt's DA1, then an arrow",       "\x1b[?1;2c\x1b[A",         Reply::kDeviceAttributes, -1, 7},
+    {"DECRPM: metaSendsEscape reset",   "\x1b[?1036;2$y",          Reply::kModeState, -1, 11},
+    {"DECRPM: set, then a key",         "\x1b[?1036;1$yx",         Reply::kModeState, -1, 11},
+    {"DECRPM: a mode unknown",          "\x1b[?1036;0$y",          Reply::kModeState, -1, 11},
   };
   // clang-format on
   for (const Row& row : kRows) {
@@ -457,6 +460,32 @@ TEST(KeyDecoder, TheTerminalsAnswersAreRepliesNotKeys) {
       EXPECT_EQ(d.cursor_style, row.cursor_style) << row.what << ": " << Shown(row.bytes);
       EXPECT_EQ(d.length, row.length) << row.what << ": " << Shown(row.bytes);
     }
+  }
+}
+
+TEST(KeyDecoder, ADecrpmAnswerTellsTheModeAndItsState) {
+  struct Row {
+    std::string_view bytes;
+    int mode;
+    int state;
+  };
+  constexpr Row kRows[] = {
+      {"\x1b[?1036;2$y", 1036, 2},
+      {"\x1b[?1036;1$y", 1036, 1},
+      {"\x1b[?1036;4$y", 1036, 4},
+      {"\x1b[?25;1$y", 25, 1},
+  };
+  for (const Row& row : kRows) {
+    const DecodedKey d = DecodeKey(row.bytes, false);
+    EXPECT_EQ(d.mode, row.mode) << Shown(row.bytes);
+    EXPECT_EQ(d.mode_state, row.state) << Shown(row.bytes);
+  }
+  // Cut short it waits; a state past 4 or a missing one is no answer, and is dropped whole.
+  EXPECT_EQ(DecodeKey("\x1b[?1036;2$", true).verdict, Verdict::kNeedMore);
+  for (const std::string_view bytes : {"\x1b[?1036;7$y", "\x1b[?1036$y", "\x1b[?1036;2$z"}) {
+    const DecodedKey d = DecodeKey(bytes, false);
+    EXPECT_EQ(d.verdict, Verdict::kReject) << Shown(bytes);
+    EXPECT_EQ(d.length, bytes.size()) << Shown(bytes);
   }
 }
 

@@ -151,6 +151,17 @@ std::optional<uint16_t> WordOfCsi(std::string_view parameters, char final_byte, 
   }
 }
 
+// The body of a DECRPM answer about a private mode, "1036;2" (after "ESC [ ?", before "$ y").
+// Ref: xterm ctlseqs, DECRQM and DECRPM.
+DecodedKey ModeStateAnswer(std::string_view body, size_t length) {
+  DecodedKey d = Answer(length, Reply::kModeState);
+  const std::optional<Parameters> p = ParseParameters(body);
+  if (!p || p->count != 2 || p->Get(1, -1) > 4) return Reject(length);
+  d.mode = p->Get(0, 0);
+  d.mode_state = p->Get(1, -1);
+  return d;
+}
+
 bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F && c != '$'; }
 // rxvt ends its Shift-modified keys with '$', which is an intermediate byte elsewhere: in what a
@@ -187,6 +198,12 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   if (!IsFinalByte(bytes[i])) return Reject(i);  // broken off: drop what came before
   if (bytes[start] == '?' && bytes[i] == 'c') return Answer(i + 1, Reply::kDeviceAttributes);
+  // DECRPM ends in "$ y": here the '$' is an intermediate byte, not rxvt's final.
+  if (bytes[start] == '?' && bytes[i] == '$' && i == parameters_end) {
+    if (i + 1 >= bytes.size()) return more_may_come ? NeedMore() : Reject(i + 1);
+    if (bytes[i + 1] != 'y') return Reject(i + 2);
+    return ModeStateAnswer(bytes.substr(start + 1, parameters_end - start - 1), i + 2);
+  }
   const bool has_intermediates = i != parameters_end;
   const std::optional<uint16_t> word =
       has_intermediates ? std::nullopt

@@ -22,6 +22,7 @@ enum class Reply : uint8_t {
   kCursorStyle,       // DECRQSS of DECSCUSR answered with a style, `cursor_style`
   kOtherString,       // any other device control string (a refused request among them)
   kDeviceAttributes,  // DA1: the terminal has answered everything asked before it
+  kModeState,         // DECRPM: the state of a private mode, `mode` and `mode_state`
 };
 
 struct DecodedKey {
@@ -30,6 +31,8 @@ struct DecodedKey {
   uint16_t word = 0;
   Reply reply = Reply::kNone;
   int cursor_style = -1;  // DECSCUSR's number, 0-6
+  int mode = 0;           // DECRPM's private mode (1036 for metaSendsEscape)
+  int mode_state = -1;    // DECRPM's state: 0 unknown mode, 1 set, 2 reset, 3/4 set/reset for good
 };
 
 // How characters that stand for Alt keys in the 8-bit meta form are read. A multiplexer (GNU
@@ -45,7 +48,8 @@ enum class MetaForms : uint8_t {
 // Decodes the key at the start of the bytes. `more_may_come` is true while the ESC wait runs:
 // a lone ESC, or the start of a sequence, then asks for more; once the wait is over a lone ESC is
 // the ESC key and a sequence cut short is dropped. A device control string (ESC P ... ESC \) and a
-// DA1 answer (ESC [ ? ... c) are replies, whenever they come.
+// DA1 answer (ESC [ ? ... c) and a DECRPM answer (ESC [ ? mode ; state $ y) are replies, whenever
+// they come.
 // With MetaForms::kAltWhenAlone, a meta form that is all the bytes is its Alt key.
 // Pre: bytes is not empty.
 DecodedKey DecodeKey(std::string_view bytes, bool more_may_come,
