@@ -526,6 +526,7 @@ TEST(Renderer, ATerminalTooSmallShowsTheMessageUntilTheScreenFits) {
   Display display({60, 20});
   display.Show(screen);
   EXPECT_EQ(display.terminal.Text(10, 9, 39), "Amplíe la ventana a 80 x 25 como mínimo");
+  EXPECT_EQ(display.terminal.Text(23, 10, 14), "Ctrl+C termina");
   EXPECT_FALSE(display.terminal.cursor_visible);
   EXPECT_EQ(display.Show(screen), "") << "the message is drawn once";
 
@@ -549,7 +550,7 @@ TEST(Renderer, ANarrowTerminalShowsTheMessageInLinesThatFit) {
     if (!all.empty()) all += ' ';
     all += line;
   }
-  EXPECT_EQ(all, "Amplíe la ventana a 80 x 25 como mínimo");
+  EXPECT_EQ(all, "Amplíe la ventana a 80 x 25 como mínimo Ctrl+C termina");
   Display tiny({3, 1});
   tiny.Show(Filled('#', 0x1E));  // a word cut to what fits, nothing outside the terminal
   EXPECT_EQ(tiny.terminal.Text(0, 0, 3), "Amp");

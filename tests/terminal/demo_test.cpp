@@ -3,6 +3,7 @@
 // demo lies in a folder of 150 characters with blanks and ñ, as a member's folder may.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -184,6 +185,42 @@ TEST_F(DemoInstallation, AColumnPastedAtTheTitleScreenClosesItAndTypesNothing) {
   for (int m = 1; m < 15; ++m)
     for (const char sign : {'1', 'X', '2'})
       EXPECT_FALSE(MatchShows(screen, m, sign)) << "match " << m + 1 << "\n" << screen;
+}
+
+// A window that stays too small (tmux, like many terminals, ignores the request to grow) shows the
+// message and its way out: Ctrl+C ends the program the orderly way, the matchday saved and the
+// terminal given back as it was.
+TEST(SmallWindow, AWindowKeptTooSmallEndsWithCtrlCTheOrderlyWay) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
+                         "' --layout \"$PWD/demo\"\n"
+                         "touch -d 2001-01-01 demo/JORNADA.1X2\n"
+                         // Without the title screen the program is on its grid at once.
+                         "rm demo/PERSCOP.1X2\n"
+                         "stty -g > before\n"
+                         "'" ESCRUTINIO_BINARY "' demo\n"
+                         "echo \"EXIT $?\"\n"
+                         "stty -g > after\n"
+                         "touch done\n"
+                         "exec sleep 600\n",
+                         70, 20));
+  ASSERT_TRUE(tmux.WaitForText("Amplíe la ventana a 80 x 25 como mínimo")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("Ctrl+C termina")) << tmux.Screen();
+  tmux.SendKeys({"Escape"});  // dropped with a beep: ESC would end the program
+  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return tmux.Format("#{window_bell_flag}") == "1";
+  })) << "no beep";
+  ASSERT_FALSE(std::filesystem::exists(tmux.Directory() / "done"));
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForFile("done")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("EXIT 0"), std::string::npos) << tmux.Screen();
+  EXPECT_EQ(tmux.ReadFile("after"), tmux.ReadFile("before")) << "the terminal's settings";
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  const auto saved = std::filesystem::last_write_time(tmux.Directory() / "demo" / "JORNADA.1X2");
+  EXPECT_GT(saved, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1))
+      << "the matchday is saved";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/bios_keys.h"
 #include "pc/front_end.h"
 #include "pc/held_keys.h"
 #include "pc/host/display.h"
@@ -24,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr uint16_t kCtrlCWord = WordOfCharacter(0x03);
+
 std::thread thread;
 
 struct Reader {
@@ -36,11 +39,23 @@ struct Reader {
   bool too_small = false;  // the window shows the "too small" message, not the screen
 };
 
+void EndRequested(Reader& r) {
+  RequestOrderlyEnd();
+  r.cpu->Interrupt();
+}
+
 // The keys of one read: to the program, or, while it cannot be seen, nowhere (each with a beep,
-// so that the typist knows).
+// so that the typist knows) but Ctrl+C, which the message offers as the way out of a window that
+// will not grow: it ends the program the orderly way, as SIGTERM does.
 void Deliver(Reader& r, std::span<const uint16_t> words) {
   if (r.too_small) {
-    for (size_t i = 0; i < words.size(); ++i) TheFrontEnd().Beep();
+    for (const uint16_t word : words) {
+      if (word == kCtrlCWord) {
+        EndRequested(r);
+      } else {
+        TheFrontEnd().Beep();
+      }
+    }
     return;
   }
   if (keyboard::Arrive(words)) r.cpu->Interrupt();
@@ -62,11 +77,6 @@ void DecodePending(Reader& r, bool wait_over) {
   }
   r.pending.erase(0, arrival.used);
   Deliver(r, words);
-}
-
-void EndRequested(Reader& r) {
-  RequestOrderlyEnd();
-  r.cpu->Interrupt();
 }
 
 // False when the thread is to stop.
