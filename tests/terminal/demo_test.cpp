@@ -223,4 +223,34 @@ TEST(SmallWindow, AWindowKeptTooSmallEndsWithCtrlCTheOrderlyWay) {
       << "the matchday is saved";
 }
 
+// GNU screen with its default "altscreen off" ignores the switch to the alternate screen: what the
+// program leaves on the screen stays there for the shell. It leaves it cleared, in the terminal's
+// own colours.
+TEST(UnderGnuScreen, WithoutAnAlternateScreenTheExitLeavesTheWindowClean) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+  if (terminal_testing::RunProgram({"screen", "-v"}).status < 0)
+    GTEST_SKIP() << "GNU screen is not installed";
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start("ESCRUTINIO_BUILD='" ESCRUTINIO_BUILD_DIR "' '" ESCRUTINIO_RUN_DEMO
+                         "' --layout \"$PWD/demo\"\n"
+                         "rm demo/PERSCOP.1X2\n"
+                         "printf 'altscreen off\\nstartup_message off\\n' > screenrc\n"
+                         "printf '%s\\n' \"'" ESCRUTINIO_BINARY "' demo\" 'echo \"EXIT $?\"' "
+                         "'touch done' 'exec sleep 600' > inner.sh\n"
+                         "exec screen -c screenrc sh inner.sh\n"));
+  ASSERT_TRUE(tmux.WaitForText("Informática Z")) << tmux.Screen();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForFile("done")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("EXIT 0")) << tmux.Screen();
+  const std::string screen = tmux.Screen();
+  std::string left;
+  for (const char c : screen)
+    if (c != ' ' && c != '\n') left += c;
+  EXPECT_EQ(left, "EXIT0") << "only the shell's line is left:\n" << screen;
+  // No cell keeps a colour of the program's: the attributes are the terminal's own throughout.
+  const std::string with_attributes = tmux.ScreenWithAttributes();
+  EXPECT_EQ(with_attributes.find("\x1b[4"), std::string::npos) << with_attributes;
+  EXPECT_EQ(with_attributes.find("\x1b[1"), std::string::npos) << with_attributes;
+}
+
 }  // namespace
