@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using pc::host::Verdict;
   if (size == 0) return 0;
   // The first byte's low bit: read as under a multiplexer, with the Alt keys' 8-bit meta forms.
-  const auto meta = (data[0] & 1) != 0 ? pc::host::MetaForms::kAltWhenAlone
-                                       : pc::host::MetaForms::kCharacters;
+  const auto meta =
+      (data[0] & 1) != 0 ? pc::host::MetaForms::kAltWhenAlone : pc::host::MetaForms::kCharacters;
   std::string_view pending(reinterpret_cast<const char*>(data) + 1, size - 1);
   // As the keyboard reader does: decode while bytes may still come; when the decoder asks for
   // more, the ESC wait ends with nothing new and the bytes are decided for good.

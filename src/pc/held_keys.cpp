@@ -12,7 +12,7 @@ namespace {
 struct HeldBack {
   std::deque<uint16_t> keys;
   bool program_waits = false;  // halted at its poll, and no key handed to it since
-  bool fresh_wait = false;     // a wait for one fresh key is on
+  int fresh_waits = 0;         // waits for one fresh key in progress (a dialog's within another's)
   int poll_looks = 0;          // the engine's poll is reading the buffer
 };
 
@@ -60,7 +60,7 @@ bool Arrive(std::span<const uint16_t> keys) {
   if (keys.empty()) return false;
   size_t dropped = 0;
   AsInterrupt([&] {
-    if (held.fresh_wait) {
+    if (held.fresh_waits > 0) {
       StoreAllForTheWait(keys);
     } else if (!held.keys.empty()) {
       dropped = Hold(keys);
@@ -89,7 +89,7 @@ void TypeAtOnce(std::span<const uint16_t> keys) {
 bool HandOneOver() {
   bool handed = false;
   AsInterrupt([&] {
-    if (!held.fresh_wait && !held.keys.empty() && StoreKey(held.keys.front())) {
+    if (held.fresh_waits == 0 && !held.keys.empty() && StoreKey(held.keys.front())) {
       held.keys.pop_front();
       handed = true;
     }
@@ -103,7 +103,13 @@ void ProgramHalts() {
 }
 
 void AwaitFreshKey(bool awaits) {
-  AsInterrupt([&] { held.fresh_wait = awaits; });
+  AsInterrupt([&] {
+    if (awaits) {
+      ++held.fresh_waits;
+    } else if (held.fresh_waits > 0) {
+      --held.fresh_waits;
+    }
+  });
 }
 
 void DropHeldKeys() {

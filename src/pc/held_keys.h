@@ -39,8 +39,9 @@ bool HandOneOver();
 // find it waiting (the simulated PC, whose arrival comes before the hand-over).
 void ProgramHalts();
 
-// While on, the program waits for one fresh key: keys that arrive together count as waiting at
-// one poll. Told by the front end (pc::FrontEnd::AwaitFreshKey).
+// From a true to its false the program waits for one fresh key: keys that arrive together count
+// as waiting at one poll. Waits nest (a message box within a question's). Told by the front end
+// (pc::FrontEnd::AwaitFreshKey).
 void AwaitFreshKey(bool awaits);
 
 // Drops every held-back key: a child program takes the terminal, or the window is too small.

@@ -65,4 +65,23 @@ TEST_F(BiosKeyboardTest, HeldKeysFollowTheBuffersOwnForEveryReaderButThePoll) {
   EXPECT_EQ(pc_.Beeps(), 0);
 }
 
+// A wait for one key within another's (a message box over a question) leaves the outer one a wait
+// for one key when it ends: a bundle then is all in the buffer for the outer wait's look.
+TEST_F(BiosKeyboardTest, AWaitForAFreshKeyWithinAnotherLeavesTheOuterOneWaiting) {
+  const uint16_t bundle[] = {0x1E61, 0x3062, 0x2E63};
+  pc::keyboard::AwaitFreshKey(true);
+  pc::keyboard::AwaitFreshKey(true);
+  pc::keyboard::AwaitFreshKey(false);
+  EXPECT_FALSE(pc::keyboard::HandOneOver());
+  pc::keyboard::Arrive(bundle);
+  EXPECT_EQ(pc::keyboard::KeysWaiting(), 3);
+  EXPECT_EQ(pc::keyboard::HeldKeys(), 0u);
+  pc::keyboard::AwaitFreshKey(false);
+  while (pc::keyboard::PeekKey()) pc::keyboard::ReadKey();
+  EXPECT_FALSE(pc::keyboard::HandOneOver());  // at the poll again: a bundle is held back
+  pc::keyboard::Arrive(bundle);
+  EXPECT_EQ(pc::keyboard::KeysWaiting(), 1);
+  EXPECT_EQ(pc::keyboard::HeldKeys(), 2u);
+}
+
 }  // namespace
