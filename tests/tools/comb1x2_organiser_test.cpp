@@ -160,6 +160,38 @@ TEST(Comb1x2Matchday, OnAnExistingRecordOnlyTheFieldsGivenChange) {
   }
 }
 
+// The tool never writes into a file that has another name: a hard link at a name it writes is
+// replaced by a file of its own, and the file outside keeps what it held.
+TEST(Comb1x2Organiser, AHardLinkAtANameItWritesLeavesTheFileOutsideAlone) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path / "peña";
+  ASSERT_EQ(Tool({"build", folder.string()}, "1X21X21X21X21X2\n").status, 0);
+  ASSERT_EQ(Tool({"matchday", folder.string(), "--new"}).status, 0);
+  ASSERT_EQ(Tool({"title", folder.string(), "-"}, "Peña\n").status, 0);
+  for (const char* name : {"JORNADA.1X2", "PERSCOP.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}) {
+    const fs::path outside = scratch.path / (std::string("fuera-") + name);
+    fs::copy_file(folder / name, outside);
+    fs::remove(folder / name);
+    fs::create_hard_link(outside, folder / name);
+  }
+  const auto before = [&](const char* name) {
+    return testing_support::ReadBytes(scratch.path / (std::string("fuera-") + name));
+  };
+  const auto old_record = before("JORNADA.1X2");
+  const auto old_title = before("PERSCOP.1X2");
+  const auto old_columns = before("COMB_1X2.000");
+  const auto old_par = before("COMB_1X2.PAR");
+  EXPECT_EQ(Tool({"matchday", folder.string(), "--jornada", "7"}).status, 0);
+  EXPECT_EQ(Tool({"title", folder.string(), "--status", "Jornada 7"}).status, 0);
+  EXPECT_EQ(Tool({"build", folder.string(), "--force"}, "222222222222222\n").status, 0);
+  EXPECT_EQ(before("JORNADA.1X2"), old_record);
+  EXPECT_EQ(before("PERSCOP.1X2"), old_title);
+  EXPECT_EQ(before("COMB_1X2.000"), old_columns);
+  EXPECT_EQ(before("COMB_1X2.PAR"), old_par);
+  for (const char* name : {"JORNADA.1X2", "PERSCOP.1X2", "COMB_1X2.000", "COMB_1X2.PAR"})
+    EXPECT_EQ(fs::hard_link_count(folder / name), 1u) << name;
+}
+
 TEST(Comb1x2Organiser, RefusedInputIsToldWithItsLineAndNothingIsWritten) {
   std::string sixteen = "# dieciséis partidos\n";
   for (int m = 1; m <= 16; ++m) sixteen += "Casa " + std::to_string(m) + " / Fuera\n";

@@ -50,6 +50,7 @@ FileVerdict TestColumnFile(Bytes columns, uint32_t k, uint16_t type, uint32_t ex
   const ColumnScan scan = ScanColumns(columns);
   FileVerdict verdict;
   verdict.excluded = scan.excluded;
+  verdict.column_sum = scan.column_sum;
   if (scan.first_invalid) {
     verdict.fault = CombinationFault::kInvalidSign;
     verdict.column = *scan.first_invalid;

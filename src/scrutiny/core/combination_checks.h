@@ -36,8 +36,9 @@ HeaderVerdict TestParHeader(Bytes par, uint32_t par_size);
 
 struct FileVerdict {
   CombinationFault fault = CombinationFault::kNone;
-  uint32_t column = 0;    // for kInvalidSign: its position in the file, from 0
-  uint32_t excluded = 0;  // excluded columns of the file
+  uint32_t column = 0;      // for kInvalidSign: its position in the file, from 0
+  uint32_t excluded = 0;    // excluded columns of the file
+  uint32_t column_sum = 0;  // the counted columns added, as the file checksum takes them
 };
 
 // The test of column file k: its columns as the reader reports them (the counted ones), the

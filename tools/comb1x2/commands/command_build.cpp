@@ -8,6 +8,7 @@
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/held_signals.h"
 #include "comb1x2/combination/host_files.h"
+#include "comb1x2/combination/made_folders.h"
 #include "comb1x2/commands/command_line.h"
 #include "comb1x2/commands/commands.h"
 #include "comb1x2/text/column_text.h"
@@ -87,13 +88,16 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
   }
   const int error = errno;
   if (outcome == LockOutcome::kLocked) return true;
+  const std::string verb = outcome == LockOutcome::kUnlockable ? "bloquear " : "abrir ";
   Refused(io, outcome == LockOutcome::kBusy
                   ? busy
-                  : "no se puede abrir " + name + ": " + SystemErrorText(error));
+                  : "no se puede " + verb + name + ": " + SystemErrorText(error));
   return false;
 }
 
-[[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request, int signal) {
+[[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request,
+                                 MadeFolders& made, int signal) {
+  made.RemoveEmpty();
   io.err << "comb1x2: interrumpida: la combinación de " << request.folder.string()
          << " queda como estaba\n";
   io.out.flush();
@@ -102,11 +106,12 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
 
 // Under the exclusive lock: the staged files written and synced, then put in place with the
 // ending signals held back. A signal that came during the commit ends the tool once the folder is
-// whole and `done` is said.
+// whole and `done` is said. The folders the build made go again unless the combination is in
+// place.
 int WriteCombination(const ToolStreams& io, const BuildRequest& request,
                      const CombinationFiles& files, const std::string& done) {
   std::error_code error;
-  fs::create_directories(request.folder, error);
+  MadeFolders made(request.folder, error);
   if (error)
     return Refused(
         io, "no se puede crear " + request.folder.string() + ": " + SystemErrorText(error.value()));
@@ -127,20 +132,20 @@ int WriteCombination(const ToolStreams& io, const BuildRequest& request,
       SyncStaging(staging, named, reason);
   if (!staged || watch.Received() != 0) {
     RemoveStaging(staging);
-    if (watch.Received() != 0) EndInterrupted(io, request, watch.Received());
+    if (watch.Received() != 0) EndInterrupted(io, request, made, watch.Received());
     return Refused(io, reason);
   }
-  bool committed;
   {
     const HeldSignals held;
-    committed = CommitStaging(lock, request.folder.string(), named, kParFileName, staging, reason);
-  }
-  if (!committed) return Refused(io, reason);
-  io.out << done;
-  if (watch.Received() != 0) {
+    if (!CommitStaging(lock, request.folder.string(), named, kParFileName, staging, reason))
+      return Refused(io, reason);
+    made.Keep();
+    // Said while the signals still wait: a signal let through first would end the tool without
+    // a word of the combination it put in place.
+    io.out << done;
     io.out.flush();
-    EndBySignal(watch.Received());
   }
+  if (watch.Received() != 0) EndBySignal(watch.Received());
   return kExitDone;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 int RunList(const CommandLine& line, const ToolStreams& io) {
   if (!FolderExists(io, line.words[0])) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(line.words[0]);  // no build changes it meanwhile
+  const FolderLock lock =
+      LockFolderForReading(line.words[0], io.err);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

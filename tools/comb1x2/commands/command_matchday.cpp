@@ -113,10 +113,17 @@ int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
 
+  // The record is read under the lock it is written under: another matchday's change cannot
+  // fall between the read and the write and be lost.
+  std::string reason;
+  FolderLock lock;
+  if (!changes.Any())
+    lock = LockFolderForReading(folder, io.err);
+  else if (!LockFolderForWriting(folder, lock, reason))
+    return Refused(io, reason);
   const fs::path file = FindFile(folder, kRecordName);
   app::MatchdayRecord record;
   bool present = false;
-  std::string reason;
   if (!changes.fresh && !ReadRecord(file, record, present, reason)) return Refused(io, reason);
   if (!changes.Any()) {
     if (!present)
@@ -126,7 +133,7 @@ int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   }
   Apply(changes, record);
   const auto bytes = app::EncodeMatchday(record);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+  if (!WriteFilesBeside(lock, folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
   return kExitDone;
 }

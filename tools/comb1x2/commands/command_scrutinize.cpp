@@ -99,7 +99,7 @@ int RunScrutinize(const CommandLine& line, const ToolStreams& io) {
   if (const int status = ReadRequest(line, io, request); status != kExitDone) return status;
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   std::vector<uint8_t> table_bytes;
   std::string table_fault;

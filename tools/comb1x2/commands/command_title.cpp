@@ -79,14 +79,17 @@ int RunTitle(const CommandLine& line, const ToolStreams& io) {
 
   const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const fs::path file = FindFile(folder, kPersonalName);
+  // The status kept is read under the lock the title is written under (see matchday).
   std::string reason;
+  FolderLock lock;
+  if (!LockFolderForWriting(folder, lock, reason)) return Refused(io, reason);
+  const fs::path file = FindFile(folder, kPersonalName);
   if (has_status)
     screen.status = status.bytes;
   else if (!PresentStatus(file, screen.status, reason))
     return Refused(io, reason);
   const auto bytes = app::EncodePersonalScreen(screen);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+  if (!WriteFilesBeside(lock, folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
   return kExitDone;
 }
