@@ -690,6 +690,33 @@ TEST(RendererCursorStyle, WithoutAStyleBeforeTheDeviceAttributesTheShapeIsNeverS
   }
 }
 
+// metaSendsEscape, switched on by the program, is set back as the terminal said it was before:
+// reset unless it said set, untouched where it cannot be changed or is unknown to it.
+TEST(TerminalReplies, MetaSendsEscapeIsGivenBackAsTheTerminalToldIt) {
+  struct Row {
+    const char* what;
+    std::vector<std::string_view> answers;
+    std::string_view give_back;
+  };
+  const Row rows[] = {
+      {"no answer: the usual default", {}, "\x1b[?1036l"},
+      {"reset", {"\x1b[?1036;2$y"}, "\x1b[?1036l"},
+      {"set", {"\x1b[?1036;1$y"}, "\x1b[?1036h"},
+      {"unknown to the terminal", {"\x1b[?1036;0$y"}, ""},
+      {"set for good", {"\x1b[?1036;3$y"}, ""},
+      {"reset for good", {"\x1b[?1036;4$y"}, ""},
+      {"another mode's answer", {"\x1b[?25;1$y"}, "\x1b[?1036l"},
+      {"the first answer holds", {"\x1b[?1036;1$y", "\x1b[?1036;2$y"}, "\x1b[?1036h"},
+  };
+  for (const Row& row : rows) {
+    RunOnATerminal run;
+    for (const std::string_view answer : row.answers) run.Answer(answer);
+    char back[replies::kLongestGiveBack];
+    const size_t length = replies::MetaSendsEscapeGiveBack(back);
+    EXPECT_EQ(std::string_view(back, length), row.give_back) << row.what;
+  }
+}
+
 }  // namespace cursor_style
 
 }  // namespace
