@@ -23,7 +23,8 @@ inline constexpr size_t kHeldCapacity = 256;
 // rest are held back; while it waits for one fresh key (AwaitFreshKey), they all go to the buffer,
 // the last kept however long the bundle, none beeping; otherwise (the program is busy) they go to
 // the BIOS buffer as from a keyboard, a full one beeping. A key past the held keys' room is
-// dropped with a beep. True when a key reached the buffer: the CPU is to be interrupted.
+// dropped with a beep. True when there were keys: the CPU is to be interrupted (a reader that
+// halted finds them in the buffer, or the halt hands the next held one over).
 bool Arrive(std::span<const uint16_t> keys);
 
 // A burst typed straight into the BIOS buffer, as the keyboard controller stores keys (a full
