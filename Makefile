@@ -13,7 +13,7 @@ INSTALLED_PROGRAMS = escrutinio comb1x2 $(if $(wildcard tools/configz1),configz1
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build/escrutinio demo format install install-files test test-normal test-shuffled test-asan \
+.PHONY: all build/escrutinio demo format install install-files uninstall test test-normal test-shuffled test-asan \
   test-tsan test-fuzz fuzz fuzz-build setup clean test-emulators
 
 all: build/escrutinio
@@ -25,21 +25,42 @@ build/escrutinio: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target escrutinio make_demo_files $(if $(wildcard tools/CMakeLists.txt),comb1x2 configz1,)
 
-demo: build/escrutinio
-	./scripts/run-demo
+# Prints only what a user needs: the build's own lines go to a log, shown when it fails.
+demo: setup
+	@echo "Construyendo escrutinio (registro en build/demo-build.log)..."
+	@mkdir -p build
+	@{ cmake -S . -B build $(CMAKE_FLAGS) && cmake --build build -j $(JOBS) --target escrutinio \
+	  make_demo_files comb1x2 configz1; } > build/demo-build.log 2>&1 || \
+	  { tail -n 40 build/demo-build.log; exit 1; }
+	@echo "La copia de la demostración está en build/peña (escrutinio build/peña la abre)."
+	@./scripts/run-demo
 
 install: setup
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_PROGRAMS)
 	$(MAKE) --no-print-directory install-files
 
-# Only the copying, from the programs already built in BUILD_DIR (the install test uses it).
+# Only the copying, from the programs already built in BUILD_DIR (the install test uses it): the
+# programs stripped, the manual pages in English and in Spanish.
 install-files:
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1 \
+	  $(DESTDIR)$(PREFIX)/share/man/es/man1
 	for program in $(INSTALLED_PROGRAMS); do \
-	  install -m 755 $(BUILD_DIR)/$$program $(DESTDIR)$(PREFIX)/bin/$$program && \
-	  install -m 644 man/$$program.1 $(DESTDIR)$(PREFIX)/share/man/man1/$$program.1 || exit 1; \
+	  install -s -m 755 $(BUILD_DIR)/$$program $(DESTDIR)$(PREFIX)/bin/$$program && \
+	  install -m 644 man/$$program.1 $(DESTDIR)$(PREFIX)/share/man/man1/$$program.1 && \
+	  install -m 644 man/es/$$program.1 $(DESTDIR)$(PREFIX)/share/man/es/man1/$$program.1 \
+	  || exit 1; \
 	done
+
+# Removes what install put in place, and the folders under PREFIX that it leaves empty.
+uninstall:
+	for program in $(INSTALLED_PROGRAMS); do \
+	  rm -f $(DESTDIR)$(PREFIX)/bin/$$program $(DESTDIR)$(PREFIX)/share/man/man1/$$program.1 \
+	    $(DESTDIR)$(PREFIX)/share/man/es/man1/$$program.1; \
+	done
+	-for folder in bin share/man/man1 share/man/es/man1 share/man/es share/man share; do \
+	  rmdir $(DESTDIR)$(PREFIX)/$$folder 2>/dev/null; \
+	done; true
 
 test: test-normal test-asan test-tsan test-fuzz
 

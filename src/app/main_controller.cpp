@@ -54,7 +54,10 @@ void EndAsAsked() {
 }
 
 void StartApplication(EventCode) {
-  if (!LoadApplicationFiles()) Shutdown();
+  if (!LoadApplicationFiles()) {
+    MarkRunFailed();
+    Shutdown();
+  }
   pc::SetOrderlyEndRoutine(EndAsAsked);
   DrawMainScreen();
   PostEvent(EV_ENTER, kMainController);
@@ -96,12 +99,15 @@ void Scrutinize(EventCode) {
   }
   if (!scrutiny::TestPhase(CombinationBase())) {
     dialogs::MessageBox(dialogs::TwoLines(kDefective.data(), nullptr));
+    MarkRunFailed();
     Quit();
     return;
   }
   if (!scrutiny::CountPhase(CombinationBase(),
                             screen::PackWinningColumn(WinningSigns(Matchday())))) {
     dialogs::MessageBox(dialogs::TwoLines(kCountFailed.data(), nullptr));
+    // A count the user abandoned with ESC is the user's choice, not a failure.
+    if (!scrutiny::CountAbandoned()) MarkRunFailed();
     Quit();
     return;
   }

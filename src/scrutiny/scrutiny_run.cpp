@@ -44,6 +44,7 @@ constexpr screen::ListBoxLine kCountHelpLines[] = {{0, 1, kHelpBlank.data()},
 constexpr uint32_t kParHeaderBytes = 8;
 
 PrizeCounters last_prizes{};
+bool count_abandoned = false;  // the last count ended by ESC
 // What the last test saw, for the count after it.
 TestedCombination tested;
 
@@ -122,6 +123,7 @@ bool TestPhase(dos::FileRecord& combination) {
 }
 
 bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
+  count_abandoned = false;
   const std::optional<ParHeader> header = ReadParHeaderForCount(combination);
   if (!header) return dos::ReturnFailure();
   const uint32_t total = ColumnsToCount(*header);
@@ -137,7 +139,8 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   const bool counted = CountHits(combination, tested, LoadedMismatchTable(), winning, tally,
                                  [&](const HitTally& so_far) {
                                    ShowShare(so_far.columns_counted, total);
-                                   return !EscapePressed();
+                                   count_abandoned = EscapePressed();
+                                   return !count_abandoned;
                                  });
   StopSpinner();
   screen::RestoreRegion(saved);
@@ -146,9 +149,12 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   return counted ? dos::ReturnSuccess() : dos::ReturnFailure();
 }
 
+bool CountAbandoned() { return count_abandoned; }
+
 const PrizeCounters& LastPrizes() { return last_prizes; }
 
 void ResetScrutinyRun() {
+  count_abandoned = false;
   last_prizes.fill(0);
   tested = TestedCombination{};
   count_help = CountHelp();

@@ -233,7 +233,7 @@ TEST_F(ApplicationFilesTest, AMismatchTableThatCannotBeOpenedIsToldBeforeTheEnd)
                     << ScreenPicture();
               }),
               Key(engine::KEY_ENTER)});
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_EQ(pc_.StepsLeft(), 0u) << "the program ended without a word";
   EXPECT_EQ(ReadSavedMatchday()->season, testing_support::SampleMatchday().season);
 }

@@ -11,6 +11,7 @@
 
 #include "app/formats/configuration_table.h"
 #include "app/objects.h"
+#include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/result_status.h"
 #include "engine/events.h"
@@ -319,7 +320,7 @@ TEST_F(Configuration, ACorruptTableWithoutBackupEndsTheProgram) {
   WriteHost(Config(), bad);
   ExpectFatalEnd();
   const Lookup got = Look(6);
-  EXPECT_EQ(got.exit, 0);
+  EXPECT_EQ(got.exit, app::kExitRunFailed);
   EXPECT_FALSE(got.found);
 }
 
@@ -351,7 +352,7 @@ TEST_F(Configuration, AFailedRestoreKeepsTheBackupAndEndsTheProgram) {
     if (!c.first_box.empty()) ExpectBox(c.first_box);
     ExpectFatalEnd();
     const Lookup got = Look(6);
-    EXPECT_EQ(got.exit, 0) << c.what;
+    EXPECT_EQ(got.exit, app::kExitRunFailed) << c.what;
     EXPECT_EQ(ReadHost(Backup()), backup_before) << c.what << ": the backup stays where it was";
   }
 }
@@ -388,7 +389,7 @@ TEST_F(Configuration, AnEntryBeyondTheTableFailsAfterTheRepair) {
   // Without a backup the same lookup is fatal.
   fs::remove(Backup());
   ExpectFatalEnd();
-  EXPECT_EQ(Look(7).exit, 0);
+  EXPECT_EQ(Look(7).exit, app::kExitRunFailed);
 }
 
 TEST_F(Configuration, AMissingConfigurationShowsCodeThreeAndIsRestoredForTheNextLookup) {
@@ -422,7 +423,7 @@ TEST_F(Configuration, AProgramWithoutABaseDirectoryShowsItsCodeThenTheFatalMessa
     ExpectBox({c.code_line});
     ExpectBox({c.message});
     ExpectFatalEnd();
-    EXPECT_EQ(Look(6).exit, 0) << c.program_path;
+    EXPECT_EQ(Look(6).exit, app::kExitRunFailed) << c.program_path;
   }
 }
 
@@ -440,7 +441,7 @@ TEST_F(ConfigurationInTheProgram, AFatalConfigurationEndsWithoutSavingTheMatchda
                 EXPECT_TRUE(ScreenHolds(kFatalInsertDisk.view()));
               }),
               Key(engine::KEY_ENTER)});
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_FALSE(ReadSavedMatchday());
   EXPECT_TRUE(pc_.Children().empty());
 }

@@ -264,10 +264,11 @@ TEST_F(OnTheTerminal, ANormalEndGivesTheTerminalBackAndShowsWhatWentToStderr) {
       << tmux_.Screen();
 }
 
-TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
+// Without its mismatch table the program ends after its message with status 1.
+TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBackWithItsFailure) {
   StartProgram();
   tmux_.SendKeys({"Enter"});  // the message box's key, then the program's closing effect
-  ExpectGivenBack("EXIT 0");
+  ExpectGivenBack("EXIT 1");
 }
 
 TEST_F(OnTheTerminal, AnUncaughtExceptionGivesTheTerminalBackAndItsMessageIsShown) {

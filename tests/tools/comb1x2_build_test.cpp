@@ -142,12 +142,12 @@ TEST(Comb1x2Build, BadUsageIsStatus2) {
   ScratchFolder scratch;
   const std::string dir = scratch.path.string();
   for (const Arguments& arguments : std::vector<Arguments>{{"build"},
-                                                           {"build", dir, dir},
+                                                           {"build", dir, dir, dir},
                                                            {"build", dir, "--type", "2"},
                                                            {"build", dir, "--wait"}}) {
     const ToolRun run = Tool(arguments, kTwoColumns);
     EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(arguments);
-    EXPECT_NE(run.err.find("Uso: comb1x2 build DIR [--type 0|1] [--force] [--no-wait]"),
+    EXPECT_NE(run.err.find("Uso: comb1x2 build DIR [FICHERO|-] [--type 0|1] [--force] [--no-wait]"),
               std::string::npos);
   }
   EXPECT_TRUE(FilesIn(scratch.path).empty());

@@ -1,6 +1,8 @@
 // comb1x2 build: the columns of the text on the input written as a combination, all at once.
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "comb1x2/combination/combination_builder.h"
@@ -158,12 +160,24 @@ int RunBuild(const CommandLine& line, const ToolStreams& io) {
   if (line.Has("--type")) request.type = static_cast<uint16_t>(line.Value("--type")[0] - '0');
   request.force = line.Has("--force");
   if (line.Has("--no-wait")) request.wait = LockWait::kNoWait;
+  // The columns come from the file named after DIR, else ('-' or nothing) from standard input;
+  // a file that cannot be read is refused before the folder is touched.
+  const bool from_file = line.words.size() == 2 && line.words[1] != "-";
+  std::ifstream file;
+  if (from_file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(line.words[1], error))
+      return Refused(io, line.words[1] + " es un directorio, no un fichero de columnas");
+    file.open(line.words[1], std::ios::binary);
+    if (!file) return Refused(io, "no se puede leer " + line.words[1]);
+  }
   if (!FolderTakesTheBuild(io, request)) return kExitRefused;
 
-  if (io.input_is_terminal)
+  if (!from_file && io.input_is_terminal)
     io.err
         << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
-  const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
+  const ReadColumns read =
+      ReadColumnText(from_file ? static_cast<std::istream&>(file) : io.in, scrutiny::kMaxColumns);
   if (read.bad_line_count != 0) return RefuseBadLines(io, read);
   if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
   if (const std::string refusal = RefusalOf(read.columns); !refusal.empty())
@@ -189,13 +203,14 @@ constexpr OptionRow kBuildOptions[] = {
 extern const CommandForm kBuildCommand = {
     .name = "build",
     .run = RunBuild,
-    .words = "DIR",
-    .word_count = {1, 1, "indique un directorio"},
+    .words = "DIR [FICHERO|-]",
+    .word_count = {1, 2, "indique un directorio y, si acaso, el fichero de columnas"},
     .options = kBuildOptions,
-    .input = "< columnas.txt",
+    .input = "[< columnas.txt]",
     .summary = "construye la combinación",
     .about =
-        "Lee una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
+        "Lee las columnas de FICHERO o, sin él o con '-', de la entrada estándar.\n"
+        "Una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
         "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'. Ninguna "
         "línea\n"
         "puede pasar de 1.024 bytes. Las líneas no válidas se dicen una a una (hasta 20).\n"
