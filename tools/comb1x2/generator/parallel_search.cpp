@@ -11,13 +11,13 @@ struct Variant {
   uint32_t tenure;
   uint64_t stall_limit;
 };
-// Tenures from 1 to 6, with patience from 200,000 to 2,000,000 steps: some problems need a
-// tenure of 4 or 5 to leave a plateau; a search that starts again too soon throws away the
-// progress a long walk makes.
+// Tenures from 1 to 6, with patience from 20,000 to 2,000,000 steps: some problems need a
+// tenure of 4 or 5 to leave a plateau; some walks need a fresh start soon, others make their
+// progress only over a long walk.
 // clang-format off
 constexpr std::array<Variant, 8> kVariants = {{
-    {2, 1000000}, {5, 1000000}, {4, 500000},  {3, 2000000},
-    {6, 500000},  {4, 2000000}, {5, 200000},  {1, 1000000},
+    {3, 20000},   {2, 1000000}, {5, 50000},  {4, 500000},
+    {4, 20000},   {5, 2000000}, {2, 100000}, {6, 200000},
 }};
 // clang-format on
 
