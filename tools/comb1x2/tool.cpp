@@ -14,6 +14,7 @@ namespace {
 constexpr const CommandForm* kCommands[] = {
     &kBuildCommand,    &kCheckCommand, &kScrutinizeCommand, &kListCommand,
     &kPossibleCommand, &kStatsCommand, &kMatchdayCommand,   &kTitleCommand,
+    &kReduceCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.

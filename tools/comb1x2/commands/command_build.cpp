@@ -8,6 +8,7 @@
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/held_signals.h"
 #include "comb1x2/combination/host_files.h"
+#include "comb1x2/commands/build_output.h"
 #include "comb1x2/commands/command_line.h"
 #include "comb1x2/commands/commands.h"
 #include "comb1x2/text/column_text.h"
@@ -161,16 +162,8 @@ int RunBuild(const CommandLine& line, const ToolStreams& io) {
   const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
   if (read.bad_line_count != 0) return RefuseBadLines(io, read);
   if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
-  if (const std::string refusal = RefusalOf(read.columns); !refusal.empty())
-    return Refused(io, "columnas no válidas: " + refusal);
-
-  const CombinationFiles files = EncodeCombination(read.columns, request.type);
-  const std::string done =
-      "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") + ", " +
-      Counted(read.columns.size(), "columna", "columnas") + ", " +
-      Counted(CountExcluded(read.columns), "excluida", "excluidas") + ", tipo " +
-      std::to_string(request.type) + "\n";
-  return WriteCombination(io, request, files, done);
+  return WriteColumnsAsCombination(io, {request.folder, request.type, request.force, request.wait},
+                                   read.columns);
 }
 
 constexpr OptionRow kBuildOptions[] = {
@@ -179,7 +172,31 @@ constexpr OptionRow kBuildOptions[] = {
     {.name = "--no-wait"},
 };
 
+BuildRequest RequestOf(const CombinationTarget& target) {
+  return {target.folder, target.type, target.force, target.wait};
+}
+
+std::string WrittenReport(const CombinationFiles& files,
+                          const std::vector<screen::PackedColumn>& columns, uint16_t type) {
+  return "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") +
+         ", " + Counted(columns.size(), "columna", "columnas") + ", " +
+         Counted(CountExcluded(columns), "excluida", "excluidas") + ", tipo " +
+         std::to_string(type) + "\n";
+}
+
 }  // namespace
+
+bool TargetTakesTheBuild(const ToolStreams& io, const CombinationTarget& target) {
+  return FolderTakesTheBuild(io, RequestOf(target));
+}
+
+int WriteColumnsAsCombination(const ToolStreams& io, const CombinationTarget& target,
+                              const std::vector<screen::PackedColumn>& columns) {
+  if (const std::string refusal = RefusalOf(columns); !refusal.empty())
+    return Refused(io, "columnas no válidas: " + refusal);
+  const CombinationFiles files = EncodeCombination(columns, target.type);
+  return WriteCombination(io, RequestOf(target), files, WrittenReport(files, columns, target.type));
+}
 
 extern const CommandForm kBuildCommand = {
     .name = "build",

@@ -177,6 +177,7 @@ void WriteJsonReport(std::ostream& out, const Reduction& reduction, int radius) 
 }
 
 int RunReduce(const CommandLine& line, const ToolStreams& io) {
+  if (!line.Has("--radius")) return UsageError(io, "reduce", "falta --radius R");
   ReductionRequest request;
   request.radius = static_cast<int>(NumberOf(line, "--radius"));
   if (line.Has("--from")) {

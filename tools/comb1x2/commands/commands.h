@@ -12,6 +12,7 @@ extern const CommandForm kPossibleCommand;
 extern const CommandForm kStatsCommand;
 extern const CommandForm kMatchdayCommand;
 extern const CommandForm kTitleCommand;
+extern const CommandForm kReduceCommand;
 
 }  // namespace comb1x2
 
