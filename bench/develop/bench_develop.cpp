@@ -61,15 +61,16 @@ int main(int argc, char** argv) {
   size_t kept = 0, listed = 0;
   std::printf("develop of 3^15, %d runs, %u threads (medians)\n", runs, threads);
   for (const unsigned t : {1u, threads}) {
-    const double floor = MedianMilliseconds(
-        runs, [&] { listed = comb1x2::KeptColumns(all, none, t).size(); });
+    const double floor =
+        MedianMilliseconds(runs, [&] { listed = comb1x2::KeptColumns(all, none, t).size(); });
     const double five_ms =
         MedianMilliseconds(runs, [&] { kept = comb1x2::KeptColumns(all, five, t).size(); });
-    const double report_ms = MedianMilliseconds(
-        runs, [&] { comb1x2::CountRemovals(all, five, kept, t); });
-    std::printf("  %2u thread(s): floor (no condition, %zu columns) %8.2f ms; five conditions "
-                "(%zu kept) %8.2f ms (%.2f x floor); report counts %8.2f ms\n",
-                t, listed, floor, kept, five_ms, five_ms / floor, report_ms);
+    const double report_ms =
+        MedianMilliseconds(runs, [&] { comb1x2::CountRemovals(all, five, kept, t); });
+    std::printf(
+        "  %2u thread(s): floor (no condition, %zu columns) %8.2f ms; five conditions "
+        "(%zu kept) %8.2f ms (%.2f x floor); report counts %8.2f ms\n",
+        t, listed, floor, kept, five_ms, five_ms / floor, report_ms);
   }
   return 0;
 }

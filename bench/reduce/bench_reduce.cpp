@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
   search.threads = threads;
   search.seed = seed;
   search.goal = goal;
-  search.time = std::chrono::milliseconds(std::getenv("SECS")?1000*std::atoi(std::getenv("SECS")):60000);
+  search.time = std::chrono::milliseconds(
+      std::getenv("SECS") ? 1000 * std::atoi(std::getenv("SECS")) : 60000);
   ParallelResult r = SearchInParallel(problem, search);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::vector<Point> kept;
   for (auto id : r.kept) kept.push_back(problem.candidates[id]);
-  std::printf("t=%d d=%d size=%zu bound=%llu %.3fs steps=%llu restarts=%u winner=%u covers=%d\n", t, d,
-              kept.size(), (unsigned long long)SphereCoveringBound(problem), s,
+  std::printf("t=%d d=%d size=%zu bound=%llu %.3fs steps=%llu restarts=%u winner=%u covers=%d\n", t,
+              d, kept.size(), (unsigned long long)SphereCoveringBound(problem), s,
               (unsigned long long)r.steps, r.restarts, r.winner, Covers(problem.targets, kept, 1));
 }

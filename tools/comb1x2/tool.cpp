@@ -12,9 +12,8 @@ namespace {
 
 // In the order of the tool's usage.
 constexpr const CommandForm* kCommands[] = {
-    &kBuildCommand,    &kCheckCommand, &kScrutinizeCommand, &kListCommand,
-    &kPossibleCommand, &kStatsCommand, &kMatchdayCommand,   &kTitleCommand,
-    &kReduceCommand,
+    &kBuildCommand, &kCheckCommand,    &kScrutinizeCommand, &kListCommand,   &kPossibleCommand,
+    &kStatsCommand, &kMatchdayCommand, &kTitleCommand,      &kReduceCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.

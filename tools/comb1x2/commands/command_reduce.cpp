@@ -111,12 +111,12 @@ bool ReadTextSet(const ToolStreams& io, std::vector<screen::PackedColumn>& set) 
   const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
   if (read.bad_line_count != 0) {
     const BadLine& first = read.bad_lines.front();
-    Refused(io, "columnas no válidas: línea " + Grouped(first.number) + " \"" + first.shown +
-                    "\": " + first.reason +
-                    (read.bad_line_count > 1
-                         ? " (y " + Counted(read.bad_line_count - 1, "línea más", "líneas más") +
-                               ")"
-                         : ""));
+    Refused(io,
+            "columnas no válidas: línea " + Grouped(first.number) + " \"" + first.shown +
+                "\": " + first.reason +
+                (read.bad_line_count > 1
+                     ? " (y " + Counted(read.bad_line_count - 1, "línea más", "líneas más") + ")"
+                     : ""));
     return false;
   }
   if (!read.refusal.empty()) {
@@ -160,9 +160,9 @@ void WriteJsonReport(std::ostream& out, const Reduction& reduction, int radius) 
   const uint64_t kept = reduction.kept.size();
   char ratio[32];
   std::snprintf(ratio, sizeof ratio, "%.4f",
-                reduction.bound == 0 ? 0.0
-                                     : static_cast<double>(kept) /
-                                           static_cast<double>(reduction.bound));
+                reduction.bound == 0
+                    ? 0.0
+                    : static_cast<double>(kept) / static_cast<double>(reduction.bound));
   out << "{\"columns\": " << reduction.set_columns << ", \"distinct\": " << reduction.distinct
       << ", \"kept\": " << kept << ", \"radius\": " << radius
       << ", \"guarantee\": " << GuaranteedHits(radius) << ", \"bound\": " << reduction.bound
@@ -184,9 +184,9 @@ int RunReduce(const CommandLine& line, const ToolStreams& io) {
     Forecast forecast;
     ForecastError error;
     if (!ParseForecast(line.Value("--from"), forecast, error))
-      return UsageError(io, "reduce",
-                        "--from: " + error.why + " (carácter " + std::to_string(error.position) +
-                            ")");
+      return UsageError(
+          io, "reduce",
+          "--from: " + error.why + " (carácter " + std::to_string(error.position) + ")");
     request.from = forecast;
   }
   request.search.threads = ThreadsOf(line);
@@ -231,13 +231,20 @@ int RunReduce(const CommandLine& line, const ToolStreams& io) {
 }
 
 constexpr OptionRow kReduceOptions[] = {
-    {.name = "--radius", .value = "R", .check = CheckRadius,
+    {.name = "--radius",
+     .value = "R",
+     .check = CheckRadius,
      .help = "cada columna del conjunto queda a R signos o menos de una reducida"},
-    {.name = "--from", .value = "PRONÓSTICO",
+    {.name = "--from",
+     .value = "PRONÓSTICO",
      .help = "las reducidas pueden ser cualquier columna del desarrollo"},
-    {.name = "--time", .value = "SEGUNDOS", .check = CheckTime,
+    {.name = "--time",
+     .value = "SEGUNDOS",
+     .check = CheckTime,
      .help = "tiempo de la búsqueda (10 sin --time ni --iterations)"},
-    {.name = "--iterations", .value = "N", .check = CheckCount,
+    {.name = "--iterations",
+     .value = "N",
+     .check = CheckCount,
      .help = "pasos de cada búsqueda: la misma salida con la\nmisma --seed y --threads"},
     {.name = "--seed", .value = "N", .check = CheckSeed, .help = "semilla de las búsquedas (1)"},
     kThreadsRow,

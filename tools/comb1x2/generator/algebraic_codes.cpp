@@ -40,8 +40,11 @@ std::vector<std::vector<uint8_t>> ParityColumns(int base, int checks) {
 
 LinearCode HammingCode(int base, int checks) {
   const std::vector<std::vector<uint8_t>> columns = ParityColumns(base, checks);
-  LinearCode code{base == 3 ? "Hamming ternario" : "Hamming binario", base,
-                  static_cast<int>(columns.size()), 1, {}};
+  LinearCode code{base == 3 ? "Hamming ternario" : "Hamming binario",
+                  base,
+                  static_cast<int>(columns.size()),
+                  1,
+                  {}};
   const int info = code.length - checks;
   // The unit columns are in the order ForEachWord gives them: (0..0 1), ..., (1 0..0), so the
   // check digit that fixes row r is the unit column whose 1 is in row r.
@@ -51,7 +54,8 @@ LinearCode HammingCode(int base, int checks) {
     for (int row = 0; row < checks; ++row) {
       int sum = 0;
       for (int i = 0; i < info; ++i)
-        sum += columns[static_cast<size_t>(i)][static_cast<size_t>(row)] * digits[static_cast<size_t>(i)];
+        sum += columns[static_cast<size_t>(i)][static_cast<size_t>(row)] *
+               digits[static_cast<size_t>(i)];
       // The unit column with its 1 in `row` sits at info + (checks - 1 - row).
       word[static_cast<size_t>(info + checks - 1 - row)] =
           static_cast<uint8_t>((base - sum % base) % base);
@@ -79,8 +83,8 @@ LinearCode TernaryGolayCode() {
 
 const std::vector<LinearCode>& AlgebraicCodes() {
   static const std::vector<LinearCode> codes = {
-      HammingCode(3, 2), HammingCode(3, 3), TernaryGolayCode(), HammingCode(2, 2),
-      HammingCode(2, 3),
+      HammingCode(3, 2), HammingCode(3, 3), TernaryGolayCode(),
+      HammingCode(2, 2), HammingCode(2, 3),
   };
   return codes;
 }

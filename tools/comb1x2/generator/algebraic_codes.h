@@ -11,9 +11,9 @@ namespace comb1x2 {
 
 struct LinearCode {
   std::string_view name;
-  int base = 3;    // signs a match: 3 or 2
-  int length = 0;  // matches
-  int radius = 0;  // every word of the space lies this close to a codeword
+  int base = 3;                             // signs a match: 3 or 2
+  int length = 0;                           // matches
+  int radius = 0;                           // every word of the space lies this close to a codeword
   std::vector<std::vector<uint8_t>> words;  // digits 0 .. base-1
 };
 

@@ -40,10 +40,9 @@ uint32_t MostCoveredByOne(const CoveringProblem& problem) {
   uint32_t most = 0;
   for (size_t id = 0; id < problem.candidates.size(); ++id) {
     uint32_t covered = 0;
-    ForEachInBall(problem.space, problem.candidates[id], problem.candidate_index[id],
-                  problem.radius, [&](Point, uint32_t index) {
-                    covered += problem.target_at[index] != kNone ? 1 : 0;
-                  });
+    ForEachInBall(
+        problem.space, problem.candidates[id], problem.candidate_index[id], problem.radius,
+        [&](Point, uint32_t index) { covered += problem.target_at[index] != kNone ? 1 : 0; });
     most = std::max(most, covered);
   }
   return most;
@@ -77,9 +76,8 @@ bool NearOneOf(const std::vector<Point>& sorted, Point point, int first, int rad
     const int shift = 2 * match;
     const Point own = (point >> shift) & 3u;
     for (Point code = 0; code < 3; ++code)
-      if (code != own &&
-          NearOneOf(sorted, (point & ~(Point{3} << shift)) | (code << shift), match + 1,
-                    radius - 1))
+      if (code != own && NearOneOf(sorted, (point & ~(Point{3} << shift)) | (code << shift),
+                                   match + 1, radius - 1))
         return true;
   }
   return false;

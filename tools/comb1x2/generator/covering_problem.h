@@ -14,12 +14,12 @@ inline constexpr int32_t kNone = -1;
 
 struct CoveringProblem {
   PointSpace space;
-  std::vector<Point> targets;        // distinct, in increasing order
-  std::vector<Point> candidates;     // distinct, in increasing order
+  std::vector<Point> targets;             // distinct, in increasing order
+  std::vector<Point> candidates;          // distinct, in increasing order
   std::vector<uint32_t> target_index;     // each target's index in the space
   std::vector<uint32_t> candidate_index;  // each candidate's
-  std::vector<int32_t> target_at;     // by index in the space: the target there, or kNone
-  std::vector<int32_t> candidate_at;  // the candidate there, or kNone
+  std::vector<int32_t> target_at;         // by index in the space: the target there, or kNone
+  std::vector<int32_t> candidate_at;      // the candidate there, or kNone
   int radius = 0;
 };
 

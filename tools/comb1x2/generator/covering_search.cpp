@@ -46,9 +46,8 @@ struct Search {
 
   template <typename Visit>
   void ForEachTargetNear(uint32_t candidate, Visit&& visit) const {
-    ForEachInBall(problem.space, problem.candidates[candidate],
-                  problem.candidate_index[candidate], problem.radius,
-                  [&](Point point, uint32_t index) {
+    ForEachInBall(problem.space, problem.candidates[candidate], problem.candidate_index[candidate],
+                  problem.radius, [&](Point point, uint32_t index) {
                     const int32_t target = problem.target_at[index];
                     if (target != kNone) visit(static_cast<uint32_t>(target), point);
                   });
@@ -174,8 +173,7 @@ struct Search {
                     const bool tabu = tabu_until[incoming] > step;
                     ForEachInBall(space, point, index, 1, [&](Point near, uint32_t near_index) {
                       const int32_t outgoing = problem.candidate_at[near_index];
-                      if (near == point || outgoing == kNone || kept_at[outgoing] == kNone)
-                        return;
+                      if (near == point || outgoing == kNone || kept_at[outgoing] == kNone) return;
                       const Change change = ChangeOf(static_cast<uint32_t>(outgoing),
                                                      static_cast<uint32_t>(incoming));
                       const bool aspired = static_cast<int64_t>(uncovered.size()) + change.count <

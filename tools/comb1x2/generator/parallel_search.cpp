@@ -45,9 +45,8 @@ SearchSettings SettingsOfThread(const ParallelSearch& search, unsigned thread) {
 ParallelResult SearchInParallel(const CoveringProblem& problem, const ParallelSearch& search) {
   const unsigned threads = std::max(1u, search.threads);
   std::atomic<bool> reached{false};
-  const auto deadline =
-      search.time ? std::chrono::steady_clock::now() + *search.time
-                  : std::chrono::steady_clock::time_point::max();
+  const auto deadline = search.time ? std::chrono::steady_clock::now() + *search.time
+                                    : std::chrono::steady_clock::time_point::max();
   std::vector<SearchResult> results(threads);
   std::vector<std::exception_ptr> failures(threads);
   const auto run = [&](unsigned thread) {

@@ -60,8 +60,7 @@ void BallFrom(const PointSpace& space, Point point, uint32_t index, size_t first
     const int from = space.place[match][code];
     for (int to = 0; to < space.sign_count[match]; ++to) {
       if (to == from) continue;
-      const Point moved =
-          (point & ~(Point{3} << shift)) | (Point{space.signs[match][to]} << shift);
+      const Point moved = (point & ~(Point{3} << shift)) | (Point{space.signs[match][to]} << shift);
       const uint32_t moved_index =
           index + static_cast<uint32_t>(to - from) * space.stride[match];  // wraps back
       visit(moved, moved_index);

@@ -93,8 +93,10 @@ std::optional<ProductCover> CoverFromCodes(const CoveringProblem& problem) {
   }
   if (cover.name.empty()) cover.name = "columna única";
   // The matches no code takes keep every sign.
-  for (size_t i = next_triple; i < triples.size(); ++i) blocks.push_back({{triples[i]}, {{0}, {1}, {2}}});
-  for (size_t i = next_double; i < doubles.size(); ++i) blocks.push_back({{doubles[i]}, {{0}, {1}}});
+  for (size_t i = next_triple; i < triples.size(); ++i)
+    blocks.push_back({{triples[i]}, {{0}, {1}, {2}}});
+  for (size_t i = next_double; i < doubles.size(); ++i)
+    blocks.push_back({{doubles[i]}, {{0}, {1}}});
 
   Point base = problem.targets.front();
   for (const int match : space.varying) base &= ~(Point{3} << (2 * match));

@@ -69,11 +69,11 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
       return false;
     }
     const Point point = PointOf(column);
-    if (column_of.emplace(point, column & ~screen::kExclusionMark).second)
-      targets.push_back(point);
+    if (column_of.emplace(point, column & ~screen::kExclusionMark).second) targets.push_back(point);
   }
   std::vector<Point> candidates = request.from ? DevelopmentPoints(*request.from) : targets;
-  const CoveringProblem problem = MakeCoveringProblem(targets, std::move(candidates), request.radius);
+  const CoveringProblem problem =
+      MakeCoveringProblem(targets, std::move(candidates), request.radius);
   reduction.distinct = problem.targets.size();
   reduction.bound = SphereCoveringBound(problem);
   NoteKnownSize(problem.targets, request.radius, reduction);
@@ -85,15 +85,16 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
     reduction.method = algebraic->name;
   }
   // A code that meets the bound or the best size known is not bettered by searching.
-  const bool settled =
-      algebraic && (kept.size() <= std::max<uint64_t>(reduction.bound, 1) ||
-                    (reduction.known && kept.size() <= reduction.known->columns));
+  const bool settled = algebraic && (kept.size() <= std::max<uint64_t>(reduction.bound, 1) ||
+                                     (reduction.known && kept.size() <= reduction.known->columns));
   if (!settled) {
     ParallelSearch search = request.search;
     search.goal = std::max<size_t>(reduction.bound, 1);
     if (reduction.known) search.goal = std::max<size_t>(search.goal, reduction.known->columns);
-    const uint64_t per_search = kBytesPerPoint * (problem.targets.size() + problem.candidates.size());
-    search.threads = static_cast<unsigned>(std::clamp<uint64_t>(kSearchMemory / per_search, 1, search.threads));
+    const uint64_t per_search =
+        kBytesPerPoint * (problem.targets.size() + problem.candidates.size());
+    search.threads =
+        static_cast<unsigned>(std::clamp<uint64_t>(kSearchMemory / per_search, 1, search.threads));
     const ParallelResult found = SearchInParallel(problem, search);
     reduction.steps = found.steps;
     if (!algebraic || found.kept.size() < kept.size()) {
@@ -110,9 +111,8 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
   const screen::SignCode last = request.from ? FirstAllowed(*request.from, 14) : screen::kSign1;
   for (const Point point : kept) {
     const auto found = column_of.find(point);
-    reduction.kept.push_back(found != column_of.end()
-                                 ? found->second
-                                 : screen::WithSign(point, 14, last));
+    reduction.kept.push_back(found != column_of.end() ? found->second
+                                                      : screen::WithSign(point, 14, last));
   }
   std::sort(reduction.kept.begin(), reduction.kept.end(), ByText);
   return true;

@@ -27,8 +27,8 @@ struct ReductionRequest {
 struct Reduction {
   std::vector<screen::PackedColumn> kept;  // in the order of their text
   uint64_t set_columns = 0;
-  uint64_t distinct = 0;  // distinct over matches 1-14
-  uint64_t bound = 0;     // the sphere-covering bound
+  uint64_t distinct = 0;           // distinct over matches 1-14
+  uint64_t bound = 0;              // the sphere-covering bound
   std::optional<KnownSize> known;  // for a pure forecast
   std::string method;              // how the kept columns were found
   uint64_t steps = 0;
