@@ -116,18 +116,18 @@ TEST(Comb1x2Reduce, MeetsTheKnownOptimaOfPureForecasts) {
 // ball looked up in the kept ones.
 bool CoversWholeSpace(int triples, const std::vector<screen::PackedColumn>& kept, int radius) {
   std::unordered_set<screen::PackedColumn> held(kept.begin(), kept.end());
-  const std::function<bool(screen::PackedColumn, int, int)> near =
-      [&](screen::PackedColumn column, int first, int left) {
-        if (held.contains(column)) return true;
-        if (left == 0) return false;
-        for (int match = first; match < triples; ++match)
-          for (uint8_t code = 0; code < 3; ++code)
-            if (code != screen::SignOfMatch(column, match) &&
-                near(screen::WithSign(column, match, static_cast<screen::SignCode>(code)),
-                     match + 1, left - 1))
-              return true;
-        return false;
-      };
+  const std::function<bool(screen::PackedColumn, int, int)> near = [&](screen::PackedColumn column,
+                                                                       int first, int left) {
+    if (held.contains(column)) return true;
+    if (left == 0) return false;
+    for (int match = first; match < triples; ++match)
+      for (uint8_t code = 0; code < 3; ++code)
+        if (code != screen::SignOfMatch(column, match) &&
+            near(screen::WithSign(column, match, static_cast<screen::SignCode>(code)), match + 1,
+                 left - 1))
+          return true;
+    return false;
+  };
   for (const screen::PackedColumn column : PureForecast(triples, 0))
     if (!near(column, 0, radius)) return false;
   return true;
@@ -217,8 +217,8 @@ TEST(Comb1x2Reduce, KeepsEveryColumnOfARandomSetWithinTheRadius) {
 
 TEST(Comb1x2Reduce, GivesTheSameOutputForTheSameSeedThreadsAndIterations) {
   const std::string set = AsText(PureForecast(3, 4));
-  const comb1x2::Arguments arguments = {"reduce",    "-",         "--radius", "1", "--seed", "5",
-                                        "--threads", "3",         "--iterations", "30000"};
+  const comb1x2::Arguments arguments = {"reduce",    "-", "--radius",     "1",    "--seed", "5",
+                                        "--threads", "3", "--iterations", "30000"};
   const ToolRun first = Tool(arguments, set);
   ASSERT_EQ(first.status, kExitDone) << first.err;
   EXPECT_EQ(Tool(arguments, set), first);
@@ -279,7 +279,9 @@ TEST(Comb1x2Reduce, RefusesWhatItCannotReduceAndWritesNothing) {
       {{"reduce", "--radius", "1", "--into", into}, "", kExitRefused, "ninguna columna"},
       {{"reduce", "--radius", "1", "--into", into}, "1X21\n", kExitRefused, "línea 1"},
       {{"reduce", "--radius", "1", "--from", "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "--into", into},
-       set, kExitRefused, "no está en el desarrollo"},
+       set,
+       kExitRefused,
+       "no está en el desarrollo"},
       {{"reduce", "--radius", "1", "--from", "11 1", "--into", into}, set, kExitUsage, "--from"},
   };
   for (const auto& refused : cases) {

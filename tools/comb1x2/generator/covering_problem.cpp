@@ -54,49 +54,21 @@ uint64_t SphereCoveringBound(const CoveringProblem& problem) {
   return (problem.targets.size() + most - 1) / most;
 }
 
-namespace {
-
-// How many points of all 3^14 lie within the radius of one.
-uint64_t FullBallSize(int radius) {
-  uint64_t size = 0, choose = 1, signs = 1;
-  for (int k = 0; k <= radius && k <= kScoredMatches; ++k) {
-    size += choose * signs;
-    choose = choose * static_cast<uint64_t>(kScoredMatches - k) / static_cast<uint64_t>(k + 1);
-    signs *= 2;
+bool Covers(const CoveringProblem& problem, const std::vector<Point>& kept) {
+  std::vector<bool> held(problem.space.size, false);
+  for (const Point point : kept) {
+    // A point with a sign the space lacks is no candidate, and covers nothing counted here.
+    for (int match = 0; match < kScoredMatches; ++match)
+      if (problem.space.place[match][(point >> (2 * match)) & 3u] < 0) return false;
+    held[IndexOf(problem.space, point)] = true;
   }
-  return size;
-}
-
-// Whether a point of the sorted list lies within the radius of `point`, changing matches from
-// `first` on: every sign of all 3^14, whatever the kept points hold.
-bool NearOneOf(const std::vector<Point>& sorted, Point point, int first, int radius) {
-  if (std::binary_search(sorted.begin(), sorted.end(), point)) return true;
-  if (radius == 0) return false;
-  for (int match = first; match < kScoredMatches; ++match) {
-    const int shift = 2 * match;
-    const Point own = (point >> shift) & 3u;
-    for (Point code = 0; code < 3; ++code)
-      if (code != own && NearOneOf(sorted, (point & ~(Point{3} << shift)) | (code << shift),
-                                   match + 1, radius - 1))
-        return true;
+  for (size_t t = 0; t < problem.targets.size(); ++t) {
+    bool near = false;
+    ForEachInBall(problem.space, problem.targets[t], problem.target_index[t], problem.radius,
+                  [&](Point, uint32_t index) { near = near || held[index]; });
+    if (!near) return false;
   }
-  return false;
-}
-
-}  // namespace
-
-bool Covers(const std::vector<Point>& targets, const std::vector<Point>& kept, int radius) {
-  // The balls around the targets where they are smaller than the list of kept points.
-  if (FullBallSize(radius) * 16 < kept.size()) {
-    std::vector<Point> sorted = kept;
-    std::sort(sorted.begin(), sorted.end());
-    return std::all_of(targets.begin(), targets.end(),
-                       [&](Point target) { return NearOneOf(sorted, target, 0, radius); });
-  }
-  return std::all_of(targets.begin(), targets.end(), [&](Point target) {
-    return std::any_of(kept.begin(), kept.end(),
-                       [&](Point point) { return Distance(target, point) <= radius; });
-  });
+  return true;
 }
 
 }  // namespace comb1x2

@@ -35,8 +35,8 @@ uint32_t MostCoveredByOne(const CoveringProblem& problem);
 // covers, rounded up.
 uint64_t SphereCoveringBound(const CoveringProblem& problem);
 
-// Whether every target lies within the radius of one of the kept points (checked directly, by
-// distance, without the search's tables).
-bool Covers(const std::vector<Point>& targets, const std::vector<Point>& kept, int radius);
+// Whether every target lies within the radius of one of the kept points, looked up afresh from
+// the points alone (not from a search's counts). A kept point outside the space fails.
+bool Covers(const CoveringProblem& problem, const std::vector<Point>& kept);
 
 }  // namespace comb1x2

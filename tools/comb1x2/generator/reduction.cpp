@@ -1,7 +1,6 @@
 #include "comb1x2/generator/reduction.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "comb1x2/generator/covering_problem.h"
 #include "comb1x2/generator/product_codes.h"
@@ -14,6 +13,8 @@ namespace {
 // all of them together stay under kSearchMemory.
 constexpr uint64_t kBytesPerPoint = 32;
 constexpr uint64_t kSearchMemory = uint64_t{1} << 30;
+// No column of the set lies at this point (a valid column never has all bits set).
+constexpr screen::PackedColumn kNoColumn = 0xFFFFFFFFu;
 
 // Every point of the forecast's development over matches 1-14.
 std::vector<Point> DevelopmentPoints(const Forecast& forecast) {
@@ -58,8 +59,6 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
     refusal = "no hay ninguna columna que reducir";
     return false;
   }
-  // The first column of the set with each point of matches 1-14 gives the point its match 15.
-  std::unordered_map<Point, screen::PackedColumn> column_of;
   std::vector<Point> targets;
   targets.reserve(request.set.size());
   for (const screen::PackedColumn column : request.set) {
@@ -68,12 +67,15 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
                 ForecastText(*request.from);
       return false;
     }
-    const Point point = PointOf(column);
-    if (column_of.emplace(point, column & ~screen::kExclusionMark).second) targets.push_back(point);
+    targets.push_back(PointOf(column));
   }
   std::vector<Point> candidates = request.from ? DevelopmentPoints(*request.from) : targets;
   const CoveringProblem problem =
-      MakeCoveringProblem(targets, std::move(candidates), request.radius);
+      MakeCoveringProblem(std::move(targets), std::move(candidates), request.radius);
+  // The first column of the set at each point of matches 1-14 gives the point its match 15.
+  std::vector<screen::PackedColumn> column_at(problem.space.size, kNoColumn);
+  for (auto column = request.set.rbegin(); column != request.set.rend(); ++column)
+    column_at[IndexOf(problem.space, PointOf(*column))] = *column & ~screen::kExclusionMark;
   reduction.distinct = problem.targets.size();
   reduction.bound = SphereCoveringBound(problem);
   NoteKnownSize(problem.targets, request.radius, reduction);
@@ -104,15 +106,14 @@ bool Reduce(const ReductionRequest& request, Reduction& reduction, std::string& 
     }
   }
   // Never a reduction that breaks its guarantee.
-  if (!Covers(problem.targets, kept, request.radius)) {
+  if (!Covers(problem, kept)) {
     refusal = "la reducción no cubre el conjunto (fallo interno)";
     return false;
   }
   const screen::SignCode last = request.from ? FirstAllowed(*request.from, 14) : screen::kSign1;
   for (const Point point : kept) {
-    const auto found = column_of.find(point);
-    reduction.kept.push_back(found != column_of.end() ? found->second
-                                                      : screen::WithSign(point, 14, last));
+    const screen::PackedColumn column = column_at[IndexOf(problem.space, point)];
+    reduction.kept.push_back(column != kNoColumn ? column : screen::WithSign(point, 14, last));
   }
   std::sort(reduction.kept.begin(), reduction.kept.end(), ByText);
   return true;
