@@ -13,6 +13,7 @@ constexpr uint64_t kStepsBetweenClockReads = 256;
 
 struct Search {
   const CoveringProblem& problem;
+  const CoveringTables* tables;  // none: the balls are walked
   std::mt19937_64 random;
   std::vector<uint32_t> cover;      // per target: kept candidates within the radius
   std::vector<uint32_t> uncovered;  // the targets with cover 0, in any order
@@ -25,7 +26,10 @@ struct Search {
   std::vector<int64_t> weight;
   uint64_t step = 0;
 
-  Search(const CoveringProblem& p, uint64_t seed) : problem(p), random(seed) { Clear(); }
+  Search(const CoveringProblem& p, const CoveringTables* t, uint64_t seed)
+      : problem(p), tables(t), random(seed) {
+    Clear();
+  }
 
   uint64_t Below(uint64_t n) { return random() % n; }
 
@@ -44,12 +48,47 @@ struct Search {
     weight.assign(targets, 1);
   }
 
+  // visit(target, its point) for every target the candidate covers.
   template <typename Visit>
   void ForEachTargetNear(uint32_t candidate, Visit&& visit) const {
+    if (tables != nullptr) {
+      for (const uint32_t target : tables->targets_of[candidate])
+        visit(target, problem.targets[target]);
+      return;
+    }
     ForEachInBall(problem.space, problem.candidates[candidate], problem.candidate_index[candidate],
                   problem.radius, [&](Point point, uint32_t index) {
                     const int32_t target = problem.target_at[index];
                     if (target != kNone) visit(static_cast<uint32_t>(target), point);
+                  });
+  }
+
+  // visit(candidate) for every candidate that covers the target.
+  template <typename Visit>
+  void ForEachCandidateNear(uint32_t target, Visit&& visit) const {
+    if (tables != nullptr) {
+      for (const uint32_t candidate : tables->candidates_of[target]) visit(candidate);
+      return;
+    }
+    ForEachInBall(problem.space, problem.targets[target], problem.target_index[target],
+                  problem.radius, [&](Point, uint32_t index) {
+                    const int32_t candidate = problem.candidate_at[index];
+                    if (candidate != kNone) visit(static_cast<uint32_t>(candidate));
+                  });
+  }
+
+  // visit(other) for every candidate one sign away from the candidate.
+  template <typename Visit>
+  void ForEachAdjacent(uint32_t candidate, Visit&& visit) const {
+    if (tables != nullptr) {
+      for (const uint32_t other : tables->adjacent[candidate]) visit(other);
+      return;
+    }
+    const Point centre = problem.candidates[candidate];
+    ForEachInBall(problem.space, centre, problem.candidate_index[candidate], 1,
+                  [&](Point point, uint32_t index) {
+                    const int32_t other = problem.candidate_at[index];
+                    if (other != kNone && point != centre) visit(static_cast<uint32_t>(other));
                   });
   }
 
@@ -165,30 +204,25 @@ struct Search {
     const uint32_t target = uncovered[Below(uncovered.size())];
     int64_t best = INT64_MAX;
     uint32_t out = 0, in = 0, ties = 0;
-    const PointSpace& space = problem.space;
-    ForEachInBall(space, problem.targets[target], problem.target_index[target], problem.radius,
-                  [&](Point point, uint32_t index) {
-                    const int32_t incoming = problem.candidate_at[index];
-                    if (incoming == kNone || kept_at[incoming] != kNone) return;
-                    const bool tabu = tabu_until[incoming] > step;
-                    ForEachInBall(space, point, index, 1, [&](Point near, uint32_t near_index) {
-                      const int32_t outgoing = problem.candidate_at[near_index];
-                      if (near == point || outgoing == kNone || kept_at[outgoing] == kNone) return;
-                      const Change change = ChangeOf(static_cast<uint32_t>(outgoing),
-                                                     static_cast<uint32_t>(incoming));
-                      const bool aspired = static_cast<int64_t>(uncovered.size()) + change.count <
-                                           static_cast<int64_t>(best_uncovered);
-                      if (tabu && !aspired) return;
-                      if (change.weight < best) {
-                        best = change.weight;
-                        ties = 1;
-                      } else if (change.weight > best || Below(++ties) != 0) {
-                        return;
-                      }
-                      out = static_cast<uint32_t>(outgoing);
-                      in = static_cast<uint32_t>(incoming);
-                    });
-                  });
+    ForEachCandidateNear(target, [&](uint32_t incoming) {
+      if (kept_at[incoming] != kNone) return;
+      const bool tabu = tabu_until[incoming] > step;
+      ForEachAdjacent(incoming, [&](uint32_t outgoing) {
+        if (kept_at[outgoing] == kNone) return;
+        const Change change = ChangeOf(outgoing, incoming);
+        const bool aspired = static_cast<int64_t>(uncovered.size()) + change.count <
+                             static_cast<int64_t>(best_uncovered);
+        if (tabu && !aspired) return;
+        if (change.weight < best) {
+          best = change.weight;
+          ties = 1;
+        } else if (change.weight > best || Below(++ties) != 0) {
+          return;
+        }
+        out = outgoing;
+        in = incoming;
+      });
+    });
     if (best == INT64_MAX) {
       // No kept candidate lies one sign from one that covers the target: a kept candidate at
       // random gives way to the target itself (a target is always a candidate).
@@ -217,15 +251,16 @@ std::vector<uint32_t> Sorted(std::vector<uint32_t> ids) {
 }  // namespace
 
 std::vector<uint32_t> GreedyCover(const CoveringProblem& problem, uint64_t seed) {
-  Search search(problem, seed);
+  Search search(problem, nullptr, seed);
   search.Greedy();
   return Sorted(search.kept);
 }
 
-SearchResult SearchCover(const CoveringProblem& problem, const SearchSettings& settings) {
+SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* tables,
+                         const SearchSettings& settings) {
   SearchResult result;
   if (problem.targets.empty()) return result;
-  Search search(problem, settings.seed);
+  Search search(problem, tables, settings.seed);
   search.tabu_tenure = settings.tenure;
   search.Greedy();
   result.kept = Sorted(search.kept);

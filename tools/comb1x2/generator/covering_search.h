@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comb1x2/generator/covering_problem.h"
+#include "comb1x2/generator/covering_tables.h"
 
 namespace comb1x2 {
 
@@ -36,6 +37,8 @@ struct SearchResult {
 // uncovered (ties broken at random with the seed).
 std::vector<uint32_t> GreedyCover(const CoveringProblem& problem, uint64_t seed);
 
-SearchResult SearchCover(const CoveringProblem& problem, const SearchSettings& settings);
+// `tables`: the problem's neighbourhoods listed, or none to walk them.
+SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* tables,
+                         const SearchSettings& settings);
 
 }  // namespace comb1x2

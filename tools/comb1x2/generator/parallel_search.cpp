@@ -29,6 +29,9 @@ uint64_t SeedOf(uint64_t seed, unsigned thread) {
   return z ^ (z >> 31);
 }
 
+// 128 MB of neighbourhood lists at most; a larger problem walks its balls.
+constexpr uint64_t kMostTableEntries = uint64_t{32} << 20;
+
 }  // namespace
 
 SearchSettings SettingsOfThread(const ParallelSearch& search, unsigned thread) {
@@ -47,6 +50,8 @@ ParallelResult SearchInParallel(const CoveringProblem& problem, const ParallelSe
   std::atomic<bool> reached{false};
   const auto deadline = search.time ? std::chrono::steady_clock::now() + *search.time
                                     : std::chrono::steady_clock::time_point::max();
+  // Shared by every search, read only.
+  const std::optional<CoveringTables> tables = MakeCoveringTables(problem, kMostTableEntries);
   std::vector<SearchResult> results(threads);
   std::vector<std::exception_ptr> failures(threads);
   const auto run = [&](unsigned thread) {
@@ -55,7 +60,7 @@ ParallelResult SearchInParallel(const CoveringProblem& problem, const ParallelSe
       settings.deadline = deadline;
       // Stopping at another's success would make a bound on steps depend on timing.
       if (search.steps == 0) settings.stop = &reached;
-      results[thread] = SearchCover(problem, settings);
+      results[thread] = SearchCover(problem, tables ? &*tables : nullptr, settings);
       if (results[thread].kept.size() <= search.goal)
         reached.store(true, std::memory_order_relaxed);
     } catch (...) {
