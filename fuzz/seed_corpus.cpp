@@ -269,6 +269,25 @@ void OrganiserTextSeeds() {
   for (const auto& [name, text] : seeds) Seed("organiser_text_fuzz", name, Text(text));
 }
 
+// The forecast and the conditions, behind the byte that picks the reader (0 forecast, 1 forecast
+// file, 2 one condition, 3 conditions file).
+void ForecastTextSeeds() {
+  const std::pair<const char*, std::string> seeds[] = {
+      {"forecast", '\0' + std::string("1 X2 1X2 1 2 x, 2X,1 1 1 1 1 1 1 1X2")},
+      {"forecast_sixteen", '\0' + std::string("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1")},
+      {"forecast_repeated", '\0' + std::string("1 11 1 1 1 1 1 1 1 1 1 1 1 1 1")},
+      {"forecast_file", '\1' + std::string("# jornada 23\n1X2\nX2\n1\n1\n1\n1\n1\n1\n1\n1\n1"
+                                           "\n1\n1\n1\n2 # last\n")},
+      {"condition_signs", '\2' + std::string("1-4,9-12: signs X=0-2,5")},
+      {"condition_run", '\2' + std::string("run *<=4")},
+      {"condition_hits", '\2' + std::string("hits 1X21X21X21X21X2=6-11")},
+      {"condition_backwards", '\2' + std::string("signs 1=7-3")},
+      {"conditions_file", '\3' + std::string("signs 1=4-8\nvariants 4-9\ngroup 1\n"
+                                             "interruptions 5-11\n1-7: run 2<=2\n")},
+  };
+  for (const auto& [name, text] : seeds) Seed("forecast_text_fuzz", name, Text(text));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,5 +304,6 @@ int main(int argc, char** argv) {
   ConfigurationSeeds();
   ProgramKeySeeds();
   OrganiserTextSeeds();
+  ForecastTextSeeds();
   return 0;
 }

@@ -2,7 +2,9 @@
 //   - develop under five conditions (signs 1=4-8, variants 4-9, interruptions 5-11, run *<=4,
 //     hits 1X21X21X21X21X2=6-11), on one thread and on every processor, against its floor: the
 //     same search with no condition, which lists every column;
-//   - the counts of its report (what each condition removed).
+//   - the counts of its report (what each condition removed);
+//   - guarantee's search over the 3^15 results for the largest combination (16,320,000 random
+//     columns) and for a sparse one (500 columns), against its floor: marking the columns alone.
 //
 //   bench_develop [--runs N] [--threads T]
 //
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "comb1x2/generator/conditions.h"
 #include "comb1x2/generator/development_search.h"
 #include "comb1x2/generator/forecast.h"
+#include "comb1x2/generator/guarantee_search.h"
 
 namespace {
 
@@ -43,6 +47,46 @@ comb1x2::Conditions FiveConditions() {
   comb1x2::ConditionError error;
   if (!comb1x2::ParseConditionsFile(in, conditions, error)) std::exit(1);
   return conditions;
+}
+
+std::vector<screen::PackedColumn> RandomColumns(size_t count) {
+  std::mt19937 random(1998);
+  std::vector<screen::PackedColumn> columns(count);
+  for (screen::PackedColumn& column : columns)
+    for (int m = 0; m < screen::kMatches; ++m)
+      column = screen::WithSign(column, m, static_cast<screen::SignCode>(random() % 3));
+  return columns;
+}
+
+void BenchGuarantee(int runs, unsigned threads) {
+  const comb1x2::Forecast all = comb1x2::AllTriples();
+  for (const size_t size : {size_t{16320000}, size_t{500}}) {
+    const std::vector<screen::PackedColumn> columns = RandomColumns(size);
+    int worst = -1;
+    for (const unsigned t : {1u, threads}) {
+      const double floor = MedianMilliseconds(runs, [&] {
+        comb1x2::Coverage coverage;
+        comb1x2::AddColumns(coverage, columns);
+      });
+      const double whole = MedianMilliseconds(runs, [&] {
+        comb1x2::Coverage coverage;
+        comb1x2::AddColumns(coverage, columns);
+        comb1x2::MeasureDistances(coverage, t);
+        worst = comb1x2::CountGuarantee(coverage, all, {}, 0, t).worst;
+      });
+      comb1x2::Coverage measured;
+      comb1x2::AddColumns(measured, columns);
+      const double distances =
+          MedianMilliseconds(runs, [&] { comb1x2::MeasureDistances(measured, t); });
+      const double counts = MedianMilliseconds(
+          runs, [&] { worst = comb1x2::CountGuarantee(measured, all, {}, 0, t).worst; });
+      std::printf(
+          "  guarantee of %zu columns over 3^15, %2u thread(s): floor (marking the "
+          "columns) %8.2f ms; marking, distances and counts %8.2f ms (%.2f x floor; "
+          "distances %.2f ms, counts %.2f ms), guarantee %d\n",
+          size, t, floor, whole, whole / floor, distances, counts, worst);
+    }
+  }
 }
 
 }  // namespace
@@ -72,5 +116,6 @@ int main(int argc, char** argv) {
         "(%zu kept) %8.2f ms (%.2f x floor); report counts %8.2f ms\n",
         t, listed, floor, kept, five_ms, five_ms / floor, report_ms);
   }
+  BenchGuarantee(runs, threads);
   return 0;
 }

@@ -12,8 +12,9 @@ namespace {
 
 // In the order of the tool's usage.
 constexpr const CommandForm* kCommands[] = {
-    &kBuildCommand, &kCheckCommand,    &kScrutinizeCommand, &kListCommand,   &kPossibleCommand,
-    &kStatsCommand, &kMatchdayCommand, &kTitleCommand,      &kReduceCommand,
+    &kBuildCommand,    &kCheckCommand,  &kScrutinizeCommand, &kListCommand,
+    &kPossibleCommand, &kStatsCommand,  &kMatchdayCommand,   &kTitleCommand,
+    &kDevelopCommand,  &kReduceCommand, &kGuaranteeCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.

@@ -4,6 +4,7 @@
 // written at once under the folder's lock, with build's own report on the output.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "comb1x2/combination/folder_lock.h"
@@ -18,6 +19,9 @@ struct CombinationTarget {
   bool force = false;  // replace a combination the folder holds
   LockWait wait = LockWait::kWait;
 };
+
+// The check of a --type row: 0 or 1.
+std::string CheckType(const std::string& value);
 
 // Before the columns are made: the folder is one a build may write. false after the message.
 bool TargetTakesTheBuild(const ToolStreams& io, const CombinationTarget& target);

@@ -145,8 +145,16 @@ int WriteCombination(const ToolStreams& io, const BuildRequest& request,
   return kExitDone;
 }
 
-std::string CheckType(const std::string& value) {
-  return value == "0" || value == "1" ? "" : "el tipo debe ser 0 o 1";
+BuildRequest RequestOf(const CombinationTarget& target) {
+  return {target.folder, target.type, target.force, target.wait};
+}
+
+std::string WrittenReport(const CombinationFiles& files,
+                          const std::vector<screen::PackedColumn>& columns, uint16_t type) {
+  return "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") +
+         ", " + Counted(columns.size(), "columna", "columnas") + ", " +
+         Counted(CountExcluded(columns), "excluida", "excluidas") + ", tipo " +
+         std::to_string(type) + "\n";
 }
 
 int RunBuild(const CommandLine& line, const ToolStreams& io) {
@@ -172,19 +180,11 @@ constexpr OptionRow kBuildOptions[] = {
     {.name = "--no-wait"},
 };
 
-BuildRequest RequestOf(const CombinationTarget& target) {
-  return {target.folder, target.type, target.force, target.wait};
-}
-
-std::string WrittenReport(const CombinationFiles& files,
-                          const std::vector<screen::PackedColumn>& columns, uint16_t type) {
-  return "Combinación escrita: " + Counted(files.column_files.size(), "fichero", "ficheros") +
-         ", " + Counted(columns.size(), "columna", "columnas") + ", " +
-         Counted(CountExcluded(columns), "excluida", "excluidas") + ", tipo " +
-         std::to_string(type) + "\n";
-}
-
 }  // namespace
+
+std::string CheckType(const std::string& value) {
+  return value == "0" || value == "1" ? "" : "el tipo debe ser 0 o 1";
+}
 
 bool TargetTakesTheBuild(const ToolStreams& io, const CombinationTarget& target) {
   return FolderTakesTheBuild(io, RequestOf(target));

@@ -77,6 +77,12 @@ struct CommandLine {
   bool Has(const std::string& option) const { return options.contains(option); }
   // Pre: Has(option) and the option takes a value.
   const std::string& Value(const std::string& option) const { return *options.at(option); }
+  // Every value an option was given, in order (an option given again: its last in `options`).
+  std::map<std::string, std::vector<std::string>> all_values;
+  std::vector<std::string> Values(const std::string& option) const {
+    const auto found = all_values.find(option);
+    return found == all_values.end() ? std::vector<std::string>{} : found->second;
+  }
 };
 
 using CommandRun = int (*)(const CommandLine& line, const ToolStreams& io);

@@ -32,6 +32,7 @@ void SplitWords(const CommandForm& form, const Arguments& arguments, ReadCommand
         return;
       }
       read.line.options[name] = word.substr(equals + 1);
+      read.line.all_values[name].push_back(*read.line.options[name]);
     } else if (word == "--help" || word == "-h") {
       read.help = true;
       continue;
@@ -41,6 +42,7 @@ void SplitWords(const CommandForm& form, const Arguments& arguments, ReadCommand
         return;
       }
       read.line.options[name] = arguments[++i];
+      read.line.all_values[name].push_back(*read.line.options[name]);
     } else if (row != nullptr) {
       read.line.options[name] = std::nullopt;
     } else if (IsOptionWord(word)) {

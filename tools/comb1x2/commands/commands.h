@@ -12,7 +12,9 @@ extern const CommandForm kPossibleCommand;
 extern const CommandForm kStatsCommand;
 extern const CommandForm kMatchdayCommand;
 extern const CommandForm kTitleCommand;
+extern const CommandForm kDevelopCommand;
 extern const CommandForm kReduceCommand;
+extern const CommandForm kGuaranteeCommand;
 
 }  // namespace comb1x2
 

@@ -288,7 +288,7 @@ struct Walker {
 
   // The branch at the tail: every column of the block judged at once.
   void Block(int depth, PackedColumn column) {
-    const CheckState* row = &states[depth * plan.checks.size()];
+    const CheckState* row = states.data() + depth * plan.checks.size();
     TailMask keep = tail.valid;
     std::fill(counters.begin(), counters.end(), std::array<FailureCounter, kTailColumns / 64>{});
     for (size_t c = 0; c < plan.checks.size(); ++c) {
@@ -310,7 +310,7 @@ struct Walker {
   }
 
   Verdict JudgeAll(int depth) {
-    const CheckState* row = &states[depth * plan.checks.size()];
+    const CheckState* row = states.data() + depth * plan.checks.size();
     bool sure = true;
     std::fill(failed.begin(), failed.end(), 0);
     std::fill(open.begin(), open.end(), 0);
@@ -338,8 +338,8 @@ struct Walker {
     if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, tail, depth, column);
     if (depth == tail.from) return Block(depth, column);
     const size_t checks = plan.checks.size();
-    const CheckState* row = &states[depth * checks];
-    CheckState* next = &states[(depth + 1) * checks];
+    const CheckState* row = states.data() + depth * checks;
+    CheckState* next = states.data() + (depth + 1) * checks;
     for (const uint8_t sign : plan.signs[depth]) {
       if (depth < split && sign != screen::SignOfMatch(prefix, depth)) continue;
       for (size_t c = 0; c < checks; ++c) {
@@ -375,8 +375,12 @@ struct ListSink {
         columns.push_back(column | tail.columns[64 * w + std::countr_zero(bits)]);
   }
   void Branch(const Plan& plan, const Tail& tail, int depth, PackedColumn column) {
+    columns.reserve(columns.size() + plan.rest[depth]);
     ForEachPrefix(plan, depth, tail.from, column, [&](PackedColumn prefix) {
-      for (const PackedColumn rest : tail.columns) columns.push_back(prefix | rest);
+      const size_t at = columns.size();
+      columns.resize(at + tail.size);
+      PackedColumn* out = columns.data() + at;
+      for (size_t i = 0; i < tail.size; ++i) out[i] = prefix | tail.columns[i];
     });
   }
 };
@@ -461,14 +465,14 @@ std::vector<PackedColumn> KeptColumns(const Forecast& forecast, const Conditions
     parts[task] = std::move(sink.columns);
   });
   if (parts.size() == 1) return std::move(parts[0]);
-  size_t total = 0;
-  for (const auto& part : parts) total += part.size();
-  std::vector<PackedColumn> columns;
-  columns.reserve(total);
-  for (auto& part : parts) {
-    columns.insert(columns.end(), part.begin(), part.end());
-    std::vector<PackedColumn>().swap(part);
-  }
+  // The parts put end to end, each copied by a thread.
+  std::vector<size_t> offsets(parts.size() + 1, 0);
+  for (size_t p = 0; p < parts.size(); ++p) offsets[p + 1] = offsets[p] + parts[p].size();
+  std::vector<PackedColumn> columns(offsets.back());
+  RunTasks(parts.size(), std::max(1u, threads), [&](size_t task) {
+    std::copy(parts[task].begin(), parts[task].end(), columns.begin() + offsets[task]);
+    std::vector<PackedColumn>().swap(parts[task]);
+  });
   return columns;
 }
 
