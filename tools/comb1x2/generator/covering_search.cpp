@@ -131,22 +131,29 @@ struct Search {
     int count = 0;
     int64_t weight = 0;
   };
-  Change ChangeOf(uint32_t out, uint32_t in) const {
+  // The uncovered targets `in` would cover. They lie outside the ball of any kept candidate, so
+  // this part of a change is the same whichever kept candidate gives way.
+  Change GainOf(uint32_t in) const {
+    Change gain;
+    ForEachTargetNear(in, [&](uint32_t target, Point) {
+      if (cover[target] != 0) return;
+      --gain.count;
+      gain.weight -= weight[target];
+    });
+    return gain;
+  }
+  // The targets only `out` covers that `in` would not.
+  Change LossOf(uint32_t out, uint32_t in) const {
     const Point in_point = problem.candidates[in];
-    const Point out_point = problem.candidates[out];
     const int radius = problem.radius;
-    Change change;
+    Change loss;
+    // Without branches: which targets count is as good as random to the processor.
     ForEachTargetNear(out, [&](uint32_t target, Point point) {
-      if (cover[target] != 1 || Distance(point, in_point) <= radius) return;
-      ++change.count;
-      change.weight += weight[target];
+      const bool lost = (cover[target] == 1) & (Distance(point, in_point) > radius);
+      loss.count += lost;
+      loss.weight += weight[target] & -static_cast<int64_t>(lost);
     });
-    ForEachTargetNear(in, [&](uint32_t target, Point point) {
-      if (cover[target] != 0 || Distance(point, out_point) <= radius) return;
-      --change.count;
-      change.weight -= weight[target];
-    });
-    return change;
+    return loss;
   }
 
   void Greedy() {
@@ -207,9 +214,12 @@ struct Search {
     ForEachCandidateNear(target, [&](uint32_t incoming) {
       if (kept_at[incoming] != kNone) return;
       const bool tabu = tabu_until[incoming] > step;
+      const Change gain = GainOf(incoming);
       ForEachAdjacent(incoming, [&](uint32_t outgoing) {
         if (kept_at[outgoing] == kNone) return;
-        const Change change = ChangeOf(outgoing, incoming);
+        Change change = LossOf(outgoing, incoming);
+        change.count += gain.count;
+        change.weight += gain.weight;
         const bool aspired = static_cast<int64_t>(uncovered.size()) + change.count <
                              static_cast<int64_t>(best_uncovered);
         if (tabu && !aspired) return;

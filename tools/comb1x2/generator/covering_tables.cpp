@@ -5,8 +5,8 @@ namespace {
 
 // The lists of every point of `from`: the ids that `at` gives for the points of its ball.
 Lists ListBalls(const CoveringProblem& problem, const std::vector<Point>& from,
-                const std::vector<uint32_t>& index_of, const std::vector<int32_t>& at,
-                int radius, bool without_centre) {
+                const std::vector<uint32_t>& index_of, const std::vector<int32_t>& at, int radius,
+                bool without_centre) {
   Lists lists;
   lists.start.reserve(from.size() + 1);
   lists.start.push_back(0);
