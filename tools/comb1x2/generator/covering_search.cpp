@@ -21,6 +21,7 @@ struct Search {
   std::vector<uint32_t> kept;  // in any order
   std::vector<int32_t> kept_at;
   std::vector<uint64_t> tabu_until;  // per candidate: the step it may come back at
+  std::vector<uint64_t> held_until;  // per candidate: the step it may leave at
   // Per target: grows by one for every step it stays uncovered, so that the search comes to
   // prefer the targets it keeps leaving out and does not circle on a plateau.
   std::vector<int64_t> weight;
@@ -45,6 +46,7 @@ struct Search {
     kept.clear();
     kept_at.assign(problem.candidates.size(), kNone);
     tabu_until.assign(problem.candidates.size(), 0);
+    held_until.assign(problem.candidates.size(), 0);
     weight.assign(targets, 1);
   }
 
@@ -216,7 +218,7 @@ struct Search {
       const bool tabu = tabu_until[incoming] > step;
       const Change gain = GainOf(incoming);
       ForEachAdjacent(incoming, [&](uint32_t outgoing) {
-        if (kept_at[outgoing] == kNone) return;
+        if (kept_at[outgoing] == kNone || held_until[outgoing] > step) return;
         Change change = LossOf(outgoing, incoming);
         change.count += gain.count;
         change.weight += gain.weight;
@@ -242,10 +244,12 @@ struct Search {
     Drop(out);
     Keep(in);
     tabu_until[out] = step + 1 + tabu_tenure;
+    if (hold != 0) held_until[in] = step + 1 + hold;
     for (const uint32_t left_out : uncovered) ++weight[left_out];
   }
 
   uint32_t tabu_tenure = 0;
+  uint32_t hold = 0;
 };
 
 bool TimeIsUp(const SearchSettings& settings) {
@@ -272,6 +276,7 @@ SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* t
   if (problem.targets.empty()) return result;
   Search search(problem, tables, settings.seed);
   search.tabu_tenure = settings.tenure;
+  search.hold = settings.hold;
   search.Greedy();
   result.kept = Sorted(search.kept);
   const size_t goal = std::max<size_t>(settings.goal, 1);

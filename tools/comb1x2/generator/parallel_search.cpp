@@ -9,15 +9,16 @@ namespace {
 
 struct Variant {
   uint32_t tenure;
+  uint32_t hold;
   uint64_t stall_limit;
 };
-// Tenures from 1 to 6, with patience from 20,000 to 2,000,000 steps: some problems need a
-// tenure of 4 or 5 to leave a plateau; some walks need a fresh start soon, others make their
-// progress only over a long walk.
+// Tenures of 1 to 3, some searches also holding a column just kept for as many steps: holding
+// helps mixed forecasts and doubles, leaving it out helps pure triples. A fresh start throws away
+// what a long walk has made, so it comes only after a million steps or more without progress.
 // clang-format off
 constexpr std::array<Variant, 8> kVariants = {{
-    {3, 20000},   {2, 1000000}, {5, 50000},  {4, 500000},
-    {4, 20000},   {5, 2000000}, {2, 100000}, {6, 200000},
+    {2, 0, 5000000}, {1, 1, 5000000}, {2, 2, 5000000}, {3, 0, 2000000},
+    {2, 1, 2000000}, {1, 0, 5000000}, {3, 3, 2000000}, {2, 0, 1000000},
 }};
 // clang-format on
 
@@ -39,6 +40,7 @@ SearchSettings SettingsOfThread(const ParallelSearch& search, unsigned thread) {
   SearchSettings settings;
   settings.seed = SeedOf(search.seed, thread);
   settings.tenure = variant.tenure;
+  settings.hold = variant.hold;
   settings.stall_limit = variant.stall_limit;
   settings.steps = search.steps;
   settings.goal = search.goal;
