@@ -15,9 +15,10 @@ struct Variant {
 // Tenures of 1 to 3, some searches also holding a column just kept for as many steps: holding
 // helps mixed forecasts and doubles, leaving it out helps pure triples. A fresh start throws away
 // what a long walk has made, so it comes only after a million steps or more without progress.
+// The first two suit most problems, for a machine of two processors.
 // clang-format off
 constexpr std::array<Variant, 8> kVariants = {{
-    {2, 0, 5000000}, {1, 1, 5000000}, {2, 2, 5000000}, {3, 0, 2000000},
+    {2, 2, 5000000}, {1, 1, 5000000}, {2, 0, 5000000}, {3, 0, 2000000},
     {2, 1, 2000000}, {1, 0, 5000000}, {3, 3, 2000000}, {2, 0, 1000000},
 }};
 // clang-format on
