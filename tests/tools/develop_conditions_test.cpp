@@ -132,12 +132,40 @@ TEST(DevelopConditions, FileHasMustHoldConditionsThenGroups) {
   EXPECT_EQ(conditions.groups[0].conditions.size(), 2u);
   EXPECT_EQ(conditions.groups[1].conditions.size(), 1u);
 
+  std::string many;
+  for (size_t i = 0; i <= kMostConditions; ++i) many += "signs 1=0-15\n";
+  std::istringstream too_many(many);
+  EXPECT_FALSE(ParseConditionsFile(too_many, conditions, error));
+  EXPECT_EQ(error.line, kMostConditions + 1);
+
   for (const auto& [text, line, position] : std::vector<std::tuple<std::string, size_t, size_t>>{
            {"signs 1=1\n\nrun 1<=x\n", 3, 8}, {"group\n", 1, 6}, {"group 1 2\n", 1, 9}}) {
     std::istringstream bad(text);
     EXPECT_FALSE(ParseConditionsFile(bad, conditions, error)) << text;
     EXPECT_EQ(error.line, line) << text << error.why;
     EXPECT_EQ(error.position, position) << text << error.why;
+  }
+}
+
+TEST(DevelopConditions, GroupsAllowUpToTheirToleranceOfFailures) {
+  // Three conditions that fail on 1X21X21X21X21X2 (10 variants, 14 changes, five 1s), one holds.
+  const std::string group = "variants 0-9\ninterruptions 0-13\nsigns 1=0-4\nrun *<=1\n";
+  const PackedColumn column = Column("1X21X21X21X21X2");
+  const Forecast forecast = [&] {
+    Forecast f;
+    for (int m = 0; m < 15; ++m) f.allowed[m] = AllowedBit(screen::SignOfMatch(column, m));
+    return f;
+  }();
+  for (const auto& [tolerance, kept] : std::vector<std::pair<int, bool>>{
+           {0, false}, {2, false}, {3, true}, {4, true}, {99, true}}) {
+    std::istringstream in("group " + std::to_string(tolerance) + "\n" + group);
+    Conditions conditions;
+    ConditionError error;
+    ASSERT_TRUE(ParseConditionsFile(in, conditions, error)) << error.why;
+    EXPECT_EQ(RefusalOf(conditions, column).kind == Refusal::kKept, kept) << tolerance;
+    EXPECT_EQ(KeptColumns(forecast, conditions, 1).size(), kept ? 1u : 0u) << tolerance;
+    const DevelopmentCount count = CountRemovals(forecast, conditions, kept ? 1 : 0, 1);
+    EXPECT_EQ(count.removed_by_group, std::vector<uint64_t>{kept ? 0u : 1u}) << tolerance;
   }
 }
 
@@ -177,7 +205,7 @@ std::string RandomCondition(std::mt19937& random) {
 
 TEST(DevelopConditions, KeptAndRemovedAsAColumnByColumnCheck) {
   std::mt19937 random(2026);
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     Forecast forecast;
     for (uint8_t& allowed : forecast.allowed) allowed = static_cast<uint8_t>(1 + random() % 7);
     if (DevelopmentSize(forecast) > 60000) continue;

@@ -130,8 +130,8 @@ extern const CommandForm kDevelopCommand = {
         "RANGO es A-B, A o una lista como 0-2,5. Delante, 1-7: o 1-4,9-12: cuenta solo esos\n"
         "partidos (en orden; son vecinos entre sí). Las condiciones antes de todo group se\n"
         "cumplen todas; las de --condition se suman a ellas o, con --tolerate K, forman un\n"
-        "grupo propio. Con --json el informe es un objeto con \"development\", \"kept\",\n"
-        "\"removed\" (por condición) y \"groups\".\n",
+        "grupo propio; 200 condiciones como mucho. Con --json el informe es un objeto con\n"
+        "\"development\", \"kept\", \"removed\" (por condición) y \"groups\".\n",
 };
 
 }  // namespace comb1x2

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "comb1x2/text/dos_text.h"
+#include "comb1x2/text/fault_text.h"
 
 namespace comb1x2 {
 namespace {
@@ -64,6 +65,10 @@ int ReadConditionOptions(const CommandLine& line, const ToolStreams& io, const s
                              std::to_string(error.line) + ", carácter " +
                              std::to_string(error.position) + "): " + error.why);
   }
+  size_t count = conditions.must.size();
+  for (const ConditionGroup& group : conditions.groups) count += group.conditions.size();
+  if (count + line.Values("--condition").size() > kMostConditions)
+    return Refused(io, "más de " + Grouped(kMostConditions) + " condiciones");
   std::vector<Condition> given;
   for (const std::string& text : line.Values("--condition")) {
     Condition condition;

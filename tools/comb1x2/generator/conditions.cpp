@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comb1x2/text/bounded_line.h"
+#include "comb1x2/text/fault_text.h"
 
 namespace comb1x2 {
 namespace {
@@ -213,7 +214,7 @@ bool ParseCondition(std::string_view text, Condition& condition, ConditionError&
 bool ParseConditionsFile(std::istream& in, Conditions& conditions, ConditionError& error) {
   Conditions read;
   std::string line;
-  size_t number = 0;
+  size_t number = 0, count = 0;
   for (LineRead got; (got = ReadBoundedLine(in, line)) != LineRead::kEnd;) {
     ++number;
     error.line = number;
@@ -233,6 +234,11 @@ bool ParseConditionsFile(std::istream& in, Conditions& conditions, ConditionErro
       group.text = std::string(trimmed);
       read.groups.push_back(std::move(group));
       continue;
+    }
+    if (++count > kMostConditions) {
+      error.position = 1;
+      error.why = "más de " + Grouped(kMostConditions) + " condiciones";
+      return false;
     }
     Condition condition;
     if (!ParseCondition(text, condition, error)) return false;

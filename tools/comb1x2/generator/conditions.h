@@ -44,6 +44,10 @@ struct Conditions {
   bool Empty() const { return must.empty() && groups.empty(); }
 };
 
+// A bet's conditions are a few dozen; more than this many is refused, so that a stray file cannot
+// keep the search busy for hours.
+inline constexpr size_t kMostConditions = 200;
+
 struct ConditionError {
   size_t line = 0;      // from 1 in a file; 0 for a condition of the command line
   size_t position = 0;  // the character in the line, from 1
@@ -53,7 +57,8 @@ struct ConditionError {
 // One condition: "[SCOPE:] signs S=RANGE | variants RANGE | interruptions RANGE | run S<=N |
 // hits COLUMN=RANGE".
 bool ParseCondition(std::string_view text, Condition& condition, ConditionError& error);
-// One condition or "group K" a line; blank lines and '#' comments skipped.
+// One condition or "group K" a line; blank lines and '#' comments skipped. At most
+// kMostConditions conditions.
 bool ParseConditionsFile(std::istream& in, Conditions& conditions, ConditionError& error);
 
 // What the condition counts on the column, and whether that passes.

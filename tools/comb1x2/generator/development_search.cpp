@@ -279,19 +279,26 @@ struct Walker {
   std::vector<uint32_t> failed, open;
   std::vector<std::array<FailureCounter, kTailColumns / 64>> counters;  // per group
 
-  Walker(const Plan& p, const Tail& t, Sink& s) : plan(p), tail(t), sink(s) {
-    states.resize((kMatches + 1) * plan.checks.size());
-    failed.resize(plan.tolerance.size());
-    open.resize(plan.tolerance.size());
-    counters.resize(plan.tolerance.size());
+  size_t checks = 0;  // the plan's first checks, those of the first `groups` groups among them
+
+  // Every check of the plan, or its first `active` ones with their groups.
+  Walker(const Plan& p, const Tail& t, Sink& s, size_t active = ~size_t{0},
+         size_t groups = ~size_t{0})
+      : plan(p), tail(t), sink(s) {
+    checks = std::min(active, plan.checks.size());
+    groups = std::min(groups, plan.tolerance.size());
+    states.resize((kMatches + 1) * checks);
+    failed.resize(groups);
+    open.resize(groups);
+    counters.resize(groups);
   }
 
   // The branch at the tail: every column of the block judged at once.
   void Block(int depth, PackedColumn column) {
-    const CheckState* row = states.data() + depth * plan.checks.size();
+    const CheckState* row = states.data() + depth * checks;
     TailMask keep = tail.valid;
     std::fill(counters.begin(), counters.end(), std::array<FailureCounter, kTailColumns / 64>{});
-    for (size_t c = 0; c < plan.checks.size(); ++c) {
+    for (size_t c = 0; c < checks; ++c) {
       const Check& check = plan.checks[c];
       const bool run = check.kind == CheckKind::kRunOf || check.kind == CheckKind::kRunAny;
       static constexpr TailMask kNone{};
@@ -310,11 +317,11 @@ struct Walker {
   }
 
   Verdict JudgeAll(int depth) {
-    const CheckState* row = states.data() + depth * plan.checks.size();
+    const CheckState* row = states.data() + depth * checks;
     bool sure = true;
     std::fill(failed.begin(), failed.end(), 0);
     std::fill(open.begin(), open.end(), 0);
-    for (size_t c = 0; c < plan.checks.size(); ++c) {
+    for (size_t c = 0; c < checks; ++c) {
       const Check& check = plan.checks[c];
       const Verdict verdict = Judge(check, row[c], depth);
       if (check.group == kMustHold) {
@@ -337,7 +344,6 @@ struct Walker {
     // Above the split the branch is shared with other prefixes: only this prefix's part is taken.
     if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, tail, depth, column);
     if (depth == tail.from) return Block(depth, column);
-    const size_t checks = plan.checks.size();
     const CheckState* row = states.data() + depth * checks;
     CheckState* next = states.data() + (depth + 1) * checks;
     for (const uint8_t sign : plan.signs[depth]) {
@@ -476,15 +482,16 @@ std::vector<PackedColumn> KeptColumns(const Forecast& forecast, const Conditions
   return columns;
 }
 
-uint64_t CountKept(const Forecast& forecast, const Conditions& conditions, unsigned threads) {
-  const Plan plan = MakePlan(forecast, conditions);
-  const int split = SplitDepth(plan, threads);
-  const Tail tail = MakeTail(plan, TailStart(plan, split));
-  const std::vector<PackedColumn> prefixes = Prefixes(plan, split);
+namespace {
+
+// The columns the plan's first `active` checks keep, with the first `groups` groups.
+uint64_t CountByPlan(const Plan& plan, const Tail& tail, int split,
+                     const std::vector<PackedColumn>& prefixes, size_t active, size_t groups,
+                     unsigned threads) {
   std::vector<uint64_t> counts(prefixes.size());
   RunTasks(prefixes.size(), std::max(1u, threads), [&](size_t task) {
     CountSink sink;
-    Walker<CountSink> walker(plan, tail, sink);
+    Walker<CountSink> walker(plan, tail, sink, active, groups);
     walker.Walk(split, prefixes[task]);
     counts[task] = sink.count;
   });
@@ -493,23 +500,38 @@ uint64_t CountKept(const Forecast& forecast, const Conditions& conditions, unsig
   return total;
 }
 
+}  // namespace
+
+uint64_t CountKept(const Forecast& forecast, const Conditions& conditions, unsigned threads) {
+  const Plan plan = MakePlan(forecast, conditions);
+  const int split = SplitDepth(plan, threads);
+  const Tail tail = MakeTail(plan, TailStart(plan, split));
+  return CountByPlan(plan, tail, split, Prefixes(plan, split), plan.checks.size(),
+                     plan.tolerance.size(), threads);
+}
+
 DevelopmentCount CountRemovals(const Forecast& forecast, const Conditions& conditions,
                                uint64_t kept, unsigned threads) {
   // Those refused first by condition i are those the conditions before it keep, less those that
-  // it keeps as well: counts of growing sets of conditions, one after another.
+  // it keeps as well: counts of growing sets of conditions, one after another. The plan lists the
+  // must-hold conditions first and then each group's, so every set is the plan's first checks.
   DevelopmentCount count;
   count.development = DevelopmentSize(forecast);
   count.kept = kept;
-  Conditions growing;
+  const Plan plan = MakePlan(forecast, conditions);
+  const int split = SplitDepth(plan, threads);
+  const Tail tail = MakeTail(plan, TailStart(plan, split));
+  const std::vector<PackedColumn> prefixes = Prefixes(plan, split);
   uint64_t before = count.development;
+  size_t active = 0;
   const size_t steps = conditions.must.size() + conditions.groups.size();
   for (size_t step = 0; step < steps; ++step) {
     const bool must = step < conditions.must.size();
-    if (must)
-      growing.must.push_back(conditions.must[step]);
-    else
-      growing.groups.push_back(conditions.groups[step - conditions.must.size()]);
-    const uint64_t after = step + 1 == steps ? kept : CountKept(forecast, growing, threads);
+    active += must ? 1 : conditions.groups[step - conditions.must.size()].conditions.size();
+    const size_t groups = must ? 0 : step - conditions.must.size() + 1;
+    const uint64_t after = step + 1 == steps
+                               ? kept
+                               : CountByPlan(plan, tail, split, prefixes, active, groups, threads);
     (must ? count.removed_by_must : count.removed_by_group).push_back(before - after);
     before = after;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <bit>
 #include <thread>
 
@@ -143,7 +144,10 @@ int32_t FourteenIndex(PackedColumn column) {
   return high < 0 || low < 0 ? -1 : high * 2187 + low;
 }
 
+constexpr size_t kMarkWords = (3 * uint64_t{kFourteenResults} + 63) / 64;
+
 void MarkColumnBytes(ColumnMarks& marks, std::span<const uint8_t> bytes) {
+  if (marks.bits.empty()) marks.bits.assign(kMarkWords, 0);
   uint64_t* const bits = marks.bits.data();
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
     const PackedColumn column = screen::ColumnFromBytes(bytes.data() + i);
@@ -157,12 +161,22 @@ void MarkColumnBytes(ColumnMarks& marks, std::span<const uint8_t> bytes) {
 }
 
 void JoinMarks(Coverage& coverage, std::span<ColumnMarks> marks, unsigned threads) {
-  if (marks.empty()) return;
-  uint64_t* const joined = marks[0].bits.data();
-  InRanges(marks[0].bits.size(), threads, [&](uint64_t first, uint64_t end) {
-    for (size_t t = 1; t < marks.size(); ++t)
-      for (uint64_t w = first; w < end; ++w) joined[w] |= marks[t].bits[w];
-  });
+  std::vector<const uint64_t*> others;
+  uint64_t* joined = nullptr;
+  for (ColumnMarks& part : marks) {
+    coverage.columns += part.columns;
+    if (part.bits.empty()) continue;
+    if (joined == nullptr)
+      joined = part.bits.data();
+    else
+      others.push_back(part.bits.data());
+  }
+  if (joined == nullptr) return;
+  if (!others.empty())
+    InRanges(kMarkWords, threads, [&](uint64_t first, uint64_t end) {
+      for (const uint64_t* other : others)
+        for (uint64_t w = first; w < end; ++w) joined[w] |= other[w];
+    });
   InRanges(kFourteenResults, threads, [&](uint64_t first, uint64_t end) {
     for (uint64_t i = first; i < end; ++i) {
       const uint64_t bit = 3 * i;
@@ -171,7 +185,6 @@ void JoinMarks(Coverage& coverage, std::span<ColumnMarks> marks, unsigned thread
       coverage.seeds[i] |= static_cast<uint8_t>(word & 7u);
     }
   });
-  for (const ColumnMarks& part : marks) coverage.columns += part.columns;
 }
 
 void AddColumns(Coverage& coverage, std::span<const PackedColumn> columns) {
@@ -183,27 +196,38 @@ void AddColumns(Coverage& coverage, std::span<const PackedColumn> columns) {
 
 void MeasureDistances(Coverage& coverage, unsigned threads) {
   std::vector<uint8_t>& distance = coverage.distance;
-  distance.assign(kFourteenResults, kFar);
-  InRanges(kFourteenResults, threads, [&](uint64_t first, uint64_t end) {
-    for (uint64_t i = first; i < end; ++i)
-      if (coverage.seeds[i] != 0) distance[i] = 0;
-  });
+  distance.resize(kFourteenResults);
+  threads = std::clamp(threads, 1u, 64u);
   // Match by match; within a match, the triples of results that differ only there are
-  // independent, so the threads share them out.
-  for (uint64_t stride = 1; stride < kFourteenResults; stride *= 3) {
-    const uint64_t blocks = kFourteenResults / (3 * stride);
-    if (blocks >= 64) {
-      InRanges(blocks, threads, [&](uint64_t first, uint64_t end) {
-        for (uint64_t block = first; block < end; ++block)
+  // independent, so the threads share them out, and wait for each other before the next match.
+  std::barrier step(static_cast<std::ptrdiff_t>(threads));
+  const auto part = [&](uint64_t count, unsigned t) {
+    const uint64_t each = (count + threads - 1) / threads;
+    return std::pair(std::min(count, t * each), std::min(count, (t + 1) * each));
+  };
+  const auto work = [&](unsigned t) {
+    const auto [first, end] = part(kFourteenResults, t);
+    for (uint64_t i = first; i < end; ++i) distance[i] = coverage.seeds[i] != 0 ? 0 : kFar;
+    step.arrive_and_wait();
+    for (uint64_t stride = 1; stride < kFourteenResults; stride *= 3) {
+      const uint64_t blocks = kFourteenResults / (3 * stride);
+      if (blocks >= 64) {
+        const auto [from, to] = part(blocks, t);
+        for (uint64_t block = from; block < to; ++block)
           Relax(&distance[block * 3 * stride], stride, 0, stride);
-      });
-    } else {
-      InRanges(stride, threads, [&](uint64_t first, uint64_t end) {
-        for (uint64_t block = 0; block < blocks; ++block)
-          Relax(&distance[block * 3 * stride], stride, first, end);
-      });
+      } else {
+        const auto [from, to] = part(stride, t);
+        for (uint64_t block = 0; block < blocks && from < to; ++block)
+          Relax(&distance[block * 3 * stride], stride, from, to);
+      }
+      step.arrive_and_wait();
     }
-  }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& thread : pool) thread.join();
 }
 
 int CategoryOf(const Coverage& coverage, PackedColumn result) {

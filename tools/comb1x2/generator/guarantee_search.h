@@ -32,8 +32,9 @@ struct Coverage {
 // The results of all 15 matches that some column equals, one bit each, as one thread marks them
 // on its own, so that threads marking at once never share a byte.
 struct ColumnMarks {
-  std::vector<uint64_t> bits = std::vector<uint64_t>((3 * uint64_t{kFourteenResults} + 63) / 64);
-  uint64_t columns = 0;  // marked and not excluded
+  std::vector<uint64_t> bits;  // taken at the first column, so that a thread that reads no file
+                               // costs nothing
+  uint64_t columns = 0;        // marked and not excluded
 };
 // The columns of a column file (four bytes each) that are not excluded.
 void MarkColumnBytes(ColumnMarks& marks, std::span<const uint8_t> bytes);

@@ -1,24 +1,42 @@
 #include "comb1x2/text/column_stream.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace comb1x2 {
+namespace {
+
+// The signs of seven matches (14 bits of a column) as their seven characters.
+struct SevenSigns {
+  std::array<std::array<char, 7>, 1 << 14> text{};
+  SevenSigns() {
+    for (uint32_t bits = 0; bits < text.size(); ++bits)
+      for (int m = 0; m < 7; ++m)
+        text[bits][m] = static_cast<char>(screen::kSignCharacters[(bits >> (2 * m)) & 3u]);
+  }
+};
+const SevenSigns kSevenSigns;
+
+}  // namespace
 
 bool WriteColumnLines(std::ostream& out, std::span<const screen::PackedColumn> columns) {
   constexpr size_t kLinesABlock = 4096;
-  std::string block;
-  block.reserve(kLinesABlock * (screen::kMatches + 2));
+  constexpr size_t kLongestLine = 1 + screen::kMatches + 1;  // '-', the signs, '\n'
+  std::string block(kLinesABlock * kLongestLine, '\0');
   for (size_t first = 0; first < columns.size() && out; first += kLinesABlock) {
-    block.clear();
+    char* at = block.data();
     const size_t end = std::min(columns.size(), first + kLinesABlock);
     for (size_t i = first; i < end; ++i) {
       const screen::PackedColumn column = columns[i];
-      if (screen::IsExcluded(column)) block += '-';
-      for (int m = 0; m < screen::kMatches; ++m)
-        block += static_cast<char>(screen::kSignCharacters[screen::SignOfMatch(column, m)]);
-      block += '\n';
+      if (screen::IsExcluded(column)) *at++ = '-';
+      std::memcpy(at, kSevenSigns.text[column & 0x3FFFu].data(), 7);
+      std::memcpy(at + 7, kSevenSigns.text[(column >> 14) & 0x3FFFu].data(), 7);
+      at[14] = static_cast<char>(screen::kSignCharacters[screen::SignOfMatch(column, 14)]);
+      at[15] = '\n';
+      at += 16;
     }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.write(block.data(), at - block.data());
   }
   return static_cast<bool>(out);
 }
