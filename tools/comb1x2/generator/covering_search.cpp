@@ -8,8 +8,12 @@
 namespace comb1x2 {
 namespace {
 
-// How often the clock and the stop word are looked at, in steps.
+// How often the clock and the stop word are looked at, in steps and in greedy picks.
 constexpr uint64_t kStepsBetweenClockReads = 256;
+constexpr uint64_t kPicksBetweenClockReads = 4096;
+constexpr size_t kDropSample = 1024;
+
+bool TimeIsUp(const SearchSettings& settings);
 
 struct Search {
   const CoveringProblem& problem;
@@ -158,7 +162,8 @@ struct Search {
     return loss;
   }
 
-  void Greedy() {
+  // Returns false, the cover unfinished, when `settings` say the time is up.
+  bool Greedy(const SearchSettings* settings = nullptr) {
     struct Entry {
       uint32_t gain;
       uint32_t tie;
@@ -178,7 +183,9 @@ struct Search {
       if (kept_at[c] == kNone) entries.push_back({gain_of(c), static_cast<uint32_t>(random()), c});
     std::priority_queue<Entry> queue(std::less<Entry>(), std::move(entries));
     // Gains only fall as candidates are kept, so a top whose gain still holds is the best.
-    while (!uncovered.empty() && !queue.empty()) {
+    for (uint64_t picks = 1; !uncovered.empty() && !queue.empty(); ++picks) {
+      if (settings != nullptr && picks % kPicksBetweenClockReads == 0 && TimeIsUp(*settings))
+        return false;
       Entry top = queue.top();
       queue.pop();
       const uint32_t gain = gain_of(top.candidate);
@@ -190,12 +197,16 @@ struct Search {
         queue.push(top);
       }
     }
+    return true;
   }
 
   // Drops the kept candidate whose going uncovers fewest targets.
+  // Among many kept candidates, a sample of kDropSample stands for them all.
   void DropLeastNeeded() {
     uint32_t least = UINT32_MAX, chosen = 0, ties = 0;
-    for (const uint32_t candidate : kept) {
+    const bool sampled = kept.size() > kDropSample;
+    for (size_t i = 0; i < (sampled ? kDropSample : kept.size()); ++i) {
+      const uint32_t candidate = kept[sampled ? Below(kept.size()) : i];
       const uint32_t only = CoveredOnlyBy(candidate);
       if (only < least) {
         least = only;
@@ -277,7 +288,14 @@ SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* t
   Search search(problem, tables, settings.seed);
   search.tabu_tenure = settings.tenure;
   search.hold = settings.hold;
-  search.Greedy();
+  if (!search.Greedy(&settings)) {
+    // No time for a greedy cover: every target kept is one.
+    for (uint32_t target = 0; target < problem.targets.size(); ++target)
+      result.kept.push_back(
+          static_cast<uint32_t>(problem.candidate_at[problem.target_index[target]]));
+    result.kept = Sorted(std::move(result.kept));
+    return result;
+  }
   result.kept = Sorted(search.kept);
   const size_t goal = std::max<size_t>(settings.goal, 1);
   if (problem.radius == 0) return result;  // every target must be kept
@@ -287,7 +305,7 @@ SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* t
     if (search.uncovered.empty()) {
       // A cover: the best if it is smaller; then one fewer is tried, from this one.
       if (search.kept.size() < result.kept.size()) result.kept = Sorted(search.kept);
-      if (result.kept.size() <= goal) break;
+      if (result.kept.size() <= goal || TimeIsUp(settings)) break;
       search.DropLeastNeeded();
       best_uncovered = search.uncovered.size();
       last_better = search.step;
@@ -303,7 +321,7 @@ SearchResult SearchCover(const CoveringProblem& problem, const CoveringTables* t
     } else if (search.step - last_better > settings.stall_limit) {
       // Stalled: a fresh greedy cover, from which the search goes down again.
       search.Clear();
-      search.Greedy();
+      if (!search.Greedy(&settings)) break;
       ++result.restarts;
     }
   }
