@@ -177,10 +177,20 @@ struct Search {
       ForEachTargetNear(candidate, [&](uint32_t target, Point) { gain += cover[target] == 0; });
       return gain;
     };
+    // Only candidates near an uncovered target can gain anything.
+    std::vector<bool> listed(problem.candidates.size(), false);
     std::vector<Entry> entries;
-    entries.reserve(problem.candidates.size());
-    for (uint32_t c = 0; c < problem.candidates.size(); ++c)
-      if (kept_at[c] == kNone) entries.push_back({gain_of(c), static_cast<uint32_t>(random()), c});
+    for (const uint32_t target : uncovered)
+      ForEachCandidateNear(target, [&](uint32_t c) {
+        if (listed[c] || kept_at[c] != kNone) return;
+        listed[c] = true;
+        entries.push_back({gain_of(c), 0, c});
+      });
+    // The ties are drawn in candidate order, so that the start does not depend on the order in
+    // which the targets were left uncovered.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.candidate < b.candidate; });
+    for (Entry& entry : entries) entry.tie = static_cast<uint32_t>(random());
     std::priority_queue<Entry> queue(std::less<Entry>(), std::move(entries));
     // Gains only fall as candidates are kept, so a top whose gain still holds is the best.
     for (uint64_t picks = 1; !uncovered.empty() && !queue.empty(); ++picks) {

@@ -33,10 +33,13 @@ uint64_t BallEntries(const CoveringProblem& problem, const std::vector<Point>& f
 }  // namespace
 
 uint64_t TableEntries(const CoveringProblem& problem) {
-  // Every pair of a candidate and a target it covers is listed twice.
-  return 2 * BallEntries(problem, problem.candidates, problem.candidate_index, problem.target_at,
+  // Every pair of a candidate and a target it covers is listed twice; the candidates one sign
+  // apart are bounded by the signs each match has, without walking them.
+  uint64_t neighbours = 0;
+  for (const int match : problem.space.varying) neighbours += problem.space.sign_count[match] - 1u;
+  return 2 * BallEntries(problem, problem.targets, problem.target_index, problem.candidate_at,
                          problem.radius) +
-         BallEntries(problem, problem.candidates, problem.candidate_index, problem.candidate_at, 1);
+         problem.candidates.size() * neighbours;
 }
 
 std::optional<CoveringTables> MakeCoveringTables(const CoveringProblem& problem,
