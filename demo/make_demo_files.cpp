@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/formats/matchday_format.h"
+#include "app/formats/personal_screen_file.h"
 #include "pc/text/text.h"
 
 namespace {
 
-constexpr size_t kMatchdayBytes = 620;
-constexpr size_t kClubField = 20;
 constexpr uint16_t kMatchday = 23;
 constexpr uint16_t kSeason = 1996;
 
@@ -31,53 +32,49 @@ constexpr auto kClubs = std::to_array<std::string_view>({
     "Estrella Orbaneja","S.D. Puertollano B",
 });
 
-bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+template <size_t N>
+bool WriteFile(const char* path, const std::array<uint8_t, N>& bytes) {
   FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
 
-void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-// A club name in CP850, cut to its 20-byte field.
-void PutClub(std::vector<uint8_t>& b, size_t at, std::string_view utf8) {
+// A club name in CP850, cut to its field.
+void PutClub(std::span<uint8_t> field, std::string_view utf8) {
   size_t n = 0;
-  for (size_t i = 0; i < utf8.size() && n < kClubField;) {
+  for (size_t i = 0; i < utf8.size() && n < field.size();) {
     const pc::utf8::Decoded d = pc::utf8::Decode(utf8.substr(i));
     if (d.length == 0) break;
     const int byte = pc::cp850::ByteOf(d.code_point);
-    b[at + n++] = static_cast<uint8_t>(byte < 0 ? '?' : byte);
+    field[n++] = static_cast<uint8_t>(byte < 0 ? '?' : byte);
     i += d.length;
   }
 }
 
-std::vector<uint8_t> Matchday() {
-  std::vector<uint8_t> b(kMatchdayBytes, 0);
-  PutWord(b, 0, kMatchday);
-  PutWord(b, 2, kSeason);
-  for (size_t m = 0; m < 15; ++m) {
-    PutClub(b, 4 + m * 2 * kClubField, kClubs[2 * m]);
-    PutClub(b, 4 + m * 2 * kClubField + kClubField, kClubs[2 * m + 1]);
-  }
-  return b;
+std::array<uint8_t, app::kMatchdayRecordBytes> Matchday() {
+  app::MatchdayRecord record;
+  record.matchday = kMatchday;
+  record.season = kSeason;
+  for (size_t club = 0; club < kClubs.size(); ++club)
+    PutClub(std::span(record.club_names).subspan(club * app::kClubNameBytes, app::kClubNameBytes),
+            kClubs[club]);
+  return app::EncodeMatchday(record);
 }
 
-// The personal screen: 25 rows of 80 cells, then the 80-byte status-line text.
-std::vector<uint8_t> Personal() {
-  std::vector<uint8_t> b(4080, 0);
+// The personal screen: a framed title picture, then the status-line text.
+std::array<uint8_t, app::kPersonalFileBytes> Personal() {
+  app::PersonalScreenFile file;
   auto cell = [&](int col, int row, uint8_t ch, uint8_t attr) {
-    b[static_cast<size_t>(row * 160 + col * 2)] = ch;
-    b[static_cast<size_t>(row * 160 + col * 2 + 1)] = attr;
+    const auto at = static_cast<size_t>(row) * app::kPictureColumns * 2 + static_cast<size_t>(col) * 2;
+    file.picture[at] = ch;
+    file.picture[at + 1] = attr;
   };
   auto text = [&](int col, int row, std::span<const uint8_t> t, uint8_t attr) {
     for (size_t i = 0; i < t.size(); ++i) cell(col + static_cast<int>(i), row, t[i], attr);
   };
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) cell(c, r, ' ', 0x1F);
+  for (int r = 0; r < static_cast<int>(app::kPictureRows); ++r)
+    for (int c = 0; c < static_cast<int>(app::kPictureColumns); ++c) cell(c, r, ' ', 0x1F);
   for (int c = 10; c < 68; ++c) {
     cell(c, 4, 0xCD, 0x1E);
     cell(c, 16, 0xCD, 0x1E);
@@ -95,8 +92,8 @@ std::vector<uint8_t> Personal() {
   text(16, 12, "Su participación: columnas de la combinación"_cp850.span(), 0x1F);
   text(16, 13, "jugada por la peña esta jornada. ¡Suerte!"_cp850.span(), 0x1F);
   const auto status = " Peña «El Gol» - Jornada 23"_cp850;
-  std::memcpy(b.data() + 4000, status.data(), status.size());
-  return b;
+  std::memcpy(file.status.data(), status.data(), status.size());
+  return app::EncodePersonalScreen(file);
 }
 
 // Columns spread over all signs from a fixed seed, with one in a thousand excluded. Never the

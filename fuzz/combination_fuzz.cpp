@@ -57,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scrutiny::HitTally by_path;
     scrutiny::ScoreByBitsOn(path, winning, columns, by_path);
     if (by_path.prizes != by_table.prizes) std::abort();
+    // The scan and the count in one pass: the same scan, and the count where the scan is sound.
+    scrutiny::HitTally one_pass;
+    ExpectSameScan(scrutiny::ScanAndScoreByBitsOn(path, winning, columns, one_pass), portable);
+    const scrutiny::HitTally expected = portable.first_invalid ? scrutiny::HitTally{} : by_table;
+    if (one_pass.prizes != expected.prizes || one_pass.columns_counted != expected.columns_counted)
+      std::abort();
   }
   scrutiny::CheckMismatchTable(all);
   return 0;

@@ -60,12 +60,12 @@ struct Count {
   scrutiny::HitTally tally;
 };
 
-Count CountWith(const scrutiny::MismatchTable& table, screen::PackedColumn winning,
-                uint32_t used_before) {
+Count CountWith(const scrutiny::TestedCombination& tested, const scrutiny::MismatchTable& table,
+                screen::PackedColumn winning, uint32_t used_before) {
   dos::FileRecord base;
   dos::SetFileName(base, kBasePath.data());
   Count count;
-  count.counted = scrutiny::CountHits(base, table, winning, count.tally, nullptr);
+  count.counted = scrutiny::CountHits(base, tested, table, winning, count.tally, nullptr);
   ExpectNothingHeld(used_before, "the count left a file open or a block reserved");
   return count;
 }
@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t used_before = pc::dos::ArenaUsedParagraphs();
   dos::FileRecord base;
   dos::SetFileName(base, kBasePath.data());
-  const bool passed = scrutiny::TestCombination(base);
+  scrutiny::TestedCombination tested;
+  const bool passed = scrutiny::TestCombination(base, tested) == scrutiny::TestOutcome::kPassed;
   ExpectNothingHeld(used_before, "the test left a file open or a block reserved");
   if (std::string(reinterpret_cast<const char*>(base.name)) !=
       std::string(reinterpret_cast<const char*>(kBasePath.data())))
@@ -117,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& standard = scrutiny::StandardMismatchTable();
   const screen::PackedColumn winning =
       ValidWinningColumn(static_cast<uint32_t>(size) * 2654435761u);
-  const Count fast = CountWith(scrutiny::AcceptMismatchTable(standard), winning, used_before);
-  const Count looked_up = CountWith({standard.data(), false}, winning, used_before);
+  const Count fast =
+      CountWith(tested, scrutiny::AcceptMismatchTable(standard), winning, used_before);
+  const Count looked_up = CountWith(tested, {standard.data(), false}, winning, used_before);
   if (fast.counted != looked_up.counted || fast.tally.prizes != looked_up.tally.prizes ||
       fast.tally.columns_counted != looked_up.tally.columns_counted)
     Fail("the bit computation and the table look-ups counted differently");

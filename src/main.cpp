@@ -1,6 +1,7 @@
 // Start-up on the host PC: read the command line, choose the installation, then run the program
 // on the PC in it.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "pc/host/fallback_keys.h"
 #include "pc/host/host_pc.h"
 #include "pc/host/installation_choice.h"
+#include "scrutiny/core/fast_path.h"
 
 namespace {
 
@@ -22,6 +24,20 @@ constexpr const char* kHelp =
     "Comprueba la combinación de una peña: escriba los 15 resultados de la jornada con 1, X y 2\n"
     "(arriba y abajo para moverse), pulse F10 para escrutar, F1 para la ayuda y ESC para salir.\n"
     "\n"
+    "Teclas:\n"
+    "  1, X, 2     el signo del partido (arriba y abajo para moverse)\n"
+    "  F10         escrutar\n"
+    "  F1          ayuda\n"
+    "  ESC         salir (la jornada se guarda)\n"
+    "  Alt+D       en una pregunta, abre la consola ZDOS.MAR de la instalación (exit vuelve)\n"
+    "  Alt+F8      el programa de paleta, si la instalación lo tiene\n"
+    "  Alt+F9      guarda la pantalla en dibu.dib (comb1x2 screen dibu.dib la muestra)\n"
+    "  Alt+F10     muestra la memoria libre\n"
+    "\n"
+    "Los aciertos de la tabla de premios son los de los partidos 1 a 14; 15 aciertos son 14\n"
+    "con el 15 también acertado, y esas columnas cuentan además en 14: con un 15, la tabla\n"
+    "suma una columna más de las escrutadas.\n"
+    "\n"
     "CARPETA es la instalación: la carpeta de la combinación (COMB_1X2.PAR y sus ficheros),\n"
     "COMBIMAT.1X2, JORNADA.1X2 y, si los hay, PERSCOP.1X2, CONFIGZ.1 y CONFIGZ.1BK. Sin ella,\n"
     "es la carpeta del propio programa si tiene COMBIMAT.1X2 o COMB_1X2.PAR, y si no la carpeta\n"
@@ -32,10 +48,13 @@ constexpr const char* kHelp =
 constexpr const char* kHelpEnd =
     "\n"
     "Variables: ESCDELAY (milisegundos de espera tras un ESC solo, 25 si no se da), NO_COLOR\n"
-    "(pantalla monocroma), TERM y COLORTERM (los colores del terminal).\n"
+    "(pantalla monocroma), TERM y COLORTERM (los colores del terminal), ESCRUTINIO_KERNEL\n"
+    "(la vía de cálculo: portable, avx2, avx512 o avx512-popcnt; la más ancha si no se da).\n"
     "\n"
-    "Estado de salida: 0 fin normal; 1 la carpeta no existe o no es una carpeta, o no hay\n"
-    "terminal; 2 uso incorrecto.\n";
+    "Estado de salida: 0 fin normal (también tras abandonar el escrutinio con ESC, o tras\n"
+    "SIGTERM o SIGHUP); 1 falta COMBIMAT.1X2 o no es válido, la combinación es defectuosa, el\n"
+    "escrutinio falló, la configuración (CONFIGZ.1) no sirve, la carpeta no existe o no es una\n"
+    "carpeta, o no hay terminal; 2 uso incorrecto.\n";
 
 void ShowHelp() {
   std::fputs(kHelp, stdout);
@@ -48,6 +67,11 @@ void Complain(const std::string& what) { std::fprintf(stderr, "escrutinio: %s\n"
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string complaint;
+  if (!scrutiny::ChooseKernelPath(std::getenv("ESCRUTINIO_KERNEL"), complaint)) {
+    Complain(complaint);
+    return pc::host::kExitBadUsage;
+  }
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const pc::host::HostCommand command = pc::host::ReadCommandLine(arguments);
   switch (command.action) {

@@ -6,8 +6,9 @@
 //
 //   bench_combination [FOLDER] [--runs N]
 //
-// Prints the median of N runs of each: the baseline, test + count through the tool's walk with
-// the AVX2 path (where the CPU has it) and with the portable path, and their ratios. The program
+// Prints the median of N runs of each (the examination in memory too): the baseline, test + count
+// through the tool's walk with the chosen path (the widest of the CPU, or the one ESCRUTINIO_KERNEL
+// names) and with the portable path, and their ratios; each row names the path it ran. The program
 // walk is also measured with its installation in the folder and five folders below it: a folder
 // one level below '/' (say /bench) gives the depths 1 and 6.
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "comb1x2/combination/host_walk.h"
 #include "program_walk.h"
 #include "scrutiny/core/fast_path.h"
+#include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/hit_count.h"
 #include "scrutiny/core/mismatch_table.h"
 #include "tool_figures.h"
@@ -103,24 +106,38 @@ scrutiny::HitTally ScrutinizeThroughTheTool(const fs::path& folder, screen::Pack
 
 double Milliseconds(const std::function<void()>& run);
 
-// The examination alone, over one file's columns held in the buffer, 1000 times.
-void ExamineInMemory(screen::PackedColumn winning, double& scan_ms, double& score_ms) {
+double Median(std::vector<double> values);
+
+// The examination alone, over one file's columns held in the buffer, 1000 times, `runs` times
+// each, alternated: the test, the count, and both in one pass. Medians.
+void ExamineInMemory(screen::PackedColumn winning, int runs, double& scan_ms, double& score_ms,
+                     double& one_pass_ms) {
   const auto files = comb1x2::EncodeCombination(
       std::vector<screen::PackedColumn>(RandomColumns().begin(),
                                         RandomColumns().begin() + scrutiny::kColumnsPerFullFile),
       1);
   const std::vector<uint8_t>& columns = files.column_files[0];
   uint32_t sink = 0;
-  scan_ms = Milliseconds([&] {
-    for (uint32_t k = 0; k < kFiles; ++k)
-      sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
-  });
   scrutiny::HitTally tally;
   const scrutiny::MismatchTable table =
       scrutiny::AcceptMismatchTable(scrutiny::StandardMismatchTable());
-  score_ms = Milliseconds([&] {
-    for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
-  });
+  std::vector<double> scans, scores, one_passes;
+  for (int run = 0; run < runs; ++run) {
+    scans.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k)
+        sink += scrutiny::TestColumnFile(columns, 0, 0, 0).excluded;
+    }));
+    scores.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k) scrutiny::ScoreColumns(table, winning, columns, tally);
+    }));
+    one_passes.push_back(Milliseconds([&] {
+      for (uint32_t k = 0; k < kFiles; ++k)
+        sink += scrutiny::ScanAndScoreByBits(winning, columns, tally).excluded;
+    }));
+  }
+  scan_ms = Median(scans);
+  score_ms = Median(scores);
+  one_pass_ms = Median(one_passes);
   if (sink == 1) std::printf(" ");
 }
 
@@ -139,6 +156,11 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string complaint;
+  if (!scrutiny::ChooseKernelPath(std::getenv("ESCRUTINIO_KERNEL"), complaint)) {
+    std::fprintf(stderr, "bench_combination: %s\n", complaint.c_str());
+    return 2;
+  }
   fs::path folder;
   int runs = 11;
   for (int i = 1; i < argc; ++i) {
@@ -158,7 +180,9 @@ int main(int argc, char** argv) {
     WriteCombinationFiles(folder);
   }
   const screen::PackedColumn winning = 0x0A1A4926u & 0x3FFFFFFFu & ~0x2AAAAAAAu;
-  const bool avx2 = scrutiny::CpuHasAvx2();
+  // The vector rows run the chosen path; where that is the portable one they are left out.
+  const bool avx2 = scrutiny::ActivePath() != scrutiny::KernelPath::kPortable;
+  const std::string chosen = scrutiny::PathName(scrutiny::ActivePath());
 
   // One warm-up of each, and the two paths must agree.
   ReadEveryFileTwice(folder);
@@ -167,7 +191,7 @@ int main(int argc, char** argv) {
   const scrutiny::HitTally portable = ScrutinizeThroughTheTool(folder, winning);
   scrutiny::ForcePortablePath(false);
   if (fast.prizes != portable.prizes || fast.columns_counted != portable.columns_counted) {
-    std::fprintf(stderr, "bench_combination: the AVX2 and portable counts differ\n");
+    std::fprintf(stderr, "bench_combination: the %s and portable counts differ\n", chosen.c_str());
     return 1;
   }
 
@@ -213,10 +237,10 @@ int main(int argc, char** argv) {
               kFiles * scrutiny::kColumnsPerFullFile, runs);
   std::printf("  baseline: read every file twice            %8.2f ms\n", base);
   if (avx2)
-    std::printf("  tool walk, test + count, AVX2              %8.2f ms   ratio %.2f\n",
+    std::printf("  tool walk, test + count, %-17s %8.2f ms   ratio %.2f\n", chosen.c_str(),
                 Median(with_avx2), Median(with_avx2) / base);
   else
-    std::printf("  tool walk, test + count, AVX2              (this CPU has no AVX2)\n");
+    std::printf("  tool walk, test + count: only the portable path is chosen\n");
   std::printf("  tool walk, test + count, portable          %8.2f ms   ratio %.2f\n",
               Median(with_portable), Median(with_portable) / base);
   const double dos_base = Median(dos_baseline);
@@ -224,9 +248,10 @@ int main(int argc, char** argv) {
               dos_base / base);
   if (avx2)
     std::printf(
-        "  program walk, test + count, AVX2           %8.2f ms   ratio %.2f (%.2f of the DOS "
+        "  program walk, test + count, %-14s %8.2f ms   ratio %.2f (%.2f of the DOS "
         "reads)\n",
-        Median(program_avx2), Median(program_avx2) / base, Median(program_avx2) / dos_base);
+        chosen.c_str(), Median(program_avx2), Median(program_avx2) / base,
+        Median(program_avx2) / dos_base);
   std::printf(
       "  program walk, test + count, portable       %8.2f ms   ratio %.2f (%.2f of the DOS "
       "reads)\n",
@@ -243,10 +268,11 @@ int main(int argc, char** argv) {
   for (bool portable_only : {false, true}) {
     if (!portable_only && !avx2) continue;
     scrutiny::ForcePortablePath(portable_only);
-    double scan = 0, score = 0;
-    ExamineInMemory(winning, scan, score);
-    std::printf("  in memory, %s: test %.2f ms, count %.2f ms\n",
-                portable_only ? "portable" : "AVX2", scan, score);
+    double scan = 0, score = 0, one_pass = 0;
+    ExamineInMemory(winning, runs, scan, score, one_pass);
+    std::printf("  in memory, %s: test %.2f ms, count %.2f ms, both in one pass %.2f ms (%.2f)\n",
+                portable_only ? "portable" : chosen.c_str(), scan, score, one_pass,
+                one_pass / (scan + score));
   }
   scrutiny::ForcePortablePath(false);
   bench::MeasureTheTool(folder, kFiles, runs);

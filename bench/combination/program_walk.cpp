@@ -35,8 +35,9 @@ bool ScrutinizeThroughTheProgram(const std::array<uint8_t, 15>& winning,
                                  scrutiny::HitTally& tally) {
   dos::FileRecord base;
   dos::SetFileName(base, Text("C:\\ESCRUTIN\\COMB_1X2"));
-  if (!scrutiny::TestCombination(base)) return false;
-  return scrutiny::CountHits(base, scrutiny::LoadedMismatchTable(),
+  scrutiny::TestedCombination tested;
+  if (scrutiny::TestCombination(base, tested) != scrutiny::TestOutcome::kPassed) return false;
+  return scrutiny::CountHits(base, tested, scrutiny::LoadedMismatchTable(),
                              screen::PackWinningColumn(winning), tally, {});
 }
 

@@ -6,7 +6,7 @@
 // - how soon after a key the program's answer (the next frame) arrives;
 // - how soon after its start the program's title screen is complete on the terminal, beside the
 //   start of the same executable that only answers --version (the floor of a start).
-// With `make demo` done once, the program runs in build/demo on the demo combination; else it runs
+// With `make demo` done once, the program runs in build/peña on the demo combination; else it runs
 // from the build folder, finds no files and waits in its message box, which is idle too.
 // `terminal_bench start` measures the start alone.
 #include <fcntl.h>
@@ -124,7 +124,7 @@ double MillisecondsToAnswer(int fd, Clock::time_point sent) {
 // The program to measure: the demo's copy when there is one.
 std::string ProgramToRun() {
   const std::filesystem::path built = ESCRUTINIO_BINARY;
-  const std::filesystem::path demo = built.parent_path() / "demo";
+  const std::filesystem::path demo = built.parent_path() / "peña";
   if (!std::filesystem::exists(demo / "COMB_1X2.PAR")) return built.string();
   // The program looks for its files beside itself: the demo holds a copy, brought up to date.
   std::error_code error;

@@ -132,14 +132,18 @@ bool WriteNewRecord(dos::FileRecord& file) {
   return written && closed;
 }
 
-// The complete new record takes the old one's place. DOS refuses the rename when the old record
-// is read-only, or when a directory or a device has its name: the user is asked as a create that
-// is denied access asks, and may make room for the record and try again. Only a no gives up: the
-// old record stays as it was, and the new one is removed.
+// The complete new record takes the old one's place. DOS denies the rename access when the old
+// record is read-only, or when a directory or a device has its name: the user is asked as a
+// create that is denied access asks, and may make room for the record and try again. Any other
+// refusal is told as a create that failed. Either way, giving up keeps the old record as it was
+// and removes the new one.
 void PutNewRecordInPlace(dos::FileRecord& file) {
   const Path record = InDirectory(kMatchdayName.data());
-  while (!dos::RenameFile(file, record.data())) {
-    if (!dos::AskRetryDeniedAccess()) {
+  uint16_t refused_with = 0;
+  while (!dos::RenameFile(file, record.data(), &refused_with)) {
+    const bool denied = refused_with == pc::dos::kAccessDenied;
+    if (!denied) dos::TellCreationFailed();
+    if (!denied || !dos::AskRetryDeniedAccess()) {
       dos::DeleteFile(file);
       return;
     }

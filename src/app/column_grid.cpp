@@ -54,12 +54,12 @@ void Redraw() {
 
 void Bell(EventCode) { pc::dos::WriteCharacter(0x07); }
 
-// State 0
+// Idle
 
 void BeginEditing(EventCode) {
   screen::CloseListBox();
   PostEvent(EV_ENTER, kColumnGrid);
-  ColumnGridMachine().state = 1;
+  ColumnGridMachine().state = kGridEditing;
 }
 
 void HandOverColumn(EventCode) {
@@ -72,7 +72,7 @@ void HandOverColumn(EventCode) {
 
 void GiveUp(EventCode) { PostEvent(EV_EXIT_REQUEST, kMainController); }
 
-// State 1
+// Editing
 
 void ShowGrid(EventCode) {
   const uint16_t saved = screen::OriginWord();
@@ -109,36 +109,37 @@ void PreviousMatch(EventCode) {
 
 void Confirm(EventCode) {
   PostEvent(EV_COLUMN_READY, kColumnGrid);
-  ColumnGridMachine().state = 0;
+  ColumnGridMachine().state = kGridIdle;
 }
 
 void Cancel(EventCode) {
   PostEvent(EV_COLUMN_CANCEL, kColumnGrid);
-  ColumnGridMachine().state = 0;
+  ColumnGridMachine().state = kGridIdle;
 }
 
 // clang-format off
 constexpr EventPair kIdle[] = {
-    {0x0000,           Bell},
+    {kDefaultCode,     Bell},
     {EV_START,         BeginEditing},
     {EV_COLUMN_READY,  HandOverColumn},
     {EV_COLUMN_CANCEL, GiveUp},
     {kEndOfList,       nullptr},
 };
 constexpr EventPair kEditing[] = {
-    {0x0000,     SignKey},
-    {EV_ENTER,   ShowGrid},
-    {KEY_ESC,    Cancel},
-    {KEY_ENTER,  NextMatch},
-    {KEY_DOWN,   NextMatch},
-    {KEY_UP,     PreviousMatch},
-    {KEY_F10,    Confirm},
-    {kEndOfList, nullptr},
+    {kDefaultCode, SignKey},
+    {EV_ENTER,     ShowGrid},
+    {KEY_ESC,      Cancel},
+    {KEY_ENTER,    NextMatch},
+    {KEY_DOWN,     NextMatch},
+    {KEY_UP,       PreviousMatch},
+    {KEY_F10,      Confirm},
+    {kEndOfList,   nullptr},
 };
 // clang-format on
+// In state order: kGridIdle, kGridEditing.
 constexpr const EventPair* kStates[] = {kIdle, kEditing, nullptr};
 
-StateMachine machine{0, kStates};
+StateMachine machine{kGridIdle, kStates};
 
 }  // namespace
 
@@ -146,7 +147,7 @@ StateMachine& ColumnGridMachine() { return machine; }
 uint16_t GridCursor() { return cursor; }
 
 void ResetColumnGrid() {
-  machine.state = 0;
+  machine.state = kGridIdle;
   cursor = 0;
 }
 

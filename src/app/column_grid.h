@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The grid's states: idle until the controller starts it, then editing until F10 or ESC.
+inline constexpr uint16_t kGridIdle = 0;
+inline constexpr uint16_t kGridEditing = 1;
+
 engine::StateMachine& ColumnGridMachine();
 uint16_t GridCursor();  // the match under the cursor, 0 to 14
 

@@ -5,6 +5,7 @@
 
 #include "app/application_files.h"
 #include "app/formats/configuration_table.h"
+#include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/file_copy.h"
 #include "dos/files.h"
@@ -114,7 +115,7 @@ bool LoadTable() {
 [[noreturn]] void FatalEnd() {
   ReleaseTable();
   dialogs::MessageBox(dialogs::TwoLines(kFatalNoFiles.data(), kFatalInsertDisk.data()));
-  screen::ScreenShutdown();
+  screen::ScreenShutdown(kExitRunFailed);
 }
 
 dos::FileRecord Named(const uint8_t* path) {

@@ -41,10 +41,10 @@ void Bell(EventCode) { pc::dos::WriteCharacter(0x07); }
 
 void Quit() {
   PostEvent(EV_QUIT, kMainController);
-  MainControllerMachine().state = 0;
+  MainControllerMachine().state = kControllerStopped;
 }
 
-// State 0
+// Stopped
 
 // An end asked from outside (SIGTERM, a hang-up) ends the program as the user's own end does:
 // the matchday record is saved first.
@@ -54,11 +54,14 @@ void EndAsAsked() {
 }
 
 void StartApplication(EventCode) {
-  if (!LoadApplicationFiles()) Shutdown();
+  if (!LoadApplicationFiles()) {
+    MarkRunFailed();
+    Shutdown();
+  }
   pc::SetOrderlyEndRoutine(EndAsAsked);
   DrawMainScreen();
   PostEvent(EV_ENTER, kMainController);
-  MainControllerMachine().state = 1;
+  MainControllerMachine().state = kControllerRunning;
 }
 
 void SaveAndEnd(EventCode) {
@@ -66,7 +69,7 @@ void SaveAndEnd(EventCode) {
   Shutdown();
 }
 
-// State 1
+// Running
 
 void ForwardToGrid(EventCode code) { PostEvent(code, kColumnGrid); }
 
@@ -96,12 +99,15 @@ void Scrutinize(EventCode) {
   }
   if (!scrutiny::TestPhase(CombinationBase())) {
     dialogs::MessageBox(dialogs::TwoLines(kDefective.data(), nullptr));
+    MarkRunFailed();
     Quit();
     return;
   }
   if (!scrutiny::CountPhase(CombinationBase(),
                             screen::PackWinningColumn(WinningSigns(Matchday())))) {
     dialogs::MessageBox(dialogs::TwoLines(kCountFailed.data(), nullptr));
+    // A count the user abandoned with ESC is the user's choice, not a failure.
+    if (!scrutiny::CountAbandoned()) MarkRunFailed();
     Quit();
     return;
   }
@@ -122,13 +128,13 @@ void ShowHelp(EventCode) { dialogs::ShowHelp(HelpText(), 1); }
 
 // clang-format off
 constexpr EventPair kStopped[] = {
-    {0x0000,     Bell},
-    {EV_START,   StartApplication},
-    {EV_QUIT,    SaveAndEnd},
-    {kEndOfList, nullptr},
+    {kDefaultCode, Bell},
+    {EV_START,     StartApplication},
+    {EV_QUIT,      SaveAndEnd},
+    {kEndOfList,   nullptr},
 };
 constexpr EventPair kRunning[] = {
-    {0x0000,          ForwardToGrid},
+    {kDefaultCode,    ForwardToGrid},
     {EV_ENTER,        StartEditing},
     {EV_SCRUTINIZE,   Scrutinize},
     {EV_EXIT_REQUEST, Leave},
@@ -136,14 +142,15 @@ constexpr EventPair kRunning[] = {
     {kEndOfList,      nullptr},
 };
 // clang-format on
+// In state order: kControllerStopped, kControllerRunning.
 constexpr const EventPair* kStates[] = {kStopped, kRunning, nullptr};
 
-StateMachine machine{0, kStates};
+StateMachine machine{kControllerStopped, kStates};
 
 }  // namespace
 
 StateMachine& MainControllerMachine() { return machine; }
 
-void ResetMainController() { machine = StateMachine{0, kStates}; }
+void ResetMainController() { machine = StateMachine{kControllerStopped, kStates}; }
 
 }  // namespace app

@@ -21,6 +21,8 @@ constexpr uint32_t kExitEffectStepMilliseconds = 6;
 constexpr screen::AttributePair kBlackOnBlack{0x0F, 0x0F};
 
 screen::SavedCursor cursor_at_start{};
+// Set once something has made the run fail; the end then reports it in its exit status.
+bool run_failed = false;
 
 void ExitEffect() {
   if (pc::NobodyAtTheTerminal()) return;  // nobody would see it
@@ -65,9 +67,14 @@ void Shutdown() {
   // Deliberate: the shape found at start comes back, its place does not; DOS goes on at home.
   screen::SetCursorShape(cursor_at_start.shape);
   engine::RemoveTickHook();
-  pc::dos::Terminate(0);
+  pc::dos::Terminate(run_failed ? kExitRunFailed : 0);
 }
 
-void ResetStartup() { cursor_at_start = {}; }
+void MarkRunFailed() { run_failed = true; }
+
+void ResetStartup() {
+  cursor_at_start = {};
+  run_failed = false;
+}
 
 }  // namespace app

@@ -9,8 +9,14 @@ namespace app {
 [[noreturn]] void Start();
 
 // The one way out: the closing effect, a clean screen, the cursor shape found at start-up, the
-// timer vector given back, and the process terminated. Does not return.
+// timer vector given back, and the process terminated: with status 1 once the run has failed
+// (MarkRunFailed), else 0. Does not return.
 [[noreturn]] void Shutdown();
+
+// The run has failed (no mismatch table, a defective combination, a count that failed): the
+// program goes on to its end as before, and that end tells the caller with exit status 1.
+void MarkRunFailed();
+constexpr uint8_t kExitRunFailed = 1;
 
 // One step of the closing effect: the black rectangle for width w (1 to 80).
 struct ExitEffectStep {

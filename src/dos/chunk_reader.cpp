@@ -39,21 +39,20 @@ bool OpenChunkReader(ChunkReader& reader) {
   return ReturnSuccess();
 }
 
-bool ReadNextChunk(ChunkReader& reader) {
+ChunkOutcome ReadNextChunk(ChunkReader& reader) {
   if (reader.remaining == 0) {
     CloseAndFree(reader);
-    ResultStatus = kStatusNoData;
-    return false;
+    return Report(ChunkOutcome::kNothingLeft);
   }
   const uint32_t piece =
       reader.remaining <= reader.chunk_size ? reader.remaining : reader.chunk_size;
   if (!ReadFile(*reader.file, reader.buffer, piece)) {
     CloseAndFree(reader);
-    return ReturnFailure();
+    return Report(ChunkOutcome::kFailed);
   }
   reader.last_length = piece;
   reader.remaining -= piece;
-  return ReturnSuccess();
+  return Report(ChunkOutcome::kPiece);
 }
 
 }  // namespace dos

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dos/files.h"
+#include "dos/result_status.h"
 #include "pc/memory.h"
 
 namespace dos {
@@ -20,9 +21,14 @@ struct ChunkReader {
 // or one too large for a block, is refused.
 bool OpenChunkReader(ChunkReader& reader);
 
-// True with ResultStatus 0 and a piece in the buffer. Otherwise false, with ResultStatus 2 when
-// nothing is left or 1 on a failure; in both the file is closed and the block freed. The owner
-// calls it until it returns false: a file of an exact number of pieces takes one call more.
-bool ReadNextChunk(ChunkReader& reader);
+// A piece in the buffer; or nothing left; or a failure. After the last two the file is closed
+// and the block freed. The owner calls it until it answers one of them: a file of an exact
+// number of pieces takes one call more. The outcome is the status word as well.
+enum class ChunkOutcome : uint16_t {
+  kPiece = kStatusSuccess,
+  kFailed = kStatusFailure,
+  kNothingLeft = kStatusNoData,
+};
+ChunkOutcome ReadNextChunk(ChunkReader& reader);
 
 }  // namespace dos

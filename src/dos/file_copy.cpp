@@ -50,9 +50,10 @@ bool CleanUp(FileRecord& destination, ChunkReader& reader) {
 }
 
 bool CopyPieces(FileRecord& destination, ChunkReader& reader) {
-  while (ReadNextChunk(reader))
+  ChunkOutcome outcome;
+  while ((outcome = ReadNextChunk(reader)) == ChunkOutcome::kPiece)
     if (!WriteFile(destination, reader.buffer, reader.last_length)) return false;
-  return ResultStatus == kStatusNoData;
+  return outcome == ChunkOutcome::kNothingLeft;
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ constexpr auto kCreateFailed = " ERROR : Fallo en la creación de fichero "_cp85
 constexpr auto kReadError = "ERROR :  Error de lectura de fichero"_cp850;
 constexpr auto kWriteError = "ERROR :  Error de escritura en disco"_cp850;
 constexpr auto kPressToContinue = "Para continuar PULSE una tecla"_cp850;
-// Deliberate: a short write is told on the console by the routine's own tag, as DOS prints a
-// "$"-ended string, not by a message box.
+// Deliberate: a short write is first told on the console by the routine's own tag, as DOS prints
+// a "$"-ended string; the write-error box follows it.
 constexpr auto kShortWrite = "ErrSwWrFil$"_cp850;
 constexpr auto kCut = "..."_cp850;
 
@@ -127,9 +127,7 @@ CreateAnswer AnswerCreateFailure(uint16_t error) {
       return CreateAnswer::kFail;
     case pc::dos::kAccessDenied:
       return AskRetryDeniedAccess() ? CreateAnswer::kRetry : CreateAnswer::kFail;
-    default:
-      ShowWithDefaultSecondLine(kCreateFailed.data(), kMessageRow);
-      return CreateAnswer::kFail;
+    default: TellCreationFailed(); return CreateAnswer::kFail;
   }
 }
 
@@ -203,9 +201,13 @@ bool DeleteFile(FileRecord& file) {
   return pc::dos::DeletePath(NameOf(file)).ok() ? ReturnSuccess() : ReturnFailure();
 }
 
-bool RenameFile(FileRecord& file, const uint8_t* new_name) {
+bool RenameFile(FileRecord& file, const uint8_t* new_name, uint16_t* refused_with) {
+  if (refused_with != nullptr) *refused_with = 0;
   if (!CheckDrive(file.name) || !CheckDiskReady(file.name)) return ReturnFailure();
-  return pc::dos::RenamePath(NameOf(file), View(new_name)).ok() ? ReturnSuccess() : ReturnFailure();
+  const pc::dos::DosReply renamed = pc::dos::RenamePath(NameOf(file), View(new_name));
+  if (renamed.ok()) return ReturnSuccess();
+  if (refused_with != nullptr) *refused_with = renamed.ax;
+  return ReturnFailure();
 }
 
 bool ReadFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
@@ -236,12 +238,15 @@ bool WriteFile(FileRecord& file, pc::FarPtr buffer, const uint32_t& count) {
     const uint32_t chunk = std::min(remaining, kLargestChunk);
     remaining -= chunk;
     const pc::dos::DosReply written = WriteChunk(handle, buffer, chunk);
-    if (!written.ok()) {
+    // A short write means a full disk: the rest of the data is not on it, so it fails as an
+    // error does. Counted as written, it would leave a cut file that its caller takes as whole
+    // (a saved matchday record of 0 bytes).
+    const bool short_write = written.ok() && written.ax < chunk;
+    if (short_write) pc::dos::PrintString(kShortWrite.span());
+    if (!written.ok() || short_write) {
       ShowMessage(kWriteError.data(), kPressToContinue.data(), kMessageRow);
       return ReturnFailure();
     }
-    // A short write is only reported on the console, and the chunk counts as written.
-    if (written.ax < chunk) pc::dos::PrintString(kShortWrite.span());
     buffer = pc::Advance(buffer, chunk);
     StoreCurrentPosition(file);
   }
@@ -262,6 +267,8 @@ bool GetFileSize(FileRecord& file, uint32_t& size) {
 }
 
 bool AskRetryDeniedAccess() { return Ask(kAccessDenied.data(), kRetry.data(), kMessageRow); }
+
+void TellCreationFailed() { ShowWithDefaultSecondLine(kCreateFailed.data(), kMessageRow); }
 
 void SetOpenAccessMode(uint8_t mode) { open_access_mode = mode; }
 

@@ -40,12 +40,17 @@ bool GetFileSize(FileRecord& file, uint32_t& size);
 // The checks of DeleteFile, then DOS rename, which replaces a file of the new name in one step,
 // so a new file can take an old one's place once it is complete. The record keeps its name (it
 // is the caller's, and may be used again to write the next new file). No message of its own.
-bool RenameFile(FileRecord& file, const uint8_t* new_name);
+// Where DOS refuses the rename, `refused_with` (if given) receives its error code; it is 0 when
+// a check before the call failed.
+bool RenameFile(FileRecord& file, const uint8_t* new_name, uint16_t* refused_with = nullptr);
 
 // The question a create asks when DOS denies it access, " ERROR :  Acceso a fichero denegado"
 // with "¿ Reintentar ?" (row offset 6), for a caller whose own step DOS refuses in the same way:
 // true for yes.
 bool AskRetryDeniedAccess();
+// The message of a create that failed otherwise, " ERROR : Fallo en la creación de fichero "
+// with "Pulse una tecla" (row offset 6), for such a caller; it returns after the key.
+void TellCreationFailed();
 
 // The access code every open passes to DOS: 2 (read/write) unless set.
 void SetOpenAccessMode(uint8_t mode);

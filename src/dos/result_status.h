@@ -16,4 +16,13 @@ extern uint16_t ResultStatus;
 bool ReturnSuccess();
 bool ReturnFailure();
 
+// For the operations that answer with an outcome of more than two values (an enum whose values
+// are the status words): the outcome told in ResultStatus as well, for the callers that read the
+// word, and given back for those that branch on it.
+template <typename Outcome>
+Outcome Report(Outcome outcome) {
+  ResultStatus = static_cast<uint16_t>(outcome);
+  return outcome;
+}
+
 }  // namespace dos

@@ -1,12 +1,13 @@
 #pragma once
 // Objects as table-driven state machines.
 //
-// Each state has an event list: (code, handler) pairs, the first being (0x0000, default handler),
-// ended by a pair with code 0xFFFF. An object's state table lists its states' event lists in
-// state order, ended by nullptr. Write them as constexpr tables so they read as state tables:
+// Each state has an event list: (code, handler) pairs, the first being (kDefaultCode 0x0000, the
+// default handler), ended by a pair with code kEndOfList 0xFFFF. An object's state table lists its
+// states' event lists in state order, ended by nullptr. Write them as constexpr tables so they
+// read as state tables, and name the states (the index into the state table) beside them:
 //
 //   constexpr EventPair kRunning[] = {
-//       {0x0000, Beep}, {EV_START, OnStart}, {KEY_F1, OnHelp}, {kEndOfList, nullptr}};
+//       {kDefaultCode, Beep}, {EV_START, OnStart}, {KEY_F1, OnHelp}, {kEndOfList, nullptr}};
 #include <cstdint>
 
 #include "engine/events.h"
@@ -15,6 +16,8 @@ namespace engine {
 
 using Handler = void (*)(EventCode code);
 
+// The code of a state's first pair, whose handler takes every code the list does not name.
+inline constexpr EventCode kDefaultCode = 0x0000;
 inline constexpr EventCode kEndOfList = 0xFFFF;
 
 struct EventPair {

@@ -14,9 +14,12 @@
 #include "pc/drives.h"
 #include "pc/front_end.h"
 #include "pc/path_translation.h"
+#include "pc/posix/unique_fd.h"
 
 namespace pc::dos {
 namespace {
+
+using posix::UniqueFd;
 
 constexpr uint32_t kSectorBytes = 512;
 constexpr uint16_t kMostClusters = 0xFFFF;
@@ -29,7 +32,7 @@ enum class Slot : uint8_t { kFree, kDevice, kFile };
 
 struct HandleEntry {
   Slot slot = Slot::kFree;
-  int fd = -1;
+  UniqueFd fd;
   uint8_t drive = 0;
   uint8_t access = kReadWrite;
   // Opened for writing on a write-protected medium: DOS lets the open pass, the writes fail.
@@ -51,6 +54,9 @@ std::array<HandleEntry, kHandleCount> InitialHandles() {
 }
 
 std::array<HandleEntry, kHandleCount> handles = InitialHandles();
+
+// The spelling of the path an open tries first: its string's room serves every open.
+HostPath open_spelling;
 
 HandleEntry* EntryOf(uint16_t handle) {
   if (handle >= kHandleCount || handles[handle].slot == Slot::kFree) return nullptr;
@@ -116,7 +122,7 @@ uint16_t RoomFor(const HandleEntry& h, uint16_t count) {
   const DriveSpace space = SpaceOf(h.drive);
   if (!space.counted) return count;
   struct stat st {};
-  if (fstat(h.fd, &st) != 0) return count;
+  if (fstat(h.fd.get(), &st) != 0) return count;
   const uint64_t end = h.position + count;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (end <= size) return count;
@@ -125,9 +131,9 @@ uint16_t RoomFor(const HandleEntry& h, uint16_t count) {
   return h.position >= allowed_end ? 0 : static_cast<uint16_t>(allowed_end - h.position);
 }
 
-DosReply TakeHandle(uint16_t handle, int fd, uint8_t drive, uint8_t access, bool on_protected,
+DosReply TakeHandle(uint16_t handle, UniqueFd fd, uint8_t drive, uint8_t access, bool on_protected,
                     uint64_t size, bool written = false) {
-  handles[handle] = {Slot::kFile, fd, drive, access, on_protected, 0, size, written};
+  handles[handle] = {Slot::kFile, std::move(fd), drive, access, on_protected, 0, size, written};
   return DosReply::Value(handle);
 }
 
@@ -139,32 +145,40 @@ int OpenFlags(uint8_t access) {
   }
 }
 
-int OpenHost(const std::string& path, int flags, mode_t mode = 0) {
+UniqueFd OpenHost(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  return UniqueFd(fd);
 }
 
 bool StatPath(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
 
-// A file made or emptied for writing, never through a symbolic link: a link at the name is
-// removed and a new file made in its place, as DOS replaces a directory entry, so the link's
-// target is never written. Only what is a regular file once open is emptied.
-int CreateHostFile(const std::string& path) {
-  int fd = OpenHost(path, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
-  if (fd < 0 && errno == ELOOP) {
-    if (unlink(path.c_str()) != 0) return -1;
-    fd = OpenHost(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
-  }
-  if (fd < 0) return -1;
+// The name given a new file of its own: what stood there is removed first.
+UniqueFd ReplaceWithNewFile(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return UniqueFd();
+  return OpenHost(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+}
+
+// A file made or emptied for writing, never through a link: a symbolic link at the name, or a
+// file that has other names (a hard link), is removed and a new file made in its place, as DOS
+// replaces a directory entry, so a file outside is never written. Only what is a regular file
+// once open is emptied.
+UniqueFd CreateHostFile(const std::string& path) {
+  UniqueFd fd = OpenHost(path, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
+  if (!fd.valid() && errno == ELOOP) fd = ReplaceWithNewFile(path);
+  if (!fd.valid()) return fd;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+  if (fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    fd.Reset();
+    fd = ReplaceWithNewFile(path);
+    if (!fd.valid()) return fd;
+  }
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd.get(), 0) != 0) {
     const int error = S_ISREG(st.st_mode) ? errno : EISDIR;
-    close(fd);
+    fd.Reset();
     errno = error;
-    return -1;
   }
   return fd;
 }
@@ -184,19 +198,17 @@ bool Synced(int fd) {
 void SyncFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = OpenHost(folder, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  Synced(fd);
-  close(fd);
+  const UniqueFd fd = OpenHost(folder, O_RDONLY | O_DIRECTORY);
+  if (fd.valid()) Synced(fd.get());
 }
 
 // The host open for the DOS access mode. On a write-protected medium, and where the user may
 // read the file but not write it, the file opens for reading and its writes fail.
-int OpenForAccess(const std::string& path, uint8_t drive, uint8_t mode, bool& on_protected) {
+UniqueFd OpenForAccess(const std::string& path, uint8_t drive, uint8_t mode, bool& on_protected) {
   const bool writes = mode != kReadOnly;
   on_protected = writes && IsWriteProtected(drive);
-  int fd = OpenHost(path, on_protected ? O_RDONLY : OpenFlags(mode));
-  if (fd < 0 && writes && IsWriteRefused(errno)) {
+  UniqueFd fd = OpenHost(path, on_protected ? O_RDONLY : OpenFlags(mode));
+  if (!fd.valid() && writes && IsWriteRefused(errno)) {
     fd = OpenHost(path, O_RDONLY);
     on_protected = true;
   }
@@ -204,20 +216,18 @@ int OpenForAccess(const std::string& path, uint8_t drive, uint8_t mode, bool& on
 }
 
 // An open that the host already did: checked as DOS checks an existing file.
-DosReply TakeOpenedFile(int fd, uint8_t drive, uint8_t mode, bool on_protected,
+DosReply TakeOpenedFile(UniqueFd fd, uint8_t drive, uint8_t mode, bool on_protected,
                         std::string_view path) {
   const auto handle = FreeHandle();
   uint16_t error = kTooManyOpenFiles;
   if (handle) error = MediumTrouble(drive, false, DiskArea::kDirectory);
   struct stat st {};
-  if (error == 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) error = kAccessDenied;
+  if (error == 0 && (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) error = kAccessDenied;
   if (error == 0 && mode != kReadOnly && IsReadOnlyAttribute(st)) error = kAccessDenied;
-  if (error != 0) {
-    close(fd);
-    return DosReply::Error(error);
-  }
+  if (error != 0) return DosReply::Error(error);
   NameHandle(*handle, path);
-  return TakeHandle(*handle, fd, drive, mode, on_protected, static_cast<uint64_t>(st.st_size));
+  return TakeHandle(*handle, std::move(fd), drive, mode, on_protected,
+                    static_cast<uint64_t>(st.st_size));
 }
 
 // The open that searches the folders for the names, for what the exact spelling did not find.
@@ -233,9 +243,9 @@ DosReply OpenBySearch(std::string_view path, uint8_t mode) {
   if (!S_ISREG(st.st_mode)) return DosReply::Error(kAccessDenied);
   if (mode != kReadOnly && IsReadOnlyAttribute(st)) return DosReply::Error(kAccessDenied);
   bool on_protected = false;
-  const int fd = OpenForAccess(host.path, host.drive, mode, on_protected);
-  if (fd < 0) return DosReply::Error(ErrorOfErrno(errno));
-  return TakeOpenedFile(fd, host.drive, mode, on_protected, path);
+  UniqueFd fd = OpenForAccess(host.path, host.drive, mode, on_protected);
+  if (!fd.valid()) return DosReply::Error(ErrorOfErrno(errno));
+  return TakeOpenedFile(std::move(fd), host.drive, mode, on_protected, path);
 }
 
 // A path that a create, delete or rename changes: nothing changes in C:'s closed root, and a
@@ -288,15 +298,15 @@ DosReply CreateHandle(std::string_view path, uint16_t attribute) {
       (!S_ISREG(st.st_mode) || IsReadOnlyAttribute(st)))
     return DosReply::Error(kAccessDenied);
   if (IsWriteProtected(host.drive)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
-  const int fd = CreateHostFile(host.path);
-  if (fd < 0) {
+  UniqueFd fd = CreateHostFile(host.path);
+  if (!fd.valid()) {
     if (IsWriteRefused(errno)) return WriteProtectFailure(host.drive, DiskArea::kDirectory);
     return DosReply::Error(ErrorOfErrno(errno, true));
   }
-  if ((attribute & kAttributeReadOnly) && fstat(fd, &st) == 0)
-    fchmod(fd, st.st_mode & ~kAllWriteBits);
+  if ((attribute & kAttributeReadOnly) && fstat(fd.get(), &st) == 0)
+    fchmod(fd.get(), st.st_mode & ~kAllWriteBits);
   NameHandle(*handle, path);
-  return TakeHandle(*handle, fd, host.drive, kReadWrite, false, 0, true);
+  return TakeHandle(*handle, std::move(fd), host.drive, kReadWrite, false, 0, true);
 }
 
 DosReply OpenHandle(std::string_view path, uint8_t access) {
@@ -306,12 +316,12 @@ DosReply OpenHandle(std::string_view path, uint8_t access) {
   if (mode > kReadWrite) return DosReply::Error(kInvalidAccess);
   // The path as it is spelt, opened straight away, serves almost every open; whatever it does
   // not serve takes the search, which gives DOS's answer for it.
-  static HostPath spelt;  // its string's room serves every open
+  HostPath& spelt = open_spelling;
   SpellHostPath(path, spelt);
   if (!spelt.error) {
     bool on_protected = false;
-    const int fd = OpenForAccess(spelt.path, spelt.drive, mode, on_protected);
-    if (fd >= 0) return TakeOpenedFile(fd, spelt.drive, mode, on_protected, path);
+    UniqueFd fd = OpenForAccess(spelt.path, spelt.drive, mode, on_protected);
+    if (fd.valid()) return TakeOpenedFile(std::move(fd), spelt.drive, mode, on_protected, path);
   }
   return OpenBySearch(path, mode);
 }
@@ -325,9 +335,8 @@ DosReply CloseHandle(uint16_t handle) {
   // A file written through the handle is on the disk when the close returns.
   bool synced = true;
   if (h->slot == Slot::kFile) {
-    if (h->written) synced = Synced(h->fd);
-    close(h->fd);
-    *h = HandleEntry{};
+    if (h->written) synced = Synced(h->fd.get());
+    *h = HandleEntry{};  // the descriptor closed with its entry
     ForgetHandle(handle);
   }
   if (injected) return DosReply::Error(*injected);
@@ -351,7 +360,7 @@ DosReply ReadHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
   while (got < count) {
     const size_t want = count - got;
     const ssize_t n =
-        pread(h->fd, target.data() + got, want, static_cast<off_t>(h->position + got));
+        pread(h->fd.get(), target.data() + got, want, static_cast<off_t>(h->position + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return DosReply::Error(ErrorOfErrno(errno));
     got += static_cast<size_t>(n);
@@ -373,7 +382,7 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
     return WriteProtectFailure(h->drive, DiskArea::kData);
   if (const uint16_t e = MediumTrouble(h->drive, true, DiskArea::kData)) return DosReply::Error(e);
   if (count == 0) {
-    if (ftruncate(h->fd, static_cast<off_t>(h->position)) != 0)
+    if (ftruncate(h->fd.get(), static_cast<off_t>(h->position)) != 0)
       return DosReply::Error(ErrorOfErrno(errno));
     h->size = h->position;
     h->written = true;
@@ -385,7 +394,7 @@ DosReply WriteHandle(uint16_t handle, FarPtr buffer, uint16_t count) {
   size_t put = 0;
   while (put < room) {
     const ssize_t n =
-        pwrite(h->fd, bytes.data() + put, room - put, static_cast<off_t>(h->position + put));
+        pwrite(h->fd.get(), bytes.data() + put, room - put, static_cast<off_t>(h->position + put));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && IsWriteRefused(errno)) return WriteProtectFailure(h->drive, DiskArea::kData);
     if (n < 0 && errno == ENOSPC) break;  // the disk is full: a short write, as DOS reports it
@@ -462,9 +471,8 @@ DosReply RenamePath(std::string_view old_path, std::string_view new_path) {
 }
 
 void ResetFiles() {
-  for (HandleEntry& h : handles)
-    if (h.slot == Slot::kFile) close(h.fd);
-  handles = InitialHandles();
+  handles = InitialHandles();  // every file's descriptor closed with its entry
+  open_spelling = HostPath{};
   ForgetEveryHandle();
 }
 

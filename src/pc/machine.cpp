@@ -8,6 +8,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/path_translation.h"
 #include "pc/termination.h"
 #include "pc/video_bios.h"
 
@@ -23,6 +24,7 @@ void PowerOn(const MachineConfig& config) {
   dos::ResetExec();
   PokeWord(kEquipmentWord, config.equipment);
   dos::ResetFiles();
+  dos::ResetPathTranslation();
   dos::ResetDrives(config.drives, config.current_drive);
   dos::InstallDefaultCriticalErrorHandler();
   bios::ResetDiskBios();

@@ -232,8 +232,10 @@ struct SpeltFolder {
   HostPath host;  // an error when the folder cannot be spelt
 };
 
+// The folder SpellHostPath spelt last, until the drives change or the PC powers on.
+SpeltFolder kept;
+
 const SpeltFolder& SpeltFolderOf(std::string_view dos_folder) {
-  static SpeltFolder kept;
   const uint64_t generation = DriveMappingGeneration();
   if (kept.valid && kept.generation == generation && kept.dos_folder == dos_folder) return kept;
   kept.valid = true;
@@ -246,6 +248,8 @@ const SpeltFolder& SpeltFolderOf(std::string_view dos_folder) {
 }
 
 }  // namespace
+
+void ResetPathTranslation() { kept = SpeltFolder{}; }
 
 uint8_t UpperCaseCp850(uint8_t c) {
   static const std::array<uint8_t, 256> table = MakeUpperCaseTable();

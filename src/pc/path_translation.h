@@ -37,6 +37,9 @@ HostPath ToHostPath(std::string_view dos_path_cp850);
 // drives change: the host is never asked, so nothing done on it can make the spelling stale.
 void SpellHostPath(std::string_view dos_path_cp850, HostPath& spelt);
 
+// Forgets the host folder SpellHostPath keeps (the PC's power-on).
+void ResetPathTranslation();
+
 // The upper-case form of a CP850 character, as DOS compares names (accented letters included).
 uint8_t UpperCaseCp850(uint8_t c);
 

@@ -27,6 +27,8 @@ inline constexpr std::array<uint8_t, 4> kWinningBytes = {4, 2, 1, 0};
 // clang-format on
 
 inline constexpr PackedColumn kExclusionMark = 0xC0000000u;
+// The field of match 15, which the errors among matches 1-14 leave out.
+inline constexpr PackedColumn kMatch15Field = 0x30000000u;
 
 // Match 0 to 14 (match k of the sheet is index k - 1).
 constexpr SignCode SignOfMatch(PackedColumn column, int match) {

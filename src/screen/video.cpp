@@ -99,7 +99,7 @@ void RestoreCursor(const SavedCursor& cursor) {
   pc::video::SetCursorPosition(0, cursor.column, cursor.row);
 }
 
-void ScreenShutdown() {
+void ScreenShutdown(uint8_t exit_code) {
   engine::RemoveTickHook();
   SetOrigin(0, 0);
   ClearRect(0, 0, kColumns, kRows, {0x07, 0x0F}, 0);
@@ -109,7 +109,7 @@ void ScreenShutdown() {
   pc::video::SetCursorPosition(0, 0, 0);
   pc::video::SetCursorPosition(0, 0, 0);
   SetCursorShape(kDosCursorShape);
-  pc::dos::Terminate(0);
+  pc::dos::Terminate(exit_code);
 }
 
 void ResetScreenState() { state = ScreenState{}; }

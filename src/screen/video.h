@@ -71,8 +71,8 @@ SavedCursor ReadCursor();
 void RestoreCursor(const SavedCursor& cursor);
 
 // Ends the program from the library's side: removes the tick hook, clears the screen, puts the
-// cursor home with shape 6-8 and terminates through DOS. Does not return.
-[[noreturn]] void ScreenShutdown();
+// cursor home with shape 6-8 and terminates through DOS with `exit_code`. Does not return.
+[[noreturn]] void ScreenShutdown(uint8_t exit_code = 0);
 
 void ResetScreenState();
 

@@ -1,5 +1,7 @@
 #include "scrutiny/combination_walk.h"
 
+#include <algorithm>
+
 #include "dialogs/message_box.h"
 #include "dos/memory_blocks.h"
 #include "dos/result_status.h"
@@ -40,20 +42,15 @@ bool LoadPar(dos::FileRecord& base, ColumnFileCursor& cursor) {
   return read && closed;
 }
 
-// What one step of the walk comes to. The walk's own routines answer with it and leave
-// ResultStatus alone: a dialog shown between two steps writes that word too. Only the routines
-// the rest of the program calls turn it into ResultStatus.
-enum class WalkStep {
-  kNextFile,  // a column file is in the buffer
-  kEnd,       // no more files: both blocks given back
-  kFailed,    // the services have said why; the file closed and both blocks given back
-};
+// The walk's own routines answer with the outcome and leave ResultStatus alone: a dialog shown
+// between two steps writes that word too. Only the routines the rest of the program calls tell
+// it in ResultStatus.
 
 // Fails the walk: closes the file if it is open and gives both blocks back.
-WalkStep FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
+ColumnFileOutcome FailWalk(ColumnFileCursor& cursor, dos::FileRecord* open_file) {
   if (open_file != nullptr) dos::CloseFile(*open_file);
   CloseCombination(cursor);
-  return WalkStep::kFailed;
+  return ColumnFileOutcome::kFailed;
 }
 
 std::optional<ParHeader> HeaderOf(const ColumnFileCursor& cursor) {
@@ -92,13 +89,13 @@ bool StartWalk(dos::FileRecord& base, ColumnFileCursor& cursor) {
   return true;
 }
 
-WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
+ColumnFileOutcome ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   const uint16_t k = cursor.next_file++;
   const std::optional<ParHeader> header = HeaderOf(cursor);
   if (!header) return FailWalk(cursor, nullptr);  // too short to say how many files there are
   if (k + 1u > header->file_count) {
     CloseCombination(cursor);
-    return WalkStep::kEnd;
+    return ColumnFileOutcome::kNoMoreFiles;
   }
   dos::FileRecord& base = *cursor.base;
   dos::NumberedExtension(k, base.name);
@@ -115,26 +112,23 @@ WalkStep ReadNextFile(ColumnFileCursor& cursor, ColumnFile& file) {
   // Whatever L says (the count does not test it), nothing larger than the buffer is read into it.
   if (size > kColumnBufferBytes) return FailWalk(cursor, &base);
   if (!dos::ReadFile(base, {cursor.column_buffer, 0}, size)) return FailWalk(cursor, &base);
-  if (!dos::CloseFile(base)) return FailWalk(cursor, nullptr);
+  // A file cut after it was sized reads short, and the buffer would still hold the previous
+  // file's bytes where its own are missing: the position after the read tells.
+  const bool whole = base.position == size;
+  if (!dos::CloseFile(base) || !whole) return FailWalk(cursor, nullptr);
   const uint32_t columns = ColumnsOfFile(k, *header);
   file.columns = pc::RamSpan({cursor.column_buffer, 0}, columns * kColumnBytes);
   file.index = k;
+  file.size = size;
   file.expected_checksum = 0;
   // The entry is read only where the loaded part of the PAR file holds it.
   if (cursor.type == 1 &&
       ChecksumTableInside(*header, static_cast<uint32_t>(ParBytes(cursor).size())))
     file.expected_checksum = FileChecksumEntry(ParBytes(cursor), *header, k);
-  return WalkStep::kNextFile;
+  return ColumnFileOutcome::kFile;
 }
 
-// How the test of a combination ends.
-enum class TestOutcome {
-  kPassed,
-  kFailed,  // not valid, or unreadable
-  kNoPar,   // the PAR file is missing or cannot be sized
-};
-
-TestOutcome TestWalk(const dos::FileRecord& caller_base) {
+TestOutcome TestWalk(const dos::FileRecord& caller_base, TestedCombination& seen) {
   dos::FileRecord path;
   dos::SetFileName(path, caller_base.name);
   GiveParExtension(path);
@@ -149,10 +143,13 @@ TestOutcome TestWalk(const dos::FileRecord& caller_base) {
     FailWalk(cursor, nullptr);
     return TestOutcome::kFailed;
   }
+  const Bytes par = ParBytes(cursor);
+  seen.par.assign(par.begin(), par.end());
+  seen.par_size = cursor.par_size;
   uint32_t excluded = 0;
   ColumnFile file;
-  WalkStep step;
-  while ((step = ReadNextFile(cursor, file)) == WalkStep::kNextFile) {
+  ColumnFileOutcome step;
+  while ((step = ReadNextFile(cursor, file)) == ColumnFileOutcome::kFile) {
     const FileVerdict v =
         TestColumnFile(file.columns, file.index, cursor.type, file.expected_checksum);
     if (v.fault != CombinationFault::kNone) {
@@ -160,28 +157,48 @@ TestOutcome TestWalk(const dos::FileRecord& caller_base) {
       return TestOutcome::kFailed;
     }
     excluded += v.excluded;
+    seen.files.push_back(SeenFileOf(file.size, v.column_sum, file.index));
   }
-  if (step == WalkStep::kFailed) return TestOutcome::kFailed;
+  if (step == ColumnFileOutcome::kFailed) return TestOutcome::kFailed;
   return ExcludedCountFits(excluded, verdict.header.excluded) ? TestOutcome::kPassed
                                                               : TestOutcome::kFailed;
 }
 
+bool SameParAsTested(const ColumnFileCursor& cursor, const TestedCombination& tested) {
+  const Bytes par = ParBytes(cursor);
+  return cursor.par_size == tested.par_size &&
+         std::equal(par.begin(), par.end(), tested.par.begin(), tested.par.end());
+}
+
+bool SameFileAsTested(const ColumnFile& file, const TestedCombination& tested) {
+  return file.index < tested.files.size() &&
+         SeenFileNow(file.size, file.columns, file.index) == tested.files[file.index];
+}
+
 // True when every file was scored; false when the walk broke off or was abandoned.
-bool CountWalk(dos::FileRecord& base, const MismatchTable& table, screen::PackedColumn winning,
-               HitTally& tally, const BetweenFiles& between_files) {
+bool CountWalk(dos::FileRecord& base, const TestedCombination& tested, const MismatchTable& table,
+               screen::PackedColumn winning, HitTally& tally, const BetweenFiles& between_files) {
   tally = HitTally{};
   ColumnFileCursor cursor;
   if (!StartWalk(base, cursor)) return false;
+  if (!SameParAsTested(cursor, tested)) {
+    FailWalk(cursor, nullptr);
+    return false;
+  }
   ColumnFile file;
-  WalkStep step;
-  while ((step = ReadNextFile(cursor, file)) == WalkStep::kNextFile) {
+  ColumnFileOutcome step;
+  while ((step = ReadNextFile(cursor, file)) == ColumnFileOutcome::kFile) {
+    if (!SameFileAsTested(file, tested)) {
+      FailWalk(cursor, nullptr);
+      return false;
+    }
     ScoreColumns(table, winning, file.columns, tally);
     if (between_files && !between_files(tally)) {
       FailWalk(cursor, nullptr);
       return false;
     }
   }
-  return step == WalkStep::kEnd;
+  return step == ColumnFileOutcome::kNoMoreFiles;
 }
 
 }  // namespace
@@ -190,13 +207,8 @@ bool OpenCombination(dos::FileRecord& base, ColumnFileCursor& cursor) {
   return StartWalk(base, cursor) ? dos::ReturnSuccess() : dos::ReturnFailure();
 }
 
-bool NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
-  switch (ReadNextFile(cursor, file)) {
-    case WalkStep::kNextFile: return dos::ReturnSuccess();
-    case WalkStep::kEnd: dos::ResultStatus = dos::kStatusNoMoreFiles; return false;
-    case WalkStep::kFailed: break;
-  }
-  return dos::ReturnFailure();
+ColumnFileOutcome NextColumnFile(ColumnFileCursor& cursor, ColumnFile& file) {
+  return dos::Report(ReadNextFile(cursor, file));
 }
 
 void CloseCombination(ColumnFileCursor& cursor) {
@@ -204,19 +216,17 @@ void CloseCombination(ColumnFileCursor& cursor) {
   Release(cursor.par_block);
 }
 
-bool TestCombination(const dos::FileRecord& base) {
-  switch (TestWalk(base)) {
-    case TestOutcome::kPassed: return dos::ReturnSuccess();
-    case TestOutcome::kNoPar: dos::ResultStatus = dos::kStatusNoData; return false;
-    case TestOutcome::kFailed: break;
-  }
-  return dos::ReturnFailure();
+TestOutcome TestCombination(const dos::FileRecord& base, TestedCombination& seen) {
+  seen = TestedCombination{};
+  const TestOutcome outcome = TestWalk(base, seen);
+  if (outcome != TestOutcome::kPassed) seen = TestedCombination{};
+  return dos::Report(outcome);
 }
 
-bool CountHits(dos::FileRecord& base, const MismatchTable& table, screen::PackedColumn winning,
-               HitTally& tally, const BetweenFiles& between_files) {
-  return CountWalk(base, table, winning, tally, between_files) ? dos::ReturnSuccess()
-                                                               : dos::ReturnFailure();
+bool CountHits(dos::FileRecord& base, const TestedCombination& tested, const MismatchTable& table,
+               screen::PackedColumn winning, HitTally& tally, const BetweenFiles& between_files) {
+  return CountWalk(base, tested, table, winning, tally, between_files) ? dos::ReturnSuccess()
+                                                                       : dos::ReturnFailure();
 }
 
 }  // namespace scrutiny

@@ -44,6 +44,9 @@ constexpr screen::ListBoxLine kCountHelpLines[] = {{0, 1, kHelpBlank.data()},
 constexpr uint32_t kParHeaderBytes = 8;
 
 PrizeCounters last_prizes{};
+bool count_abandoned = false;  // the last count ended by ESC
+// What the last test saw, for the count after it.
+TestedCombination tested;
 
 screen::ListBoxDescriptor CountHelp() {
   screen::ListBoxDescriptor d;
@@ -111,9 +114,8 @@ bool TestPhase(dos::FileRecord& combination) {
   const screen::RegionHandle saved = screen::SaveRegion(0, 0, kBoxWidth, kBoxHeight, 0);
   DrawBusyBox(kTesting.data());
   StartSpinner(5, 2, kDial, 0);
-  TestCombination(combination);
+  const bool defective = TestCombination(combination, tested) == TestOutcome::kFailed;
   StopSpinner();
-  const bool defective = dos::ResultStatus == dos::kStatusFailure;
   if (defective) dialogs::MessageBox(dialogs::TwoLines(kTestFailed.data(), kPressAKey.data()));
   screen::CloseListBox();
   screen::RestoreRegion(saved);
@@ -121,6 +123,7 @@ bool TestPhase(dos::FileRecord& combination) {
 }
 
 bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
+  count_abandoned = false;
   const std::optional<ParHeader> header = ReadParHeaderForCount(combination);
   if (!header) return dos::ReturnFailure();
   const uint32_t total = ColumnsToCount(*header);
@@ -133,11 +136,12 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   ShowShare(0, total);
   StartSpinner(5, 2, kDial, 0);
   HitTally tally;
-  const bool counted =
-      CountHits(combination, LoadedMismatchTable(), winning, tally, [&](const HitTally& so_far) {
-        ShowShare(so_far.columns_counted, total);
-        return !EscapePressed();
-      });
+  const bool counted = CountHits(combination, tested, LoadedMismatchTable(), winning, tally,
+                                 [&](const HitTally& so_far) {
+                                   ShowShare(so_far.columns_counted, total);
+                                   count_abandoned = EscapePressed();
+                                   return !count_abandoned;
+                                 });
   StopSpinner();
   screen::RestoreRegion(saved);
   screen::CloseListBox();
@@ -145,10 +149,14 @@ bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning) {
   return counted ? dos::ReturnSuccess() : dos::ReturnFailure();
 }
 
+bool CountAbandoned() { return count_abandoned; }
+
 const PrizeCounters& LastPrizes() { return last_prizes; }
 
 void ResetScrutinyRun() {
+  count_abandoned = false;
   last_prizes.fill(0);
+  tested = TestedCombination{};
   count_help = CountHelp();
 }
 

@@ -11,6 +11,8 @@ namespace scrutiny {
 bool TestPhase(dos::FileRecord& combination);
 // True: the counters hold the scrutiny. False: it failed, or the user abandoned it with ESC.
 bool CountPhase(dos::FileRecord& combination, screen::PackedColumn winning);
+// Whether the last count ended because the user typed ESC.
+bool CountAbandoned();
 // The counters of the last count.
 const PrizeCounters& LastPrizes();
 

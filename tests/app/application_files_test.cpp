@@ -184,6 +184,47 @@ TEST_F(ApplicationFilesTest, ARecordThatCannotBeReplacedIsAskedAbout) {
   }
 }
 
+// A rename refused for another reason than access: the creation failure is told, no question
+// asked, the old record kept and the new one removed.
+TEST_F(ApplicationFilesTest, ARenameRefusedOtherwiseIsToldAsAFailedCreation) {
+  pc_.InjectFault(pc::sim::OnFile(0x56, "JORNADA.$$$", pc::dos::kGeneralFailure));
+  pc_.Script({Key('1'), Key(engine::KEY_ESC), pc_.Do([] {
+                EXPECT_TRUE(ScreenShows("ERROR : Fallo en la creación de fichero"))
+                    << ScreenPicture();
+                EXPECT_TRUE(ScreenShows("Pulse una tecla"));
+                EXPECT_FALSE(ScreenShows("Acceso a fichero denegado"));
+              }),
+              Key(engine::KEY_ENTER)});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(pc_.StepsLeft(), 0u);
+  EXPECT_EQ(pc_.DosCalls(0x56), 1) << "no retry";
+  const auto kept = app::EncodeMatchday(testing_support::SampleMatchday());
+  EXPECT_EQ(testing_support::ReadBytes(FileInFolder("JORNADA.1X2")),
+            std::vector<uint8_t>(kept.begin(), kept.end()));
+  EXPECT_FALSE(fs::exists(FileInFolder("JORNADA.$$$")));
+}
+
+// The disk fills between the save's free-space check and its write: the write-error box (not
+// the free-space message), the old record kept, nothing left beside it.
+TEST_F(ApplicationFilesTest, ADiskThatFillsDuringTheSaveKeepsTheOldRecord) {
+  pc_.SetFreeBytes('C', 1'000'000);
+  pc_.OnDosCall([this](uint8_t function) {
+    if (function == 0x40) pc_.SetFreeBytes('C', 0);
+  });
+  pc_.Script({Key('1'), Key(engine::KEY_ESC), pc_.Do([] {
+                EXPECT_TRUE(ScreenShows("ERROR :  Error de escritura en disco")) << ScreenPicture();
+                EXPECT_TRUE(ScreenShows("Para continuar PULSE una tecla"));
+                EXPECT_FALSE(ScreenShows("Espacio insuficiente"));
+              }),
+              Key(engine::KEY_ENTER)});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(pc_.StepsLeft(), 0u);
+  const auto kept = app::EncodeMatchday(testing_support::SampleMatchday());
+  EXPECT_EQ(testing_support::ReadBytes(FileInFolder("JORNADA.1X2")),
+            std::vector<uint8_t>(kept.begin(), kept.end()));
+  EXPECT_FALSE(fs::exists(FileInFolder("JORNADA.$$$")));
+}
+
 // The mismatch table's open refused: the loader says nothing, so the program does before it ends.
 TEST_F(ApplicationFilesTest, AMismatchTableThatCannotBeOpenedIsToldBeforeTheEnd) {
   pc_.InjectFault(pc::sim::OnFile(0x3D, "COMBIMAT.1X2", pc::dos::kGeneralFailure));
@@ -192,7 +233,7 @@ TEST_F(ApplicationFilesTest, AMismatchTableThatCannotBeOpenedIsToldBeforeTheEnd)
                     << ScreenPicture();
               }),
               Key(engine::KEY_ENTER)});
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_EQ(pc_.StepsLeft(), 0u) << "the program ended without a word";
   EXPECT_EQ(ReadSavedMatchday()->season, testing_support::SampleMatchday().season);
 }

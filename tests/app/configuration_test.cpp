@@ -11,6 +11,7 @@
 
 #include "app/formats/configuration_table.h"
 #include "app/objects.h"
+#include "app/startup.h"
 #include "dialogs/message_box.h"
 #include "dos/result_status.h"
 #include "engine/events.h"
@@ -255,21 +256,43 @@ TEST_F(Configuration, ABadTableIsRepairedFromTheBackupWhichIsMadeAgain) {
   }
 }
 
-// The backup is renewed under a temporary name: a link lying there is replaced, never written.
-TEST_F(Configuration, ABackupRenewedWhereALinkLiesLeavesTheLinksTargetAlone) {
-  const Bytes good = MakeTable(kEntries);
-  Bytes bad = good;
-  bad[30] ^= 0x40;
-  Install(bad, good);
-  const fs::path target = fs::path(pc_.HostFolder('C')) / "AJENO.TXT";
-  WriteHost(target, Bytes{'x'});
-  fs::create_symlink(target, app_ / "CONFIGZ.$$$");
-  EXPECT_TRUE(Look(6).found);
-  EXPECT_EQ(ReadHost(target), "x");
-  EXPECT_EQ(ReadHost(Config()), AsString(good));
-  EXPECT_EQ(ReadHost(Backup()), AsString(good));
-  EXPECT_FALSE(fs::is_symlink(Backup()));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(app_ / "CONFIGZ.$$$")));
+// The repair writes CONFIGZ.1 again and renews the backup under a temporary name: a link lying
+// at either name (a symbolic one, or another name of a file outside) is replaced, never written.
+TEST_F(Configuration, ARepairWhereALinkLiesLeavesTheFileOutsideAlone) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool hard;
+  };
+  const Case cases[] = {
+      {"a symbolic link at the new backup", "CONFIGZ.$$$", false},
+      {"a hard link at the new backup", "CONFIGZ.$$$", true},
+      {"a hard link at the table", "CONFIGZ.1", true},
+  };
+  for (const Case& c : cases) {
+    BootAs("C:\\APP\\PROG.EXE");
+    const Bytes good = MakeTable(kEntries);
+    Bytes bad = good;
+    bad[30] ^= 0x40;
+    Install(bad, good);
+    const fs::path target = fs::path(pc_.HostFolder('C')) / "AJENO.TXT";
+    const fs::path at = app_ / c.name;
+    WriteHost(target, fs::exists(at) ? bad : Bytes{'x'});
+    const std::string outside = ReadHost(target);
+    fs::remove(at);
+    if (c.hard)
+      fs::create_hard_link(target, at);
+    else
+      fs::create_symlink(target, at);
+    EXPECT_TRUE(Look(6).found) << c.what;
+    EXPECT_EQ(ReadHost(target), outside) << c.what;
+    EXPECT_EQ(ReadHost(Config()), AsString(good)) << c.what;
+    EXPECT_EQ(ReadHost(Backup()), AsString(good)) << c.what;
+    EXPECT_FALSE(fs::is_symlink(Backup())) << c.what;
+    EXPECT_EQ(fs::hard_link_count(Config()), 1u) << c.what;
+    EXPECT_EQ(fs::hard_link_count(Backup()), 1u) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(app_ / "CONFIGZ.$$$"))) << c.what;
+  }
 }
 
 // Installed anywhere on the host, the program finds its configuration beside it, and entry 6
@@ -297,7 +320,7 @@ TEST_F(Configuration, ACorruptTableWithoutBackupEndsTheProgram) {
   WriteHost(Config(), bad);
   ExpectFatalEnd();
   const Lookup got = Look(6);
-  EXPECT_EQ(got.exit, 0);
+  EXPECT_EQ(got.exit, app::kExitRunFailed);
   EXPECT_FALSE(got.found);
 }
 
@@ -329,7 +352,7 @@ TEST_F(Configuration, AFailedRestoreKeepsTheBackupAndEndsTheProgram) {
     if (!c.first_box.empty()) ExpectBox(c.first_box);
     ExpectFatalEnd();
     const Lookup got = Look(6);
-    EXPECT_EQ(got.exit, 0) << c.what;
+    EXPECT_EQ(got.exit, app::kExitRunFailed) << c.what;
     EXPECT_EQ(ReadHost(Backup()), backup_before) << c.what << ": the backup stays where it was";
   }
 }
@@ -366,7 +389,7 @@ TEST_F(Configuration, AnEntryBeyondTheTableFailsAfterTheRepair) {
   // Without a backup the same lookup is fatal.
   fs::remove(Backup());
   ExpectFatalEnd();
-  EXPECT_EQ(Look(7).exit, 0);
+  EXPECT_EQ(Look(7).exit, app::kExitRunFailed);
 }
 
 TEST_F(Configuration, AMissingConfigurationShowsCodeThreeAndIsRestoredForTheNextLookup) {
@@ -400,7 +423,7 @@ TEST_F(Configuration, AProgramWithoutABaseDirectoryShowsItsCodeThenTheFatalMessa
     ExpectBox({c.code_line});
     ExpectBox({c.message});
     ExpectFatalEnd();
-    EXPECT_EQ(Look(6).exit, 0) << c.program_path;
+    EXPECT_EQ(Look(6).exit, app::kExitRunFailed) << c.program_path;
   }
 }
 
@@ -418,7 +441,7 @@ TEST_F(ConfigurationInTheProgram, AFatalConfigurationEndsWithoutSavingTheMatchda
                 EXPECT_TRUE(ScreenHolds(kFatalInsertDisk.view()));
               }),
               Key(engine::KEY_ENTER)});
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_FALSE(ReadSavedMatchday());
   EXPECT_TRUE(pc_.Children().empty());
 }

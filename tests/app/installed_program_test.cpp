@@ -8,13 +8,16 @@
 
 #include "app/application_files.h"
 #include "app/matchday_record.h"
+#include "comb1x2/combination/combination_builder.h"
 #include "engine/events.h"
 #include "pc/text/cp850.h"
 #include "support/another_user.h"
+#include "support/combination_fixtures.h"
 #include "support/long_folder.h"
 #include "support/program_scenario.h"
 #include "support/scratch_folder.h"
 #include "support/screen_bytes.h"
+#include "support/small_mount.h"
 
 namespace {
 
@@ -66,18 +69,79 @@ TEST_F(InstalledProgram, FromALongFolderWithBlanksAndEnyeItScrutinisesAndSaves) 
   EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
 }
 
+// A symbolic link, or another name of a file outside (a hard link), at the save's temporary
+// name: replaced by the new record, and the file outside left as it was.
 TEST_F(InstalledProgram, ASaveReplacesALinkAtItsTemporaryNameAndLeavesItsTargetAlone) {
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+    const fs::path home = scratch_.path / (hard ? "peña dura" : "peña");
+    Install(home, home);
+    const fs::path target = scratch_.path / "ajeno.txt";
+    std::ofstream(target) << "de otro";
+    if (hard)
+      fs::create_hard_link(target, home / "JORNADA.$$$");
+    else
+      fs::create_symlink(target, home / "JORNADA.$$$");
+    pc_.Add(Key(KEY_ESC));
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(ReadHost(target), "de otro");
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
+    EXPECT_FALSE(fs::is_symlink(home / "JORNADA.1X2"));
+    EXPECT_TRUE(ReadSavedMatchday());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
+  }
+}
+
+// In an installation on the host, a column file that another program replaces once the test
+// has passed is not counted: the failed scrutiny is told and no prize table shown.
+TEST_F(InstalledProgram, AColumnFileReplacedAfterTheTestIsNotCounted) {
   const fs::path home = scratch_.path / "peña";
   Install(home, home);
-  const fs::path target = scratch_.path / "ajeno.txt";
-  std::ofstream(target) << "de otro";
-  fs::create_symlink(target, home / "JORNADA.$$$");
-  pc_.Add(Key(KEY_ESC));
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(ReadHost(target), "de otro");
-  EXPECT_FALSE(fs::is_symlink(home / "JORNADA.1X2"));
+  const auto other = comb1x2::EncodeCombination(
+      testing_support::SampleColumns(testing_support::kSampleColumns, 7), 1);
+  const std::string counting = *pc::cp850::FromUtf8("¡ ESCRUTANDO !");
+  bool replaced = false;
+  pc_.OnDosCall([&](uint8_t) {
+    if (replaced || !testing_support::ScreenHolds(counting)) return;
+    testing_support::WriteBytes(home / "COMB_1X2.001", other.column_files[1]);
+    replaced = true;
+  });
+  Type(columns_[0] & ~screen::kExclusionMark);
+  const std::string failed = *pc::cp850::FromUtf8("ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.");
+  const std::string prizes = *pc::cp850::FromUtf8("PREMIOS");
+  bool told = false, prizes_shown = true;
+  pc_.Script({Key(KEY_F10), pc_.Do([&] {
+                told = testing_support::ScreenHolds(failed);
+                prizes_shown = testing_support::ScreenHolds(prizes);
+              }),
+              Key(KEY_ENTER)});
+  EXPECT_TRUE(RunProgram().has_value());
+  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(told) << ScreenPicture();
+  EXPECT_FALSE(prizes_shown);
   EXPECT_TRUE(ReadSavedMatchday());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "JORNADA.$$$")));
+}
+
+// On a small host disk that another program fills while the save writes: the write-error box,
+// and the old record as it was.
+TEST_F(InstalledProgram, ADiskFilledDuringTheSaveKeepsTheOldRecord) {
+  const fs::path home = scratch_.path / "llena";
+  const testing_support::SmallMount disk(home, "600k");
+  if (!disk.mounted()) GTEST_SKIP() << "this machine does not let a test mount a tmpfs";
+  Install(home, home);
+  WriteMatchday(testing_support::SampleMatchday());
+  const std::string before = ReadHost(home / "JORNADA.1X2");
+  pc_.OnDosCall([&](uint8_t function) {
+    if (function == 0x40) disk.Fill();
+  });
+  const std::string write_error = *pc::cp850::FromUtf8("Error de escritura en disco");
+  bool shown = false;
+  pc_.Script({Key('1'), Key(KEY_ESC),
+              pc_.Do([&] { shown = testing_support::ScreenHolds(write_error); }), Key(KEY_ENTER)});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(shown) << ScreenPicture();
+  EXPECT_EQ(ReadHost(home / "JORNADA.1X2"), before);
+  EXPECT_FALSE(fs::exists(home / "JORNADA.$$$"));
 }
 
 // Another user's installation: the program reads its files; the save meets a write-protected

@@ -69,7 +69,7 @@ TEST_F(ProgramFailureTest, AMissingOrReadOnlyMismatchTableIsToldAndNothingIsSave
                                    std::filesystem::perms::owner_read);
     }
     ExpectMessageThenKey(c.message);
-    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(RunProgram(), 1);
     EXPECT_EQ(pc_.StepsLeft(), 0u);
     EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
     EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.$$$")));
@@ -88,7 +88,7 @@ TEST_P(RefusedMismatchTableTest, IsToldAndNothingIsSaved) {
   table[offset] = static_cast<uint8_t>((table[offset] + 1) % 5);
   WriteFile("COMBIMAT.1X2", table);
   ExpectMessageThenKey("ERROR: Fichero COMBIMAT.1X2 no válido");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
   EXPECT_EQ(pc::dos::ArenaBlocksInUse(), 0);
 }
@@ -102,7 +102,7 @@ TEST_F(ProgramFailureTest, AnAllZeroMismatchTableIsRefused) {
   WriteSampleCombination();
   WriteFile("COMBIMAT.1X2", std::vector<uint8_t>(65536, 0));
   ExpectMessageThenKey("ERROR: Fichero COMBIMAT.1X2 no válido");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_FALSE(std::filesystem::exists(FileInFolder("JORNADA.1X2")));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ProgramFailureTest, ADefectiveCombinationIsToldTwiceAndTheMatchdayStillSa
   TypeAndScrutinize(0x01555555);
   ExpectMessageThenKey("¡ ERROR EN LA COMBINACION A ESCRUTAR !");
   ExpectMessageThenKey("COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   ASSERT_TRUE(ReadSavedMatchday());
   EXPECT_TRUE(app::WinningColumnComplete(*ReadSavedMatchday()));
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
@@ -126,7 +126,7 @@ TEST_F(ProgramFailureTest, AMissingParFilePassesTheTestAndFailsTheCount) {
   std::filesystem::remove(FileInFolder("COMB_1X2.PAR"));
   TypeAndScrutinize(0);
   ExpectMessageThenKey("ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_TRUE(ReadSavedMatchday());
 }
 
@@ -138,7 +138,7 @@ TEST_F(ProgramFailureTest, AColumnFileOfTheWrongSizeIsToldByTheReader) {
   ExpectMessageThenKey("ERROR en el tamaño de algún fichero de columnas");
   ExpectMessageThenKey("¡ ERROR EN LA COMBINACION A ESCRUTAR !");
   ExpectMessageThenKey("COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 1);
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
 }
 
@@ -284,7 +284,7 @@ TEST_F(CountProgressTest, EscapeAbandonsTheCountBetweenFiles) {
   }));
   TypeAndScrutinize(0);
   ExpectMessageThenKey("ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.");
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(RunProgram(), 0) << "abandoning the count is the user's choice, not a failure";
   EXPECT_TRUE(ReadSavedMatchday());
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);
   EXPECT_FALSE(ScreenShows("PREMIOS"));

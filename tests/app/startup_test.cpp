@@ -53,7 +53,7 @@ TEST_F(StartupTest, StartUpSetsBlinkDriveAByteAndPageZero) {
 
 TEST_F(StartupTest, ShutdownLeavesTheMachineAsItWasFound) {
   pc_.Script({Key(engine::KEY_ESC)});
-  EXPECT_EQ(Run(app::Start), 0);
+  EXPECT_EQ(Run(app::Start), app::kExitRunFailed) << "a bare folder has no mismatch table";
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       ASSERT_EQ(CharacterAt(c, r), ' ') << c << "," << r;

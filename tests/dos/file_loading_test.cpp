@@ -122,7 +122,7 @@ TEST_F(FileLoading, ChunksOfAFileThatIsAnExactMultipleEndWithOneMoreCall) {
   EXPECT_EQ(pc::dos::BlockParagraphs(reader.block), 0xFF1);
   std::string read;
   std::vector<uint16_t> statuses;
-  while (dos::ReadNextChunk(reader)) {
+  while (dos::ReadNextChunk(reader) == dos::ChunkOutcome::kPiece) {
     statuses.push_back(dos::ResultStatus);
     read += BlockContents(reader.buffer.segment, reader.last_length);
   }
@@ -139,7 +139,8 @@ TEST_F(FileLoading, ALastShortChunkCarriesTheRest) {
   dos::ChunkReader reader{&file, 0, 0, 0, 600, {}};
   ASSERT_TRUE(dos::OpenChunkReader(reader));
   std::vector<uint32_t> lengths;
-  while (dos::ReadNextChunk(reader)) lengths.push_back(reader.last_length);
+  while (dos::ReadNextChunk(reader) == dos::ChunkOutcome::kPiece)
+    lengths.push_back(reader.last_length);
   EXPECT_EQ(lengths, (std::vector<uint32_t>{600, 400}));
   EXPECT_EQ(dos::ResultStatus, 2);
   ExpectNothingHeld();
@@ -161,7 +162,7 @@ TEST_F(FileLoading, AChunkReaderThatFailsToReadClosesAndFrees) {
   ASSERT_TRUE(dos::OpenChunkReader(reader));
   pc_.InjectFault(pc::sim::OnFile(0x3F, "CORTO.BIN", pc::dos::kGeneralFailure));
   ExpectDialog({kReadError}, kAnyKey);
-  EXPECT_FALSE(dos::ReadNextChunk(reader));
+  EXPECT_EQ(dos::ReadNextChunk(reader), dos::ChunkOutcome::kFailed);
   EXPECT_EQ(dos::ResultStatus, 1);
   EXPECT_EQ(reader.block, 0);
   ExpectNothingHeld();

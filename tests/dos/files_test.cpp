@@ -407,16 +407,27 @@ TEST_F(FileOperations, WritesGoInChunksAndAWriteErrorIsShown) {
   EXPECT_EQ(ReadHost(c_ / "SALIDA.BIN"), contents);
 }
 
-TEST_F(FileOperations, AShortWriteIsOnlyReportedOnTheConsole) {
+// A disk that fills while the data goes out: the tag on the console, then the write-error box,
+// and no chunk after the short one.
+TEST_F(FileOperations, AShortWriteIsToldAndFailsWithoutWritingOn) {
   WriteHost(a_ / "HUECO.BIN", "x");
   pc_.SetFreeBytes('A', 512);
   dos::FileRecord file = Record("A:\\HUECO.BIN");
   ASSERT_TRUE(dos::OpenFile(file));
-  // Far beyond the end, where the one free cluster cannot reach.
+  // Far beyond the end, where the one free cluster cannot reach; two chunks asked.
   pc::dos::SeekHandle(file.handle, pc::dos::kFromStart, 4096);
-  const uint32_t count = 100;
-  EXPECT_TRUE(dos::WriteFile(file, kBuffer, count));
+  const uint32_t count = 70'000;
+  // The free-space check passes; the disk fills when the write comes.
+  pc_.SetFreeBytes('A', 1'000'000);
+  pc_.OnDosCall([this](uint8_t function) {
+    if (function == 0x40) pc_.SetFreeBytes('A', 512);
+  });
+  ExpectDialog({kWriteError, kPressToContinue}, kAnyKey);
+  const int writes_before = pc_.DosCalls(0x40);
+  EXPECT_FALSE(dos::WriteFile(file, kBuffer, count));
+  EXPECT_EQ(dos::ResultStatus, 1);
   EXPECT_EQ(pc::dos::ConsoleOutput(), "ErrSwWrFil");
+  EXPECT_EQ(pc_.DosCalls(0x40) - writes_before, 1);
   dos::CloseFile(file);
 }
 

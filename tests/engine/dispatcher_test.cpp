@@ -40,8 +40,9 @@ void OnEnter1(EventCode c) { Record('e', c); }
 void OnKeyX(EventCode c) { Record('x', c); }
 
 constexpr EventPair kProbe0[] = {
-    {0x0000, Default0}, {EV_START, OnStart0}, {'x', OnKeyX}, {kEndOfList, nullptr}};
-constexpr EventPair kProbe1[] = {{0x0000, Default1}, {EV_ENTER, OnEnter1}, {kEndOfList, nullptr}};
+    {kDefaultCode, Default0}, {EV_START, OnStart0}, {'x', OnKeyX}, {kEndOfList, nullptr}};
+constexpr EventPair kProbe1[] = {
+    {kDefaultCode, Default1}, {EV_ENTER, OnEnter1}, {kEndOfList, nullptr}};
 constexpr const EventPair* kProbeStates[] = {kProbe0, kProbe1, nullptr};
 
 class DispatcherTest : public testing_support::FreshProgram {
@@ -75,8 +76,8 @@ TEST_F(DispatcherTest, UnlistedCodesAndCodeZeroRunTheDefaultOfTheCurrentState) {
     char expected;
   };
   const Case cases[] = {
-      {0, 0x0000, 'd'}, {0, 0x1234, 'd'}, {0, 'x', 'x'},      {0, EV_ENTER, 'd'},
-      {1, 0x0000, 'D'}, {1, 'x', 'D'},    {1, EV_ENTER, 'e'}, {1, EV_START, 'D'},
+      {0, kDefaultCode, 'd'}, {0, 0x1234, 'd'}, {0, 'x', 'x'},      {0, EV_ENTER, 'd'},
+      {1, kDefaultCode, 'D'}, {1, 'x', 'D'},    {1, EV_ENTER, 'e'}, {1, EV_START, 'D'},
   };
   for (const Case& c : cases) {
     seen.clear();

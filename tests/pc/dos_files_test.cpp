@@ -432,8 +432,9 @@ TEST_F(DosFiles, AWrittenFileIsSyncedAtItsCloseAndARenameSyncsItsFolder) {
   EXPECT_EQ(pc_.Syncs() - skipped, 2);
 }
 
-// A create never writes through a link at its name: it replaces the link, as DOS replaces a
-// directory entry, and the link's target is left as it was; reads still follow a link.
+// A create never writes through a link at its name: it replaces a symbolic link, or a name that
+// the file shares with another (a hard link), as DOS replaces a directory entry, and the file
+// outside is left as it was; reads still follow a link.
 TEST_F(DosFiles, ACreateReplacesALinkAtItsNameAndNeverWritesItsTarget) {
   WriteHost(a_ / "AJENO.TXT", "ajeno");
   fs::create_symlink(a_ / "AJENO.TXT", c_ / "LEIDO.TXT");
@@ -442,19 +443,31 @@ TEST_F(DosFiles, ACreateReplacesALinkAtItsNameAndNeverWritesItsTarget) {
   EXPECT_EQ(ReadHandle(read.ax, kBuffer, 5).ax, 5);
   EXPECT_EQ(TakeFromPc(5), "ajeno");
   CloseHandle(read.ax);
-  for (const fs::path& target : {a_ / "AJENO.TXT", a_ / "NO_EXISTE.TXT"}) {
+  struct Link {
+    const char* what;
+    std::function<void(const fs::path&)> put;
+  };
+  const Link links[] = {
+      {"a symbolic link", [&](const fs::path& at) { fs::create_symlink(a_ / "AJENO.TXT", at); }},
+      {"a dangling link",
+       [&](const fs::path& at) { fs::create_symlink(a_ / "NO_EXISTE.TXT", at); }},
+      {"a hard link", [&](const fs::path& at) { fs::create_hard_link(a_ / "AJENO.TXT", at); }},
+  };
+  for (const Link& link : links) {
     fs::remove(c_ / "ENLACE.TXT");
-    fs::create_symlink(target, c_ / "ENLACE.TXT");
+    link.put(c_ / "ENLACE.TXT");
     PutInPc("propio");
     const DosReply h = CreateHandle("C:\\ENLACE.TXT", 0);
-    ASSERT_TRUE(h.ok()) << target;
+    ASSERT_TRUE(h.ok()) << link.what;
     EXPECT_EQ(WriteHandle(h.ax, kBuffer, 6).ax, 6);
     CloseHandle(h.ax);
-    EXPECT_FALSE(fs::is_symlink(c_ / "ENLACE.TXT")) << target;
-    EXPECT_EQ(ReadHost(c_ / "ENLACE.TXT"), "propio") << target;
+    EXPECT_FALSE(fs::is_symlink(c_ / "ENLACE.TXT")) << link.what;
+    EXPECT_EQ(fs::hard_link_count(c_ / "ENLACE.TXT"), 1u) << link.what;
+    EXPECT_EQ(ReadHost(c_ / "ENLACE.TXT"), "propio") << link.what;
+    EXPECT_EQ(ReadHost(a_ / "AJENO.TXT"), "ajeno") << link.what;
   }
-  EXPECT_EQ(ReadHost(a_ / "AJENO.TXT"), "ajeno");
   EXPECT_FALSE(fs::exists(a_ / "NO_EXISTE.TXT"));
+  EXPECT_EQ(fs::hard_link_count(a_ / "AJENO.TXT"), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::atomic<int> ending_path_runs{0};
 // A program of one object that ignores every event: it spends its life in the dispatcher's
 // idle halt.
 void Ignore(engine::EventCode) {}
-constexpr engine::EventPair kIgnoring[] = {{0x0000, Ignore}, {engine::kEndOfList, nullptr}};
+constexpr engine::EventPair kIgnoring[] = {{engine::kDefaultCode, Ignore},
+                                           {engine::kEndOfList, nullptr}};
 constexpr const engine::EventPair* kIgnoringStates[] = {kIgnoring, nullptr};
 engine::StateMachine idle_object{0, kIgnoringStates};
 

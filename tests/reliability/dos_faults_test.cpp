@@ -303,15 +303,17 @@ TEST_F(DosFaults, TheFirstCallOfEachKindFailingShowsItsMessage) {
   ASSERT_TRUE(clean.prizes);
   const char* kDefective = "COMBINACIÓN DEFECTUOSA. NO SE PUEDE ESCRUTAR";
   const char* kTestFailed = "¡ ERROR EN LA COMBINACION A ESCRUTAR !";
+  const char* kCountFailed = "ERROR: NO SE PUDO REALIZADR EL ESCRUTINIO.";
   using namespace pc::dos;
   using pc::sim::OnFile;
   constexpr const char* kPar = "COMB_1X2.PAR";
   constexpr const char* kNewRecord = "JORNADA.$$$";  // written aside, then renamed over the old
   // clang-format off
   const FirstCallCase cases[] = {
-      // The test finds no PAR file (a path error) and says nothing; the count opens it again.
-      {"open of the PAR file",     OnFile(0x3D, kPar, kAccessDenied),         'N', true,  true,
-       {}},
+      // The test finds no PAR file (a path error) and says nothing; the count opens it again,
+      // but scores nothing that was not tested: the scrutiny fails, and the record is saved.
+      {"open of the PAR file",     OnFile(0x3D, kPar, kAccessDenied),         'N', false, true,
+       {kCountFailed}},
       {"read of the PAR file",     OnFile(0x3F, kPar, kGeneralFailure),       'N', false, true,
        {"ERROR :  Error de lectura de fichero", kTestFailed, kDefective}},
       {"close of the PAR file",    OnFile(0x3E, kPar, kInvalidHandle),        'N', true,  true,

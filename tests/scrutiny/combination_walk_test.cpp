@@ -18,6 +18,7 @@ using namespace file_services_test;
 using comb1x2::CombinationFiles;
 using screen::PackedColumn;
 using scrutiny::CombinationFault;
+constexpr auto kFile = scrutiny::ColumnFileOutcome::kFile;
 
 const char* kSizeError = " ERROR en el tamaño de algún fichero de columnas";
 const char* kNotValid = "          Combinación de Columnas no válida ";
@@ -42,8 +43,14 @@ class CombinationWalk : public FileServices {
 
   std::string BaseName() const { return std::string(reinterpret_cast<const char*>(base_.name)); }
 
+  // The test of the combination at the base; what it saw is kept for a count after it.
+  bool Passes(const dos::FileRecord& base) {
+    return scrutiny::TestCombination(base, tested_) == scrutiny::TestOutcome::kPassed;
+  }
+
   fs::path folder_;
   dos::FileRecord base_;
+  scrutiny::TestedCombination tested_;
   uint32_t arena_at_start_ = 0;
 };
 
@@ -61,11 +68,11 @@ TEST_F(CombinationWalk, ColumnFilesAreNamedWithThreeDigits) {
     ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
     cursor.next_file = k;  // straight to the last file
     scrutiny::ColumnFile view;
-    ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+    ASSERT_EQ(scrutiny::NextColumnFile(cursor, view), kFile);
     EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2." + comb1x2::ColumnFileName(k).substr(9));
     EXPECT_EQ(view.index, k);
     EXPECT_EQ(view.columns.size() / 4, 2u);
-    EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+    EXPECT_NE(scrutiny::NextColumnFile(cursor, view), kFile);
     EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
     ExpectNothingHeld();
     fs::remove(folder_ / comb1x2::ColumnFileName(k));
@@ -83,13 +90,13 @@ TEST_F(CombinationWalk, ASixBytePaRIsType0AndTheOnlyFileIsTheLast) {
   EXPECT_EQ(cursor.type, 0);
   EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2.PAR");
   scrutiny::ColumnFile view;
-  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  ASSERT_EQ(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(view.columns.size() / 4, 10u);
   EXPECT_EQ(view.expected_checksum, 0u);
   EXPECT_EQ(
       std::vector<uint8_t>(view.columns.begin(), view.columns.end()),
       std::vector<uint8_t>(files.column_files[0].begin(), files.column_files[0].begin() + 40));
-  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_NE(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoMoreFiles);
   ExpectNothingHeld();
 }
@@ -108,13 +115,14 @@ TEST_F(CombinationWalk, TheLastFileMayHoldUpToSevenIgnoredColumns) {
     scrutiny::ColumnFileCursor cursor;
     ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
     scrutiny::ColumnFile view;
-    ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+    ASSERT_EQ(scrutiny::NextColumnFile(cursor, view), kFile);
     EXPECT_EQ(view.columns.size() / 4, 16320u);
-    EXPECT_EQ(scrutiny::NextColumnFile(cursor, view), c.accepted);  // refused without a message
+    EXPECT_EQ(scrutiny::NextColumnFile(cursor, view) == kFile,
+              c.accepted);  // refused without a message
     if (c.accepted) {
       EXPECT_EQ(view.columns.size() / 4, 100u);
       EXPECT_EQ(view.expected_checksum, scrutiny::DwordAt(files.par, 18));
-      EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+      EXPECT_NE(scrutiny::NextColumnFile(cursor, view), kFile);
     } else {
       EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
     }
@@ -133,7 +141,7 @@ TEST_F(CombinationWalk, AFileBeforeTheLastOfTheWrongSizeIsRefusedBeforeItIsRead)
   pc::CopyToPc(buffer, std::vector<uint8_t>(scrutiny::kColumnBufferBytes, 0xEE));
   ExpectDialog({kSizeError, kNotValid}, kAnyKey);
   scrutiny::ColumnFile view;
-  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_NE(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   std::vector<uint8_t> after(scrutiny::kColumnBufferBytes);
   pc::CopyFromPc(after, buffer);  // the released buffer still shows what was in it
@@ -150,7 +158,7 @@ TEST_F(CombinationWalk, ALastFileLargerThanTheBufferIsNeverReadIntoIt) {
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
   scrutiny::ColumnFile view;
-  EXPECT_FALSE(scrutiny::NextColumnFile(cursor, view));
+  EXPECT_NE(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
 }
@@ -158,7 +166,7 @@ TEST_F(CombinationWalk, ALastFileLargerThanTheBufferIsNeverReadIntoIt) {
 TEST_F(CombinationWalk, AMegabytePaRIsLoadedInPartAndRefusedByItsHeader) {
   testing_support::WriteBytes(folder_ / "COMB_1X2.PAR",
                               std::vector<uint8_t>(1 << 20, 1));  // L = 257
-  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_FALSE(Passes(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
 }
@@ -177,7 +185,7 @@ TEST_F(CombinationWalk, ALongPaRIsLoadedAsFarAsItsFurthestChecksumEntry) {
   EXPECT_EQ(scrutiny::ParBytes(cursor).size(), scrutiny::kParBytesReached);
   cursor.next_file = 999;
   scrutiny::ColumnFile view;
-  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  ASSERT_EQ(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(view.expected_checksum, 0x12345678u);
   scrutiny::CloseCombination(cursor);
   ExpectNothingHeld();
@@ -188,7 +196,7 @@ TEST_F(CombinationWalk, ACallerThatStopsEarlyReleasesTheCursor) {
   scrutiny::ColumnFileCursor cursor;
   ASSERT_TRUE(scrutiny::OpenCombination(base_, cursor));
   scrutiny::ColumnFile view;
-  ASSERT_TRUE(scrutiny::NextColumnFile(cursor, view));
+  ASSERT_EQ(scrutiny::NextColumnFile(cursor, view), kFile);
   EXPECT_EQ(pc::dos::OpenFileHandles(), 0);  // the file is closed as soon as it is read
   scrutiny::CloseCombination(cursor);
   scrutiny::CloseCombination(cursor);  // each block once
@@ -206,7 +214,7 @@ TEST_P(CombinationTestRule, PassesOrFailsForItsRule) {
   Write(testing_support::DefectiveCombination(defect));
   if (defect.fault == CombinationFault::kColumnFileSize)
     ExpectDialog({kSizeError, kNotValid}, kAnyKey);
-  const bool passed = scrutiny::TestCombination(base_);
+  const bool passed = Passes(base_);
   EXPECT_EQ(passed, defect.fault == CombinationFault::kNone);
   EXPECT_EQ(dos::ResultStatus, passed ? dos::kStatusSuccess : dos::kStatusFailure);
   EXPECT_EQ(BaseName(), "C:\\PENA\\COMB_1X2");  // the caller's path is left as it was
@@ -222,7 +230,7 @@ TEST_F(CombinationWalk, AMissingParIsAPathErrorWithoutAnyPrompt) {
   for (const char* path : {"C:\\PENA\\COMB_1X2", "A:\\COMB_1X2"}) {
     SCOPED_TRACE(path);
     dos::FileRecord base = Record(path);
-    EXPECT_FALSE(scrutiny::TestCombination(base));
+    EXPECT_FALSE(Passes(base));
     EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
     ExpectNothingHeld();
   }
@@ -232,7 +240,7 @@ TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(10, 6), 1));
   // The open moves to the start (one seek); the size is the next seek.
   pc_.InjectFault(pc::sim::OnFile(0x42, "COMB_1X2.PAR", pc::dos::kInvalidHandle, 2));
-  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_FALSE(Passes(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusNoData);
   ExpectNothingHeld();
 }
@@ -240,7 +248,7 @@ TEST_F(CombinationWalk, APaRWhoseSizeCannotBeHadIsClosedAgain) {
 TEST_F(CombinationWalk, AMissingColumnFileFailsTheTestAndHoldsNothing) {
   Write(comb1x2::EncodeCombination(testing_support::SampleColumns(16320 * 2 + 5, 5), 1));
   fs::remove(folder_ / "COMB_1X2.001");
-  EXPECT_FALSE(scrutiny::TestCombination(base_));
+  EXPECT_FALSE(Passes(base_));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
   ExpectNothingHeld();
 }
@@ -251,7 +259,7 @@ TEST_F(CombinationWalk, TheAvx2AndPortablePathsTestAlike) {
     Write(testing_support::DefectiveCombination(defect));
     for (bool portable : {false, true}) {
       scrutiny::ForcePortablePath(portable);
-      EXPECT_EQ(scrutiny::TestCombination(base_), defect.fault == CombinationFault::kNone)
+      EXPECT_EQ(Passes(base_), defect.fault == CombinationFault::kNone)
           << defect.name << (portable ? " portable" : " AVX2");
     }
     scrutiny::ResetFastPath();
@@ -273,9 +281,9 @@ class CountHitsTest : public CombinationWalk {
     ASSERT_TRUE(scrutiny::UseMismatchTable(table_, 65536));
   }
 
-  // The count as a scrutiny runs it, with the table loaded at start.
+  // The count as a scrutiny runs it, after the test, with the table loaded at start.
   bool Count(const char* winning) {
-    return scrutiny::CountHits(base_, scrutiny::LoadedMismatchTable(),
+    return scrutiny::CountHits(base_, tested_, scrutiny::LoadedMismatchTable(),
                                screen::ParseColumnText(winning).column, tally_, {});
   }
 
@@ -298,6 +306,7 @@ TEST_F(CountHitsTest, TheEdgesOfTheCount) {
       0xFFFFFFFFu,                                        // excluded, code 3 everywhere: nothing
   };
   Write(comb1x2::EncodeCombination(columns, 1));
+  ASSERT_TRUE(Passes(base_));
   for (bool portable : {false, true}) {
     scrutiny::ForcePortablePath(portable);
     ASSERT_TRUE(Count(kWinningSigns));
@@ -312,6 +321,7 @@ TEST_F(CountHitsTest, TheEdgesOfTheCount) {
 TEST_F(CountHitsTest, SeventyThousandInOneCounterAndTwoCountsInARow) {
   // 70,000 columns of 12 hits over five files, then a second count with another winning column.
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(70000, Signs("1X21X2XX21X21X1")), 1));
+  ASSERT_TRUE(Passes(base_));
   ASSERT_TRUE(Count("1X21X21X21X2XX2"));
   EXPECT_EQ(tally_.prizes[12], 70000u);
   EXPECT_EQ(tally_.columns_counted, 70000u);
@@ -325,6 +335,7 @@ TEST_F(CountHitsTest, SeventyThousandInOneCounterAndTwoCountsInARow) {
 
 TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(16320 + 10, Signs(kWinningSigns)), 0));
+  ASSERT_TRUE(Passes(base_));
   fs::remove(folder_ / "COMB_1X2.001");
   EXPECT_FALSE(Count(kWinningSigns));
   EXPECT_EQ(dos::ResultStatus, dos::kStatusFailure);
@@ -334,6 +345,7 @@ TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
 
 TEST_F(CountHitsTest, TheLoadedTableIsJudgedOnlyWhereTheCountLooks) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>{Signs(kWinningSigns)}, 1));
+  ASSERT_TRUE(Passes(base_));
   pc::PokeByte({table_, 256 * 0x24 + 0x24}, 1);  // bytes 0-3 of the winning column ("1X21")
   EXPECT_FALSE(scrutiny::UseMismatchTable(table_, 65536));
   pc::PokeByte({table_, 256 * 0x24 + 0x24}, 0);

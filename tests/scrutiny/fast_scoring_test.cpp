@@ -13,6 +13,7 @@
 #include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/fast_path.h"
 #include "scrutiny/core/several_scoring.h"
+#include "support/kernel_paths.h"
 
 namespace scrutiny {
 namespace {
@@ -76,7 +77,7 @@ TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
       const std::vector<uint8_t> bytes = AsBytes(PlantedColumns(winning, length, random()));
       HitTally by_table;
       ScoreWithTable(table, winning, bytes, by_table);
-      for (KernelPath path : PathsOfThisMachine()) {
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
         HitTally tally;
         ScoreByBitsOn(path, winning, bytes, tally);
         EXPECT_EQ(tally.prizes, by_table.prizes) << PathName(path) << ", " << length << " columns";
@@ -101,7 +102,7 @@ TEST(FastScoring, NotesTheColumnsNearTheWinnerInFileOrder) {
           expected.push_back(i);
       HitTally plain;
       ScoreByBitsPortable(winning, bytes, plain);
-      for (KernelPath path : PathsOfThisMachine()) {
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
         ForcePath(path);
         std::vector<uint32_t> noted;
         HitTally tally;
@@ -119,7 +120,7 @@ TEST(FastScoring, OneHundredThousandEqualScoresOverflowNoSmallCounter) {
   // All in one counter: the four-bit and byte counters of the vector path spill many times.
   const PackedColumn winning = 0x01234567u & 0x3FFFFFFFu & ~0x2AAAAAAAu;  // codes 0 and 1 only
   const std::vector<uint8_t> bytes = AsBytes(std::vector<PackedColumn>(100000, winning));
-  for (KernelPath path : PathsOfThisMachine()) {
+  for (KernelPath path : testing_support::KernelPathsToTest()) {
     HitTally tally;
     ScoreByBitsOn(path, winning, bytes, tally);
     EXPECT_EQ(tally.prizes[14], 100000u) << PathName(path);
@@ -151,7 +152,7 @@ TEST(SeveralScoring, EveryPathAgreesWithTheStandardTableLookUpsForEachResult) {
         const std::vector<uint8_t> bytes = ColumnsForResults(winnings, length, all_first, random);
         std::vector<HitTally> by_table(results);
         for (size_t r = 0; r < results; ++r) ScoreWithTable(table, winnings[r], bytes, by_table[r]);
-        for (KernelPath path : PathsOfThisMachine()) {
+        for (KernelPath path : testing_support::KernelPathsToTest()) {
           std::vector<HitTally> tallies(results);
           ScoreSeveralByBitsOn(path, winnings, bytes, tallies);
           for (size_t r = 0; r < results; ++r) {
@@ -230,8 +231,46 @@ TEST(ColumnScan, EveryPathAgreesWithAPlainReading) {
       }
       const std::vector<uint8_t> bytes = AsBytes(planted);
       const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
-      for (KernelPath path : PathsOfThisMachine())
+      for (KernelPath path : testing_support::KernelPathsToTest())
         ExpectSameScan(ScanColumnsOn(path, bytes), plain, PathName(path) + (", " + what));
+    }
+  }
+}
+
+// The scan and the count in one pass give what the scan and then the count give, on every path:
+// the same scan, and the tally added to exactly where no column holds code 3, planted anywhere
+// (early, in the last whole step, among the columns after it).
+TEST(FastScoring, TheScanAndTheCountInOnePassAgreeWithThemApart) {
+  std::mt19937 random(23);
+  for (size_t length : kLengths) {
+    const PackedColumn winning = RandomValid(random);
+    std::vector<PackedColumn> columns =
+        PlantedColumns(winning, length, static_cast<uint32_t>(length));
+    for (PackedColumn& c : columns)  // the planted columns without code 3 first
+      if (!screen::IsExcluded(c) && !screen::HasOnlyValidSigns(c)) c = RandomValid(random);
+    for (int plant = 0; plant < 4; ++plant) {
+      std::vector<PackedColumn> planted = columns;
+      if (plant > 0 && length > 0) {
+        const size_t at = plant == 1 ? length - 1 : plant == 2 ? length / 5 : (length / 8) * 8 - 1;
+        if (at < length)
+          planted[at] = screen::WithSign(planted[at] & ~screen::kExclusionMark,
+                                         static_cast<int>(random() % 15), screen::kSignInvalid);
+      }
+      const std::vector<uint8_t> bytes = AsBytes(planted);
+      const ColumnScan apart = ScanColumnsPortable(bytes);
+      HitTally counted_apart;
+      counted_apart.prizes[3] = 5;  // a tally with something in it already
+      HitTally untouched = counted_apart;
+      if (!apart.first_invalid) ScoreByBitsPortable(winning, bytes, counted_apart);
+      const std::string what = std::to_string(length) + " columns, plant " + std::to_string(plant);
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
+        HitTally tally = untouched;
+        const ColumnScan scan = ScanAndScoreByBitsOn(path, winning, bytes, tally);
+        ExpectSameScan(scan, apart, PathName(path) + (", " + what));
+        EXPECT_EQ(tally.prizes, counted_apart.prizes) << PathName(path) << ", " << what;
+        EXPECT_EQ(tally.columns_counted, counted_apart.columns_counted)
+            << PathName(path) << ", " << what;
+      }
     }
   }
 }

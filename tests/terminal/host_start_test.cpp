@@ -99,6 +99,25 @@ TEST_F(HostStart, AProgramInstalledOnceRunsInAMembersFolderWithoutNamingIt) {
   EXPECT_FALSE(fs::exists(tmux_.Directory() / "bin" / "JORNADA.1X2"));
 }
 
+// Under a file size limit of 0 the save's write fails (the program ignores SIGXFSZ): the
+// write-error box, and the record as it was.
+TEST_F(HostStart, UnderAFileSizeLimitTheSaveFailsAndKeepsTheRecord) {
+  ASSERT_TRUE(tmux_.Start(Between(LaysOutTheDemoIn("socio") + "cp socio/JORNADA.1X2 antes\n"
+                                                              "(ulimit -f 0; '" ESCRUTINIO_BINARY
+                                                              "' socio); "
+                                                              "echo \"EXIT $?\"")));
+  ASSERT_TRUE(tmux_.WaitForText("Pulse una tecla...")) << tmux_.Screen();  // its title screen
+  tmux_.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_.WaitForText("Informática Z")) << tmux_.Screen();
+  tmux_.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_.WaitForText("Error de escritura en disco")) << tmux_.Screen();
+  tmux_.SendKeys({"Enter"});
+  ExpectTerminalAsItWas(tmux_);
+  EXPECT_NE(tmux_.Screen().find("EXIT 0"), std::string::npos) << tmux_.Screen();
+  EXPECT_EQ(tmux_.ReadFile("socio/JORNADA.1X2"), tmux_.ReadFile("antes"));
+  EXPECT_FALSE(fs::exists(tmux_.Directory() / "socio" / "JORNADA.$$$"));
+}
+
 TEST_F(HostStart, AStartStepThatFailsLeavesTheTerminalAsItWas) {
   struct Case {
     const char* step;

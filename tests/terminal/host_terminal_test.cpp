@@ -264,10 +264,11 @@ TEST_F(OnTheTerminal, ANormalEndGivesTheTerminalBackAndShowsWhatWentToStderr) {
       << tmux_.Screen();
 }
 
-TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBack) {
+// Without its mismatch table the program ends after its message with status 1.
+TEST_F(OnTheTerminal, TheProgramsOwnEndGivesTheTerminalBackWithItsFailure) {
   StartProgram();
   tmux_.SendKeys({"Enter"});  // the message box's key, then the program's closing effect
-  ExpectGivenBack("EXIT 0");
+  ExpectGivenBack("EXIT 1");
 }
 
 TEST_F(OnTheTerminal, AnUncaughtExceptionGivesTheTerminalBackAndItsMessageIsShown) {
@@ -317,11 +318,11 @@ TEST_F(OnTheTerminal, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgain) {
   EXPECT_TRUE(tmux_.WaitForText("key:3D00")) << tmux_.Screen();
 }
 
-// How a signal ends the program, and what the shell then reports.
+// How a signal ends the program, and the status the shell then reports.
 struct SignalCase {
   const char* name;
   int signal_number;
-  const char* exit_line;
+  int exit_status;
 };
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -332,20 +333,27 @@ TEST_P(EndedBySignal, TheTerminalIsGivenBack) {
   const pid_t program = Program();
   ASSERT_GT(program, 0);
   kill(program, GetParam().signal_number);
-  ExpectGivenBack(GetParam().exit_line);
+  ExpectGivenBack("EXIT " + std::to_string(GetParam().exit_status));
 }
 
-// SIGTERM and SIGHUP end the program the orderly way (through DOS, exit code 0); the others end
-// it as the signal does, after the terminal is given back.
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         ::testing::Values(SignalCase{"Term", SIGTERM, "EXIT 0"},
-                                           SignalCase{"Hup", SIGHUP, "EXIT 0"},
-                                           SignalCase{"Int", SIGINT, "EXIT 130"},
-                                           SignalCase{"Quit", SIGQUIT, "EXIT 131"},
-                                           SignalCase{"Abrt", SIGABRT, "EXIT 134"},
-                                           SignalCase{"Segv", SIGSEGV, "EXIT 139"}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                           return std::string(info.param.name);
-                         });
+// Ended by the signal itself, as the shell reports it.
+SignalCase Fatal(const char* name, int signal_number) {
+  return {name, signal_number, 128 + signal_number};
+}
+
+// SIGTERM and SIGHUP end the program the orderly way (through DOS, exit code 0); every other
+// signal whose default ends a process ends it as the signal does, after the terminal is given
+// back (SIGXCPU, SIGSYS and SIGTRAP with their core dump, which the script's limit keeps off).
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    ::testing::Values(SignalCase{"Term", SIGTERM, 0}, SignalCase{"Hup", SIGHUP, 0},
+                      Fatal("Int", SIGINT), Fatal("Quit", SIGQUIT), Fatal("Abrt", SIGABRT),
+                      Fatal("Segv", SIGSEGV), Fatal("Pipe", SIGPIPE), Fatal("Alrm", SIGALRM),
+                      Fatal("Usr1", SIGUSR1), Fatal("Usr2", SIGUSR2), Fatal("Vtalrm", SIGVTALRM),
+                      Fatal("Prof", SIGPROF), Fatal("Io", SIGIO), Fatal("Pwr", SIGPWR),
+                      Fatal("Stkflt", SIGSTKFLT), Fatal("Rtmin", SIGRTMIN),
+                      Fatal("Rtmax", SIGRTMAX), Fatal("Xcpu", SIGXCPU), Fatal("Sys", SIGSYS),
+                      Fatal("Trap", SIGTRAP)),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

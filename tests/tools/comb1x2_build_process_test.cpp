@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -21,8 +22,12 @@
 #include <sstream>
 #include <thread>
 
+#include "comb1x2/combination/combination_builder.h"
 #include "comb1x2/combination/folder_lock.h"
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
+#include "scrutiny/core/mismatch_table.h"
+#include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"
 
@@ -37,17 +42,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kColumnsPerFile = 16320;
 
-// A columns text of `count` lines drawn from a pool of 4,096 lines that the seed gives; every
-// 500th line of the pool is an excluded column.
-struct ColumnsText {
-  ColumnsText(uint32_t seed, size_t count) : remaining(count) {
-    std::mt19937 random(seed);
-    for (size_t j = 0; j < 4096; ++j) {
-      std::string line = j % 500 == 0 ? "-" : "";
-      for (int m = 0; m < 15; ++m) line += "1X2"[random() % 3];
-      pool.push_back(line + "\n");
-    }
+constexpr size_t kPoolLines = 4096;
+
+// The pool of lines a columns text is drawn from: every 500th line is an excluded column.
+std::vector<std::string> PoolOf(uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::string> pool;
+  for (size_t j = 0; j < kPoolLines; ++j) {
+    std::string line = j % 500 == 0 ? "-" : "";
+    for (int m = 0; m < 15; ++m) line += "1X2"[random() % 3];
+    pool.push_back(line + "\n");
   }
+  return pool;
+}
+
+// A columns text of `count` lines drawn in turn from the pool that the seed gives.
+struct ColumnsText {
+  ColumnsText(uint32_t seed, size_t count) : pool(PoolOf(seed)), remaining(count) {}
   // The next piece of the text; empty at its end.
   std::string_view Next() {
     chunk.clear();
@@ -66,6 +77,21 @@ using Producer = std::function<std::string_view()>;
 Producer TextOf(uint32_t seed, size_t count) {
   auto text = std::make_shared<ColumnsText>(seed, count);
   return [text] { return text->Next(); };
+}
+
+// The combination a build of TextOf(seed, count) writes, written here straight from the tool's
+// own reading and encoding, without the build's syncs: the same files in a fraction of the time.
+void WriteAsBuilt(const fs::path& folder, uint32_t seed, size_t count, uint16_t type) {
+  std::string pool_text;
+  for (const std::string& line : PoolOf(seed)) pool_text += line;
+  std::istringstream pool_input(pool_text);
+  const ReadColumns pool = ReadColumnText(pool_input, kPoolLines);
+  ASSERT_EQ(pool.columns.size(), kPoolLines) << pool.refusal;
+  std::vector<screen::PackedColumn> columns(count);
+  for (size_t i = 0; i < count; ++i) columns[i] = pool.columns[i % kPoolLines];
+  fs::create_directories(folder);
+  testing_support::WriteCombination(folder, EncodeCombination(columns, type));
+  testing_support::WriteBytes(folder / kTableFileName, scrutiny::StandardMismatchTable());
 }
 
 struct Child {
@@ -206,13 +232,22 @@ class InterruptedBuild : public ::testing::Test {
     const auto start = Clock::now();
     BuildInto(shared_->new_folder, NewText(), {});
     shared_->build_time = Clock::now() - start;
+    TakeStats();
+  }
+  static void TakeStats() {
     shared_->old_stats = InProcess({"stats", shared_->old_folder.string()});
     shared_->new_stats = InProcess({"stats", shared_->new_folder.string()});
   }
-  static void TearDownTestSuite() { delete shared_; }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
 
-  static Producer OldText() { return TextOf(1, 999 * kColumnsPerFile + 16000); }
-  static Producer NewText() { return TextOf(2, 1000 * kColumnsPerFile); }
+  static constexpr uint32_t kOldSeed = 1, kNewSeed = 2;
+  static constexpr size_t kOldColumns = 999 * kColumnsPerFile + 16000;
+  static constexpr size_t kNewColumns = 1000 * kColumnsPerFile;
+  static Producer OldText() { return TextOf(kOldSeed, kOldColumns); }
+  static Producer NewText() { return TextOf(kNewSeed, kNewColumns); }
 
   static void BuildInto(const fs::path& folder, const Producer& text,
                         const std::vector<std::string>& options) {
@@ -270,21 +305,24 @@ InterruptedBuild::Shared* InterruptedBuild::shared_ = nullptr;
 // Which combination a build writes over which: type 1 over type 0, or back.
 enum class Direction { kOneOverZero, kZeroOverOne };
 
-TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
-  if (!StraceRuns(shared_->logs.path))
-    GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
-  struct Case {
-    std::string name;
-    const char* call;
-    const char* signal_name;
-    int signal;
-    int when;           // the call's number, from 1
-    FolderHolds holds;  // old and new as the build sees them
-    Direction direction = Direction::kOneOverZero;
-  };
-  // 1000 column files and the table are renamed, then the PAR file (rename 1002); 1002 files are
-  // written and synced under the staging folder before that.
-  std::vector<Case> cases = {
+// A signal sent to the build by strace at the given call: what the folder holds afterwards, and
+// what the build said. Each case is a test of its own, so that they run side by side.
+struct SignalCase {
+  std::string name;
+  const char* call;
+  const char* signal_name;
+  int signal;
+  int when;           // the call's number, from 1
+  FolderHolds holds;  // old and new as the build sees them
+  Direction direction = Direction::kOneOverZero;
+};
+
+std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out << c.name; }
+
+// 1000 column files and the table are renamed, then the PAR file (rename 1002); 1002 files are
+// written and synced under the staging folder before that.
+std::vector<SignalCase> SignalCases() {
+  std::vector<SignalCase> cases = {
       {"SIGTERM at the PAR file's rename", "renameat", "TERM", SIGTERM, 1002, FolderHolds::kNew},
       {"SIGINT while the input is read", "read", "INT", SIGINT, 50, FolderHolds::kOld},
       {"SIGINT at the 500th file written", "write", "INT", SIGINT, 500, FolderHolds::kOld},
@@ -305,43 +343,75 @@ TEST_F(InterruptedBuild, ASignalAtAChosenCallLeavesTheOldOrTheNewCombination) {
           {"SIGKILL" + at, "renameat", "KILL", SIGKILL, k, FolderHolds::kNoPar, direction});
     }
   }
-  for (const Case& c : cases) {
-    const bool back = c.direction == Direction::kZeroOverOne;
-    const fs::path folder = WithACopyOf(back ? shared_->new_folder : shared_->old_folder);
-    const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
-                                  ":when=" + std::to_string(c.when);
-    std::vector<std::string> command = {"strace",
-                                        "-qq",
-                                        "-o",
-                                        "/dev/null",
-                                        "-e",
-                                        std::string("trace=") + c.call,
-                                        "-e",
-                                        injection,
-                                        COMB1X2_BINARY,
-                                        "build",
-                                        folder.string(),
-                                        "--force"};
-    if (back) command.insert(command.end(), {"--type", "0"});
-    Child child = Start(command, shared_->logs.path);
-    Feed(child, back ? OldText() : NewText());
-    const Ended ended = Wait(child);
-    EXPECT_TRUE(EndedBy(ended.status, c.signal))
-        << c.name << ": status " << ended.status << " " << ended.err;
-    EXPECT_EQ(AsTheBuildSeesIt(Holds(folder), back), c.holds) << c.name;
-    // What the build said is what it did.
-    const bool written = c.holds == FolderHolds::kNew;
-    EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written)
-        << c.name << ": " << ended.out;
-    if (c.signal != SIGKILL) {
-      EXPECT_FALSE(HasStaging(folder)) << c.name;
-      const bool said_interrupted =
-          ended.err.find("interrumpida: la combinación de") != std::string::npos;
-      EXPECT_EQ(said_interrupted, c.holds == FolderHolds::kOld && c.call != std::string("read"))
-          << c.name << ": " << ended.err;
-    }
+  return cases;
+}
+
+// "SIGINT at rename 10, type 1 over 0" as "SIGINT_at_rename_10_type_1_over_0".
+std::string CaseName(const ::testing::TestParamInfo<SignalCase>& info) {
+  std::string name;
+  for (const char c : info.param.name) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (!name.empty() && name.back() != '_' && c != '\'')
+      name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+// Each case runs in a process of its own: the two combinations are written straight, as the
+// build writes them, rather than built again for every case.
+class SignalledBuild : public InterruptedBuild, public ::testing::WithParamInterface<SignalCase> {
+ protected:
+  static void SetUpTestSuite() {
+    ::signal(SIGPIPE, SIG_IGN);
+    shared_ = new Shared;
+    WriteAsBuilt(shared_->old_folder, kOldSeed, kOldColumns, 0);
+    WriteAsBuilt(shared_->new_folder, kNewSeed, kNewColumns, 1);
+    TakeStats();
+  }
+};
+
+TEST_P(SignalledBuild, LeavesTheOldOrTheNewCombination) {
+  if (!StraceRuns(shared_->logs.path))
+    GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+  const SignalCase& c = GetParam();
+  const bool back = c.direction == Direction::kZeroOverOne;
+  const fs::path folder = WithACopyOf(back ? shared_->new_folder : shared_->old_folder);
+  const std::string injection = std::string("inject=") + c.call + ":signal=" + c.signal_name +
+                                ":when=" + std::to_string(c.when);
+  std::vector<std::string> command = {"strace",
+                                      "-qq",
+                                      "-o",
+                                      "/dev/null",
+                                      "-e",
+                                      std::string("trace=") + c.call,
+                                      "-e",
+                                      injection,
+                                      COMB1X2_BINARY,
+                                      "build",
+                                      folder.string(),
+                                      "--force"};
+  if (back) command.insert(command.end(), {"--type", "0"});
+  Child child = Start(command, shared_->logs.path);
+  Feed(child, back ? OldText() : NewText());
+  const Ended ended = Wait(child);
+  EXPECT_TRUE(EndedBy(ended.status, c.signal)) << "status " << ended.status << " " << ended.err;
+  EXPECT_EQ(AsTheBuildSeesIt(Holds(folder), back), c.holds);
+  // What the build said is what it did.
+  const bool written = c.holds == FolderHolds::kNew;
+  EXPECT_EQ(ended.out.starts_with("Combinación escrita: 1.000 ficheros"), written) << ended.out;
+  if (c.signal != SIGKILL) {
+    EXPECT_FALSE(HasStaging(folder));
+    const bool said_interrupted =
+        ended.err.find("interrumpida: la combinación de") != std::string::npos;
+    EXPECT_EQ(said_interrupted, c.holds == FolderHolds::kOld && c.call != std::string("read"))
+        << ended.err;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtAChosenCall, SignalledBuild, ::testing::ValuesIn(SignalCases()),
+                         CaseName);
 
 TEST_F(InterruptedBuild, SigkillAtAnyMomentLeavesNoMixAndTheNextBuildCleansUp) {
   const char* replay = std::getenv("COMB1X2_KILL_SEED");

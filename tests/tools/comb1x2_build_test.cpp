@@ -13,6 +13,7 @@
 #include "comb1x2/tool.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
+#include "support/small_mount.h"
 #include "support/tool_run.h"
 
 namespace comb1x2 {
@@ -141,12 +142,12 @@ TEST(Comb1x2Build, BadUsageIsStatus2) {
   ScratchFolder scratch;
   const std::string dir = scratch.path.string();
   for (const Arguments& arguments : std::vector<Arguments>{{"build"},
-                                                           {"build", dir, dir},
+                                                           {"build", dir, dir, dir},
                                                            {"build", dir, "--type", "2"},
                                                            {"build", dir, "--wait"}}) {
     const ToolRun run = Tool(arguments, kTwoColumns);
     EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(arguments);
-    EXPECT_NE(run.err.find("Uso: comb1x2 build DIR [--type 0|1] [--force] [--no-wait]"),
+    EXPECT_NE(run.err.find("Uso: comb1x2 build DIR [FICHERO|-] [--type 0|1] [--force] [--no-wait]"),
               std::string::npos);
   }
   EXPECT_TRUE(FilesIn(scratch.path).empty());
@@ -325,7 +326,55 @@ TEST(Comb1x2Build, TheFolderLockKeepsBuildsAndReadersApart) {
   EXPECT_EQ(LockFolder(folder / "f", LockMode::kShared, LockWait::kWait, lock),
             LockOutcome::kFailed);
   EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_EQ(lock.descriptor, -1);
+  EXPECT_FALSE(lock.descriptor.valid());
+}
+
+// A staging folder goes with its record unless its files were put in place: an early return or
+// an exception leaves nothing behind.
+TEST(Comb1x2Build, AStagingFolderGoesUnlessCommitted) {
+  ScratchFolder scratch;
+  const std::vector<uint8_t> bytes(100, 0x24);
+  const std::vector<NewFile> files = {{"UNO.BIN", bytes}, {"DOS.BIN", bytes}};
+  std::string reason;
+  {
+    Staging staging;
+    ASSERT_TRUE(WriteStaging(
+        scratch.path, files, [] { return false; }, staging, reason));
+    ASSERT_TRUE(fs::is_directory(staging.path));
+    EXPECT_EQ(FilesIn(staging.path), (std::vector<std::string>{"DOS.BIN", "UNO.BIN"}));
+  }
+  EXPECT_TRUE(FilesIn(scratch.path).empty());
+  EXPECT_THROW(
+      {
+        Staging staging;
+        WriteStaging(
+            scratch.path, files, [] { return false; }, staging, reason);
+        throw std::runtime_error("a failure on the way");
+      },
+      std::runtime_error);
+  EXPECT_TRUE(FilesIn(scratch.path).empty());
+  ASSERT_TRUE(WriteFilesBeside(scratch.path, files, reason)) << reason;
+  EXPECT_EQ(FilesIn(scratch.path), (std::vector<std::string>{"DOS.BIN", "UNO.BIN"}));
+}
+
+// A build refused once it has made its folder (here by a full disk) takes away the folders it
+// made; a folder that was there before stays, empty as it was.
+TEST(Comb1x2Build, ARefusedBuildRemovesTheFoldersItMade) {
+  ScratchFolder scratch;
+  const testing_support::SmallMount disk(scratch.path / "disco", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "this machine does not let a test mount a tmpfs";
+  std::string columns;
+  for (int i = 0; i < 50'000; ++i) columns += "1X21X21X21X21X2\n";
+  const fs::path made = scratch.path / "disco" / "nueva" / "peña";
+  ToolRun run = Tool({"build", made.string()}, columns);
+  EXPECT_EQ(run.status, kExitRefused) << run.err;
+  EXPECT_NE(run.err.find("no queda espacio en el disco"), std::string::npos) << run.err;
+  EXPECT_TRUE(FilesIn(scratch.path / "disco").empty());
+  const fs::path there = scratch.path / "disco";
+  run = Tool({"build", there.string()}, columns);
+  EXPECT_EQ(run.status, kExitRefused) << run.err;
+  EXPECT_TRUE(fs::is_directory(there));
+  EXPECT_TRUE(FilesIn(there).empty());
 }
 
 }  // namespace

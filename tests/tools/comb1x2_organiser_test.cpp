@@ -98,7 +98,10 @@ TEST(Comb1x2Matchday, WritesTheRecordAndShowsItBack) {
   EXPECT_TRUE(StartsWith(run.out,
                          "{\"matchday\": 23, \"season\": 1995, \"matches\": [{\"home\": \"Atlético "
                          "Peñascal CF\", \"away\": \"Club 2\"}"));
-  EXPECT_NE(run.out.find("\"winning\": \"1X2-1X2-1X2-1X2\"}\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"winning\": \"1X2-1X2-1X2-1X2\", \"cut\": [{\"name\": \"Atlético "
+                         "Peñascal CF\", \"shown\": \"Atlético Pe\"}]}\n"),
+            std::string::npos)
+      << run.out;
 
   // A fresh record: the defaults, and a season of none shown as null.
   ASSERT_EQ(Tool({"matchday", dir, "--new"}).status, kExitDone);
@@ -158,6 +161,38 @@ TEST(Comb1x2Matchday, OnAnExistingRecordOnlyTheFieldsGivenChange) {
               std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(Contents(folder.path).size(), 1u);  // no file left beside it
   }
+}
+
+// The tool never writes into a file that has another name: a hard link at a name it writes is
+// replaced by a file of its own, and the file outside keeps what it held.
+TEST(Comb1x2Organiser, AHardLinkAtANameItWritesLeavesTheFileOutsideAlone) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path / "peña";
+  ASSERT_EQ(Tool({"build", folder.string()}, "1X21X21X21X21X2\n").status, 0);
+  ASSERT_EQ(Tool({"matchday", folder.string(), "--new"}).status, 0);
+  ASSERT_EQ(Tool({"title", folder.string(), "-"}, "Peña\n").status, 0);
+  for (const char* name : {"JORNADA.1X2", "PERSCOP.1X2", "COMB_1X2.000", "COMB_1X2.PAR"}) {
+    const fs::path outside = scratch.path / (std::string("fuera-") + name);
+    fs::copy_file(folder / name, outside);
+    fs::remove(folder / name);
+    fs::create_hard_link(outside, folder / name);
+  }
+  const auto before = [&](const char* name) {
+    return testing_support::ReadBytes(scratch.path / (std::string("fuera-") + name));
+  };
+  const auto old_record = before("JORNADA.1X2");
+  const auto old_title = before("PERSCOP.1X2");
+  const auto old_columns = before("COMB_1X2.000");
+  const auto old_par = before("COMB_1X2.PAR");
+  EXPECT_EQ(Tool({"matchday", folder.string(), "--jornada", "7"}).status, 0);
+  EXPECT_EQ(Tool({"title", folder.string(), "--status", "Jornada 7"}).status, 0);
+  EXPECT_EQ(Tool({"build", folder.string(), "--force"}, "222222222222222\n").status, 0);
+  EXPECT_EQ(before("JORNADA.1X2"), old_record);
+  EXPECT_EQ(before("PERSCOP.1X2"), old_title);
+  EXPECT_EQ(before("COMB_1X2.000"), old_columns);
+  EXPECT_EQ(before("COMB_1X2.PAR"), old_par);
+  for (const char* name : {"JORNADA.1X2", "PERSCOP.1X2", "COMB_1X2.000", "COMB_1X2.PAR"})
+    EXPECT_EQ(fs::hard_link_count(folder / name), 1u) << name;
 }
 
 TEST(Comb1x2Organiser, RefusedInputIsToldWithItsLineAndNothingIsWritten) {
@@ -405,6 +440,7 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
   const std::string dir = folder.path.string();
   ASSERT_EQ(Tool({"build", dir}, "1X21X21X21X21X2\n").status, kExitDone);
   const std::string missing = (folder.path / "no-existe").string();
+  std::ofstream(folder.path / "columnas.txt") << "X21X21X21X21X21\n";
   std::string pairs;
   for (int m = 1; m <= 15; ++m) pairs += "A / B\n";
   struct Case {
@@ -439,9 +475,56 @@ TEST(Comb1x2Habits, CommandLinesGiveTheirOutputAndStatus) {
        "",
        "COMB_1X2.PAR no es un directorio\n"},
       {{"matchday", dir, "--signs", "1X2"}, "", kExitUsage, "", "--signs lleva 15 signos"},
-      {{"title", dir}, "", kExitUsage, "", "indique el texto del título o --status"},
+      {{"title", dir}, "", kExitRefused, "", "no hay PERSCOP.1X2 en"},
       {{"title", dir, "-"}, "Peña\n", kExitDone, "", ""},
+      {{"title", dir}, "", kExitDone, "\n" + std::string(37, ' ') + "Peña\n", ""},
+      {{"title", dir, "--status", "Jornada 24"}, "", kExitDone, "", ""},
+      {{"title", dir},
+       "",
+       kExitDone,
+       "Peña\n" + std::string(11, '\n') + "Línea de estado: Jornada 24\n",
+       ""},
+      {{"title", dir, "--blank"}, "", kExitDone, "", ""},
+      {{"title", dir}, "", kExitDone, "(título en blanco)\nLínea de estado: Jornada 24\n", ""},
+      {{"title", dir, "-", "--blank"}, "x\n", kExitUsage, "", "--blank no lleva el texto"},
       {{"title", dir, "-"}, "   \n", kExitDone, "", "el título está en blanco"},
+      {{"build", dir + "/otra", dir + "/no-hay.txt"}, "", kExitRefused, "", "no se puede leer"},
+      {{"build", dir + "/otra", dir + "/columnas.txt"},
+       "",
+       kExitDone,
+       "Combinación escrita: 1 fichero, 1 columna",
+       ""},
+      {{"build", dir + "/otra", dir}, "", kExitRefused, "", "es un directorio, no un fichero"},
+      {{"check", missing, "--json"},
+       "",
+       kExitRefused,
+       "{\"valid\": false, \"reason\": \"no existe el directorio " + missing + "\"}\n",
+       "no existe el directorio"},
+      {{"stats", missing, "--json"},
+       "",
+       kExitRefused,
+       "{\"error\": \"no existe el directorio " + missing + "\"}\n",
+       "no existe el directorio"},
+      {{"scrutinize", dir, "--json"},
+       "",
+       kExitUsage,
+       "{\"error\": \"indique la columna ganadora\"}\n",
+       "Uso: comb1x2 scrutinize"},
+      {{"list", dir, "--json"},
+       "",
+       kExitDone,
+       "[{\"column\": \"1X21X21X21X21X2\", \"excluded\": false}]\n",
+       ""},
+      {{"matchday", dir, "--clubs", "-"},
+       "Sporting Brañuelas / B\n" + pairs.substr(6),
+       kExitDone,
+       "",
+       "aviso: el programa muestra «Sporting Br» de «Sporting Brañuelas» (11 caracteres)"},
+      {{"matchday", dir, "--jornada", "3", "--json"},
+       "",
+       kExitDone,
+       "\"cut\": [{\"name\": \"Sporting Brañuelas\", \"shown\": \"Sporting Br\"}]}\n",
+       ""},
       {{"title", dir, "--colour", "1G", "--status", "x"},
        "",
        kExitUsage,
@@ -541,17 +624,18 @@ std::vector<std::string> LinesOf(const std::string& text) {
 TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   const std::string usage = UsageOf("");
   for (const char* listed :
-       {"  build DIR [--type 0|1] [--force] [--no-wait] < columnas.txt\n"
+       {"  build DIR [FICHERO|-] [--type 0|1] [--force] [--no-wait] [< columnas.txt]\n"
         "      construye la combinación\n",
         "  check DIR [--json] [--threads N]\n",
         "  scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-] [--prized N]\n"
-        "             [--json] [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
-        "  list DIR\n", "  possible DIR PARCIAL [--json] [--threads N]\n",
+        "             [--json] [--prizes FICHERO|LISTA [--members N]] [--html FICHERO]\n"
+        "             [--threads N]\n",
+        "  list DIR [--json]\n", "  possible DIR PARCIAL [--json] [--threads N]\n",
         "  stats DIR [--json] [--threads N]\n",
         "  matchday DIR [--jornada N] [--temporada AÑO] [--clubs FICHERO|-]\n"
         "           [--signs SIGNOS] [--new] [--json]\n",
-        "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO]\n", "  help [ORDEN]\n",
-        "--version"})
+        "  title DIR [FICHERO|-] [--colour HH] [--left] [--status TEXTO] [--blank]\n",
+        "  help [ORDEN]\n", "--version"})
     EXPECT_NE(usage.find(listed), std::string::npos) << listed;
 
   // Every command of the table has its entry, and its own usage starts with the same synopsis
@@ -576,7 +660,8 @@ TEST(Comb1x2Habits, TheUsageListsEveryCommandWithItsOptions) {
   EXPECT_EQ(scrutinize.rfind(
                 "Uso: comb1x2 scrutinize DIR GANADORA [GANADORA...] [--results FICHERO|-]\n"
                 "                        [--prized N] [--json]\n"
-                "                        [--prizes FICHERO|LISTA [--members N]] [--threads N]\n",
+                "                        [--prizes FICHERO|LISTA [--members N]] [--html FICHERO]\n"
+                "                        [--threads N]\n",
                 0),
             0u)
       << scrutinize;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "comb1x2/combination/folder_lock.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"
 
@@ -45,6 +46,35 @@ long PeakMemoryKilobytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+// On a file system that takes no lock (some network and FUSE ones), the readers warn and read
+// on, with the status and output they have on any other; a build, which changes the folder,
+// is refused.
+TEST(Comb1x2Reading, AFolderThatTakesNoLockIsReadAfterAWarning) {
+  const Built built;
+  const ToolRun locked = Tool({"check", built.dir()});
+  ASSERT_EQ(locked.status, kExitDone) << locked.err;
+  UseLockCall([](int, int) {
+    errno = ENOLCK;
+    return -1;
+  });
+  const std::string warning = "comb1x2: aviso: no se puede bloquear " + built.dir();
+  for (const Arguments& arguments :
+       {Arguments{"check", built.dir()}, Arguments{"scrutinize", built.dir(), kWinning},
+        Arguments{"list", built.dir()}, Arguments{"stats", built.dir()}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_EQ(run.err.rfind(warning, 0), 0u) << run.err;
+    EXPECT_NE(run.out, "");
+  }
+  EXPECT_EQ(Tool({"check", built.dir()}).out, locked.out);
+  const ToolRun build = Tool({"build", built.dir(), "--force"}, kSmall);
+  UseLockCall(nullptr);
+  EXPECT_EQ(build.status, kExitRefused) << build.err;
+  EXPECT_NE(build.err.find("no se puede bloquear"), std::string::npos) << build.err;
+  EXPECT_EQ(Tool({"check", built.dir()}), locked) << "no warning once locks work again";
 }
 
 TEST(Comb1x2Reading, AFifoAtANameOfTheCombinationIsRefusedWithoutWaiting) {

@@ -45,6 +45,25 @@ constexpr const char* kSmall =
     "X1XX1XX1XX1XX1X\n";
 constexpr const char* kWinning = "1X21X21X21X21X2";
 
+// A 15 is counted under 14 as well, so the table adds up to one more than the columns: the line
+// under the table says so. One hit is "acierto", and the counts stay in their column.
+TEST(Comb1x2, ThePrizeTableSaysHowItCounts) {
+  ScratchFolder folder;
+  const std::string dir = folder.path.string();
+  ASSERT_EQ(Tool({"build", dir}, "1X21X21X21X21X2\n121X21X21X21X22\n").status, kExitDone);
+  const ToolRun run = Tool({"scrutinize", dir, kWinning});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  std::string expected = "PREMIOS ESCRUTINIO\n15 aciertos           1\n14 aciertos           1\n";
+  for (int hits = 13; hits >= 2; --hits)
+    expected += (hits < 10 ? " " : "") + std::to_string(hits) + " aciertos           0\n";
+  expected +=
+      " 1 acierto            1\n"
+      " 0 aciertos           0\n"
+      "Columnas escrutadas: 2\n"
+      "Aciertos de los partidos 1 a 14; los 15 (14 y el 15) cuentan también en 14.\n";
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST(Comb1x2, BuildCheckScrutinizeAndListMakeARoundTrip) {
   ScratchFolder folder;
   const std::string dir = folder.path.string();
@@ -297,7 +316,7 @@ TEST(Comb1x2, BadUsageIsStatus2AndHelpIsStatus0) {
       {"scrutinize", dir},
       {"scrutinize", dir, "1X21X21X21X21X"},
       {"scrutinize", dir, "1X21X21X21X21X3"},
-      {"list", dir, "--json"},
+      {"list", dir, "--csv"},
   };
   for (const Arguments& arguments : usage_errors) {
     const ToolRun run = Tool(arguments);

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "comb1x2/combination/helper_threads.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/tool.h"
 #include "scrutiny/core/mismatch_table.h"
@@ -72,6 +73,32 @@ TEST(Comb1x2Threads, EveryCommandWritesTheSameBytesWhateverTheThreads) {
   // The listing is long enough to cross many windows of files.
   const ToolRun prized = Tool({"scrutinize", dir, kWinning, "--prized", "10"}, 15);
   EXPECT_GT(std::count(prized.out.begin(), prized.out.end(), '\n'), 60) << prized.out;
+}
+
+// Where the system refuses threads (a process limit), each command goes on with those it got and
+// writes what it writes on one thread, with the same status.
+TEST(Comb1x2Threads, RefusedThreadsChangeNoOutputAndNoStatus) {
+  struct Refusal {
+    ~Refusal() { RefuseThreadCreationFrom(std::nullopt); }
+  } reset;
+  ScratchFolder folder;
+  WriteSpreadCombination(folder.path);
+  const std::string dir = folder.path.string();
+  const std::vector<Arguments> commands = {
+      {"check", dir},
+      {"scrutinize", dir, kWinning, kOther, "--prized", "10"},
+      {"possible", dir, "1X21X2??????1X2"},
+      {"stats", dir},
+  };
+  for (const Arguments& command : commands) {
+    const ToolRun one = Tool(command, 1);
+    for (unsigned refused_from : {0u, 2u}) {
+      RefuseThreadCreationFrom(refused_from);
+      EXPECT_EQ(Tool(command, 15), one)
+          << ::testing::PrintToString(command) << ", refused from helper " << refused_from;
+      RefuseThreadCreationFrom(std::nullopt);
+    }
+  }
 }
 
 TEST(Comb1x2Threads, TheFirstFaultInFileOrderIsTheOneReported) {

@@ -2,8 +2,12 @@
 // program's configuration lookup reading what it wrote.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -93,8 +97,13 @@ TEST(Configz1, RefusesWhatCannotBeATableAndLeavesTheOldOneAlone) {
       {{dir, "C:\\ESCRUTIN\\", "C:\\€\\"}, 1, "la entrada 1 («C:\\€\\») tiene caracteres"},
       {{dir, std::string(80, 'a')}, 1, "la entrada 0 ("},
       {{dir, "C:\\\x80\\"}, 1, "la página de códigos 850 no tiene"},  // not UTF-8
-      {{dir}, 2, "faltan la carpeta y las entradas"},
-      {{}, 2, "Uso: configz1"},
+      {{}, 2, "falta la carpeta"},
+      {{dir, "--entry"}, 2, "--entry sin valor"},
+      {{dir, "--entry", "6"}, 2, "--entry espera N=RUTA"},
+      {{dir, "--entry=x=C:\\"}, 2, "--entry espera N=RUTA"},
+      {{dir, "--entry", "1000=C:\\"}, 2, "--entry espera N=RUTA"},
+      {{dir, "--entry", "6=C:\\€\\"}, 1, "la entrada 6"},
+      {{dir, "--lista"}, 2, "opción desconocida: --lista"},
       {{"--forzar", "x"}, 2, "opción desconocida: --forzar"},
       {{dir, "--list", "x"}, 2, "--list no lleva entradas"},
       {{(folder.path / "no-está").string(), "x"}, 1, "no existe la carpeta"},
@@ -108,6 +117,81 @@ TEST(Configz1, RefusesWhatCannotBeATableAndLeavesTheOldOneAlone) {
     EXPECT_EQ(ReadHost(folder.path / "CONFIGZ.1"), before) << shown;
   }
   EXPECT_EQ(Configz1({dir, std::string(79, 'a')}).status, 0) << "79 bytes fill the 80 with the 0";
+}
+
+// The folder alone gets the table of an installation of the program; --entry changes one entry
+// of it, or of the entries given, and grows the table where it names one past the end.
+TEST(Configz1, TheDefaultTableAndEntriesSetOneByOne) {
+  ScratchFolder folder;
+  const std::string dir = folder.path.string();
+  const std::vector<std::string> installation = {
+      "C:\\ESCRUTIN\\", "C:\\ESCRUTIN\\", "C:\\ESCRUTIN\\",     "C:\\ESCRUTIN\\",
+      "C:\\ESCRUTIN\\", "C:\\ESCRUTIN\\", "C:\\ESCRUTIN\\DOS\\"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> listed;
+  };
+  std::vector<std::string> with_swz = installation;
+  with_swz[0] = "A:\\";
+  with_swz.push_back("C:\\ESCRUTIN\\");
+  with_swz.push_back("C:\\SWZ\\");
+  std::vector<std::string> pena = installation;
+  pena[6] = "C:\\ESCRUTIN\\Peña\\";
+  const Case cases[] = {
+      {{dir}, installation},
+      {{dir, "--entry", "8=C:\\SWZ\\", "--entry=0=A:\\"}, with_swz},
+      {{dir, "C:\\", "--entry", "2=C:\\DOS\\"}, {"C:\\", "C:\\ESCRUTIN\\", "C:\\DOS\\"}},
+      {{dir, "--entry", "6=C:\\ESCRUTIN\\Peña\\"}, pena},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    const auto written = Configz1(c.arguments);
+    ASSERT_EQ(written.status, 0) << shown << "\n" << written.text;
+    EXPECT_EQ(Configz1({dir, "--list"}).text, Lines(c.listed)) << shown;
+    EXPECT_EQ(ReadHost(folder.path / "CONFIGZ.1BK"), ReadHost(folder.path / "CONFIGZ.1")) << shown;
+  }
+}
+
+// What lies at CONFIGZ.1 comes from outside: a FIFO, a device or a huge file is refused at once
+// (the list never blocks nor reads without end), and a write never goes through another name.
+TEST(Configz1, ReadsOnlyARegularTableAndNeverWritesThroughAHardLink) {
+  ScratchFolder folder;
+  const fs::path table = folder.path / "CONFIGZ.1";
+  struct Case {
+    const char* what;
+    std::function<void()> lay;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(table.c_str(), 0644), 0); }, "no es un fichero"},
+      {"/dev/zero", [&] { fs::create_symlink("/dev/zero", table); }, "no es un fichero"},
+      {"a folder", [&] { fs::create_directory(table); }, "no se puede leer"},
+      {"over 64 KiB", [&] { fs::resize_file((std::ofstream(table), table), 65537); },
+       "pasa de 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(table);
+    c.lay();
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = Configz1({folder.path.string(), "--list"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.text.find(c.says), std::string::npos) << c.what << "\n" << run.text;
+  }
+  fs::remove_all(table);
+  // Hard links at both names and at the old beside-name: the files outside keep their bytes.
+  const fs::path outside = folder.path / "outside";
+  fs::create_directory(outside);
+  for (const char* name : {"CONFIGZ.1", "CONFIGZ.1BK", "CONFIGZ.1.nuevo"}) {
+    std::ofstream(outside / name) << "kept";
+    fs::create_hard_link(outside / name, folder.path / name);
+  }
+  ASSERT_EQ(Configz1({folder.path.string()}).status, 0);
+  for (const char* name : {"CONFIGZ.1", "CONFIGZ.1BK", "CONFIGZ.1.nuevo"}) {
+    std::ifstream in(outside / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept") << name;
+  }
+  EXPECT_EQ(app::CheckedEntryCount(ReadHost(table)), 7);
 }
 
 TEST(Configz1, ListingATableThatDoesNotAddUpOrIsMissingFails) {
@@ -129,7 +213,7 @@ TEST(Configz1, ListingATableThatDoesNotAddUpOrIsMissingFails) {
 TEST(Configz1, HelpAndVersionAnswerOnStandardOutput) {
   const auto help = terminal_testing::RunProgram({ESCRUTINIO_CONFIGZ1, "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.text.rfind("Uso: configz1 CARPETA ENTRADA0 ENTRADA1 ...", 0), 0u) << help.text;
+  EXPECT_EQ(help.text.rfind("Uso: configz1 CARPETA [ENTRADA0 ENTRADA1 ...]", 0), 0u) << help.text;
   const auto version = terminal_testing::RunProgram({ESCRUTINIO_CONFIGZ1, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.text.rfind("configz1 ", 0), 0u) << version.text;

@@ -74,6 +74,7 @@ TEST(DevelopCommand, RefusesWithThePlaceOfTheFaultAndWritesNothing) {
       {{kForecast, "--condition", "signs 1=7-3"}, "\"signs 1=7-3\", carácter 9: rango al revés"},
       {{kForecast, "--condition", "1-7: signs 1=0-8"}, "carácter 14: el rango pasa de los 7"},
       {{kForecast, "--conditions", bad.string()}, "línea 3, carácter 8): el rango pasa de los 15"},
+      {{kForecast, "--condition", "run \x1b[2J"}, "\"run \\x1B[2J\", carácter 5"},
   };
   for (const Case& c : cases) {
     for (const bool into : {false, true}) {

@@ -38,5 +38,30 @@ TEST(HostWalk, AFileBeforeTheLastOfTheWrongSizeIsNotRead) {
   EXPECT_EQ(stop.reason, "COMB_1X2.000: tamaño 1.048.576 (debe ser 65.280)");
 }
 
+// A walk that reads the files again after the test (the listing) reads each only while it is
+// the file tested: one replaced by another program in between stops it, whatever the type.
+TEST(HostWalk, AFileChangedAfterTheTestStopsTheWalkThatReadsItAgain) {
+  for (const uint16_t type : {0, 1}) {
+    SCOPED_TRACE(type);
+    testing_support::ScratchFolder folder;
+    const auto tested = EncodeCombination(testing_support::SampleColumns(16320 * 2, 1), type);
+    testing_support::WriteCombination(folder.path, tested);
+    HostCombination combination;
+    CombinationSummary summary;
+    WalkStop stop;
+    ASSERT_TRUE(TestHostCombination(folder.path, combination, summary, stop)) << stop.reason;
+    uint32_t visited = 0;
+    const auto count_files = [&](const ColumnFile&, WalkStop&) { return ++visited, true; };
+    ASSERT_TRUE(WalkColumnFiles(combination, count_files, stop)) << stop.reason;
+    EXPECT_EQ(visited, 2u);
+    const auto other = EncodeCombination(testing_support::SampleColumns(16320 * 2, 2), type);
+    testing_support::WriteBytes(folder.path / "COMB_1X2.001", other.column_files[1]);
+    visited = 0;
+    EXPECT_FALSE(WalkColumnFiles(combination, count_files, stop));
+    EXPECT_EQ(visited, 1u) << "the changed file was handed over";
+    EXPECT_EQ(stop.reason, "COMB_1X2.001 ha cambiado desde que se comprobó");
+  }
+}
+
 }  // namespace
 }  // namespace comb1x2

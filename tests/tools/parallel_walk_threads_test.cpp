@@ -8,9 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "comb1x2/combination/combination_builder.h"
+#include "comb1x2/combination/helper_threads.h"
 #include "support/combination_fixtures.h"
 #include "support/scratch_folder.h"
 
@@ -99,6 +103,107 @@ TEST_F(ParallelWalkThreads, OfSeveralFilesThatStopTheWalkTheFirstIsKept) {
       if (in_order) {
         EXPECT_EQ(last_handed_on, 16u);  // nothing past the stop is handed on
       }
+    }
+  }
+}
+
+// A visitor that throws on one thread: the walk stops, every thread leaves it, and the exception
+// reaches the caller. The others wait in their visit until the throw, so that the thread that
+// throws is sure to get a file.
+TEST_F(ParallelWalkThreads, AThrowOnAnyThreadEndsTheWalkAndReachesTheCaller) {
+  for (bool in_order : {false, true}) {
+    for (unsigned threads : {2u, 15u}) {
+      for (bool on_caller : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << threads << " threads, in order " << in_order
+                     << (on_caller ? ", throw on the caller" : ", throw on a helper"));
+        std::atomic<bool> thrown{false};
+        std::atomic<uint32_t> handed_on{0};
+        FileVisitors visitors{[&](const FileTask& task, WalkStop&) {
+                                const bool thrower =
+                                    on_caller ? task.worker == 0 : task.worker == 1;
+                                if (thrower && !thrown.exchange(true)) {
+                                  thrown.notify_all();
+                                  throw std::runtime_error("visitor");
+                                }
+                                thrown.wait(false);
+                                return true;
+                              },
+                              [&](const FileTask&) { ++handed_on; }};
+        if (!in_order) visitors.in_order = nullptr;
+        WalkStop stop;
+        EXPECT_THROW(WalkColumnFilesInParallel(combination_, threads, visitors, stop),
+                     std::runtime_error);
+        EXPECT_TRUE(thrown);
+        EXPECT_LT(handed_on, kFiles);
+      }
+    }
+  }
+}
+
+TEST_F(ParallelWalkThreads, AThrowWhileHandingOnInOrderEndsTheWalk) {
+  for (unsigned threads : {2u, 15u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
+                                [](const FileTask& task) {
+                                  if (task.file.k == 5) throw std::runtime_error("in order");
+                                }};
+    WalkStop stop;
+    EXPECT_THROW(WalkColumnFilesInParallel(combination_, threads, visitors, stop),
+                 std::runtime_error);
+  }
+}
+
+// A file that cannot be read stops the walk in every form (unordered, in order, in order with the
+// bytes), the files before it handed on.
+TEST_F(ParallelWalkThreads, AFileThatCannotBeReadStopsTheWalkInEveryForm) {
+  std::filesystem::remove(folder_.path / ColumnFileName(30));
+  for (int form = 0; form < 3; ++form) {
+    for (unsigned threads : {2u, 15u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
+      std::atomic<uint32_t> handed_on{0};
+      FileVisitors visitors{[](const FileTask&, WalkStop&) { return true; },
+                            [&](const FileTask&) { ++handed_on; }, form == 2};
+      if (form == 0) visitors.in_order = nullptr;
+      WalkStop stop;
+      EXPECT_FALSE(WalkColumnFilesInParallel(combination_, threads, visitors, stop));
+      EXPECT_NE(stop.reason.find(ColumnFileName(30)), std::string::npos) << stop.reason;
+      if (form > 0) {
+        EXPECT_EQ(handed_on, 30u);
+      }
+    }
+  }
+}
+
+// Threads the system will not create: the walk goes on with those it got, the caller's at least,
+// and every file is still handed on once, in order.
+TEST_F(ParallelWalkThreads, RefusedThreadsLeaveTheWalkToTheOthers) {
+  struct Refusal {
+    ~Refusal() { RefuseThreadCreationFrom(std::nullopt); }
+  } reset;
+  for (bool in_order : {false, true}) {
+    for (unsigned refused_from : {0u, 1u, 3u}) {
+      SCOPED_TRACE(testing::Message()
+                   << "refused from helper " << refused_from << ", in order " << in_order);
+      RefuseThreadCreationFrom(refused_from);
+      std::mutex mutex;
+      std::set<unsigned> workers;
+      std::vector<uint32_t> order;
+      FileVisitors visitors{[&](const FileTask& task, WalkStop&) {
+                              const std::lock_guard lock(mutex);
+                              workers.insert(task.worker);
+                              if (!in_order) order.push_back(task.file.k);
+                              return true;
+                            },
+                            [&](const FileTask& task) { order.push_back(task.file.k); }};
+      if (!in_order) visitors.in_order = nullptr;
+      WalkStop stop;
+      ASSERT_TRUE(WalkColumnFilesInParallel(combination_, 15, visitors, stop)) << stop.reason;
+      EXPECT_LE(*workers.rbegin(), refused_from);  // no thread past the refusal ran
+      std::sort(order.begin(), order.end());
+      std::vector<uint32_t> expected(kFiles);
+      for (uint32_t k = 0; k < kFiles; ++k) expected[k] = k;
+      EXPECT_EQ(order, expected);
     }
   }
 }

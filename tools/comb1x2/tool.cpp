@@ -5,6 +5,7 @@
 
 #include "comb1x2/commands/command_line.h"
 #include "comb1x2/commands/commands.h"
+#include "comb1x2/commands/json_failure.h"
 #include "comb1x2/version.h"
 
 namespace comb1x2 {
@@ -12,9 +13,9 @@ namespace {
 
 // In the order of the tool's usage.
 constexpr const CommandForm* kCommands[] = {
-    &kBuildCommand,    &kCheckCommand,  &kScrutinizeCommand, &kListCommand,
-    &kPossibleCommand, &kStatsCommand,  &kMatchdayCommand,   &kTitleCommand,
-    &kDevelopCommand,  &kReduceCommand, &kGuaranteeCommand,
+    &kBuildCommand,     &kCheckCommand,    &kScrutinizeCommand, &kListCommand,    &kPossibleCommand,
+    &kStatsCommand,     &kMatchdayCommand, &kTitleCommand,      &kDevelopCommand, &kReduceCommand,
+    &kGuaranteeCommand, &kKitCommand,      &kScreenCommand,
 };
 
 // "help" alone is the tool's usage; "help COMMAND" that command's, as COMMAND --help.
@@ -48,7 +49,9 @@ int RunTool(const Arguments& arguments, const ToolStreams& io) {
   if (command == "help") return Help(arguments, io);
   const CommandForm* form = FindCommand(command);
   if (form == nullptr) return UsageError(io, "", "orden desconocida: " + command);
-  return RunCommand(*form, Arguments(arguments.begin() + 1, arguments.end()), io);
+  const Arguments rest(arguments.begin() + 1, arguments.end());
+  if (AsksForJson(*form, rest)) return RunWithJsonFailure(*form, rest, io);
+  return RunCommand(*form, rest, io);
 }
 
 }  // namespace comb1x2

@@ -10,11 +10,12 @@
 #include <cerrno>
 
 #include "pc/dos_errors.h"
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
-#include "pc/host/key_queue.h"
 #include "pc/host/keyboard_input.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
+#include "pc/posix/unique_fd.h"
 
 extern char** environ;
 
@@ -62,7 +63,7 @@ bool HandsOver() { return session.cpu != nullptr && terminal::Taken(); }
 
 void GiveTerminalToChild() {
   keyboard_input::Stop();
-  key_queue::Clear();  // keys typed for the program before the child are not the child's
+  keyboard::DropHeldKeys();  // keys typed for the program before the child are not the child's
   display::Stop();
   terminal::GiveBack();
   stderr_capture::Release();  // the child writes to the real stderr; what was kept is shown now
@@ -73,7 +74,7 @@ void TakeTerminalBack() {
   terminal::TakeAgain();
   tcflush(terminal::InputDescriptor(), TCIFLUSH);  // what the child left unread is not ours
   display::Start(session.settings.features, session.settings.monochrome);  // a full redraw
-  keyboard_input::Start(*session.cpu, session.settings.escape_delay);
+  keyboard_input::Start(*session.cpu, session.settings.escape_delay, session.settings.meta_forms);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -86,6 +87,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void BecomeChild(const char* path, char* const* argv, char* const* envp, int report) {
   for (const int s : kIgnoredMeanwhile) SetDisposition(s, SIG_DFL, nullptr);
+  SetDisposition(SIGXFSZ, SIG_DFL, nullptr);  // ignored by the program alone (see signals.h)
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -122,18 +124,17 @@ ExecReply Start(const ChildRequest& request) {
   std::vector<char*> own_environment = Pointers(environment);
   char* const* envp = request.inherits_environment ? environ : own_environment.data();
 
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return {DosErrorOfStart(errno), 0};
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return {DosErrorOfStart(errno), 0};
+  posix::UniqueFd report_reader(ends[0]), report_writer(ends[1]);
   const pid_t child = fork();
-  if (child == 0) BecomeChild(request.host_path.c_str(), argv.data(), envp, report[1]);
+  // The child execs or _exits: it runs no destructor of this frame.
+  if (child == 0) BecomeChild(request.host_path.c_str(), argv.data(), envp, report_writer.get());
   const int fork_error = errno;
-  close(report[1]);
-  if (child < 0) {
-    close(report[0]);
-    return {DosErrorOfStart(fork_error), 0};
-  }
-  const int start_error = StartError(report[0]);
-  close(report[0]);
+  report_writer.Reset();  // the reader then sees the end of the pipe when the child execs
+  if (child < 0) return {DosErrorOfStart(fork_error), 0};
+  const int start_error = StartError(report_reader.get());
+  report_reader.Reset();
   const int exit_code = WaitFor(child);
   if (start_error != 0) return {DosErrorOfStart(start_error), 0};
   return {0, static_cast<uint8_t>(exit_code)};

@@ -9,15 +9,32 @@
 
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
+#include "pc/posix/unique_fd.h"
 
 namespace pc::host::signals {
 namespace {
 
-constexpr std::array kFatal = {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process, and that a handler may catch, except the
+// two that ask for the orderly end: the terminal is given back, then the signal ends the process
+// as it would have (with its core dump where it makes one). The real-time signals join them at
+// Install, as their numbers are known only at run time.
+// clang-format off
+constexpr std::array kFatal = {
+    SIGINT,  SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,             // faults, keys
+    SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,      // end, no core
+    SIGSTKFLT,
+    SIGXCPU, SIGSYS,  SIGTRAP,                                                  // end with core
+};
+// clang-format on
 constexpr std::array kEnding = {SIGTERM, SIGHUP};
 constexpr std::array kOthers = {SIGTSTP, SIGCONT, SIGWINCH};
+// A write past the file size limit fails with EFBIG instead of ending the process, so that the
+// write's own error path tells the user and keeps the old file.
+constexpr int kIgnored = SIGXFSZ;
 
-int pipe_ends[2] = {-1, -1};
+// The self-pipe. A handler only reads the writing end's number, which Install sets before it
+// installs the handlers and Uninstall clears after it takes them away.
+posix::UniqueFd note_reader, note_writer;
 std::atomic<int> end_requests{0};
 std::atomic<bool> stopped_by_us{false};
 struct sigaction previous[NSIG];
@@ -93,8 +110,14 @@ void Handle(int signal_number, void (*handler)(int)) {
 
 void Install() {
   end_requests.store(0);
-  if (pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0) pipe_ends[0] = pipe_ends[1] = -1;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    note_reader.Reset(ends[0]);
+    note_writer.Reset(ends[1]);
+  }
   for (const int s : kFatal) Handle(s, OnFatal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, OnFatal);
+  Handle(kIgnored, SIG_IGN);
   for (const int s : kEnding) Handle(s, OnEnding);
   Handle(SIGTSTP, OnStopRequest);
   Handle(SIGCONT, OnContinue);
@@ -103,21 +126,21 @@ void Install() {
 
 void Uninstall() {
   for (const int s : kFatal) sigaction(s, &previous[s], nullptr);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaction(s, &previous[s], nullptr);
+  sigaction(kIgnored, &previous[kIgnored], nullptr);
   for (const int s : kEnding) sigaction(s, &previous[s], nullptr);
   for (const int s : kOthers) sigaction(s, &previous[s], nullptr);
-  for (int& fd : pipe_ends) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  note_reader.Reset();
+  note_writer.Reset();
 }
 
-int NoteDescriptor() { return pipe_ends[0]; }
+int NoteDescriptor() { return note_reader.get(); }
 
 void Post(Note note) {
-  if (pipe_ends[1] < 0) return;
+  if (!note_writer.valid()) return;
   const char byte = note;
   // A full pipe already holds notes enough to wake the reader.
-  [[maybe_unused]] const ssize_t n = ::write(pipe_ends[1], &byte, 1);
+  [[maybe_unused]] const ssize_t n = ::write(note_writer.get(), &byte, 1);
 }
 
 }  // namespace pc::host::signals

@@ -7,18 +7,20 @@
 #include <atomic>
 #include <cerrno>
 
+#include "pc/posix/unique_fd.h"
+
 namespace pc::host::stderr_capture {
 namespace {
 
-int kept = -1;      // the file that holds what was written
-int original = -1;  // stderr as it was
+posix::UniqueFd kept;      // the file that holds what was written
+posix::UniqueFd original;  // stderr as it was
 std::atomic<bool> capturing{false};
 
 void CopyOut() {
   char buffer[4096];
-  if (lseek(kept, 0, SEEK_SET) != 0) return;
+  if (lseek(kept.get(), 0, SEEK_SET) != 0) return;
   for (;;) {
-    const ssize_t n = ::read(kept, buffer, sizeof buffer);
+    const ssize_t n = ::read(kept.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     ssize_t done = 0;
@@ -35,12 +37,11 @@ void CopyOut() {
 
 void Start() {
   if (!isatty(STDERR_FILENO)) return;  // a file or a pipe: it keeps what it gets
-  kept = memfd_create("stderr", MFD_CLOEXEC);
-  if (kept < 0) return;
-  original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (original < 0 || dup2(kept, STDERR_FILENO) < 0) {
-    ::close(kept);
-    kept = -1;
+  kept.Reset(memfd_create("stderr", MFD_CLOEXEC));
+  if (!kept.valid()) return;
+  original.Reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0));
+  if (!original.valid() || dup2(kept.get(), STDERR_FILENO) < 0) {
+    kept.Reset();
     return;
   }
   capturing.store(true);
@@ -48,12 +49,10 @@ void Start() {
 
 void Release() {
   if (!capturing.exchange(false)) return;
-  dup2(original, STDERR_FILENO);
+  dup2(original.get(), STDERR_FILENO);
   CopyOut();
-  ::close(original);
-  ::close(kept);
-  original = -1;
-  kept = -1;
+  original.Reset();
+  kept.Reset();
 }
 
 }  // namespace pc::host::stderr_capture

@@ -2,22 +2,10 @@
 
 #include "screen/packed_column.h"
 #include "scrutiny/core/fast_path.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SCRUTINY_HAS_X86 1
-#endif
-// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace scrutiny {
 namespace {
-
-// The low bit of every match field of matches 1 to 15.
-constexpr uint32_t kMatchLowBits = 0x15555555u;
 
 // Code 3 in a match: both bits of its field set.
 constexpr bool HoldsInvalidCode(uint32_t column) {
@@ -76,16 +64,15 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   uint32_t i = 0;
   for (; count - i >= kStep; i += kStep) {
     __m256i c[kVectorsPerStep], excluded[kVectorsPerStep];
-    __m256i all_sound = _mm256_set1_epi32(-1);
+    __m256i invalid_sound = zero;  // code-3 fields of the columns without the mark
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
       c[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * (i + 8 * v)));
       const __m256i invalid =
           _mm256_and_si256(_mm256_and_si256(c[v], _mm256_srli_epi32(c[v], 1)), low_bits);
       excluded[v] = _mm256_cmpeq_epi32(_mm256_and_si256(c[v], mark), mark);
-      all_sound = _mm256_and_si256(all_sound,
-                                   _mm256_or_si256(_mm256_cmpeq_epi32(invalid, zero), excluded[v]));
+      invalid_sound = _mm256_or_si256(invalid_sound, _mm256_andnot_si256(excluded[v], invalid));
     }
-    if (_mm256_movemask_epi8(all_sound) != -1) break;  // the portable pass finds which one
+    if (!_mm256_testz_si256(invalid_sound, invalid_sound)) break;  // the portable pass finds it
     for (uint32_t v = 0; v < kVectorsPerStep; ++v) {
       sums = _mm256_add_epi32(sums, c[v]);
       zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c[v], zero));
@@ -100,6 +87,7 @@ __attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
   return scan;
 }
 
+SCRUTINY_AVX512_CODE_BEGINS
 namespace {
 
 // The lanes added mod 2^32 (the compiler's own reduction adds them as signed numbers).
@@ -153,6 +141,7 @@ __attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
   ScanRange(bytes, i, count, scan);
   return scan;
 }
+SCRUTINY_AVX512_CODE_ENDS
 #else
 ColumnScan ScanColumnsAvx2(Bytes columns) { return ScanColumnsPortable(columns); }
 ColumnScan ScanColumnsAvx512(Bytes columns) { return ScanColumnsPortable(columns); }

@@ -10,6 +10,9 @@
 
 namespace scrutiny {
 
+// The low bit of every match field of matches 1 to 15: code 3 sets both bits of a field.
+inline constexpr uint32_t kMatchLowBits = 0x15555555u;
+
 struct ColumnScan {
   uint32_t all_ones = 0;    // columns of four zero bytes (fifteen "1" signs)
   uint32_t excluded = 0;    // columns with the exclusion mark

@@ -47,9 +47,14 @@ HeaderVerdict TestParHeader(Bytes whole_or_loaded, uint32_t par_size) {
 }
 
 FileVerdict TestColumnFile(Bytes columns, uint32_t k, uint16_t type, uint32_t expected_checksum) {
-  const ColumnScan scan = ScanColumns(columns);
+  return VerdictOfScan(ScanColumns(columns), k, type, expected_checksum);
+}
+
+FileVerdict VerdictOfScan(const ColumnScan& scan, uint32_t k, uint16_t type,
+                          uint32_t expected_checksum) {
   FileVerdict verdict;
   verdict.excluded = scan.excluded;
+  verdict.column_sum = scan.column_sum;
   if (scan.first_invalid) {
     verdict.fault = CombinationFault::kInvalidSign;
     verdict.column = *scan.first_invalid;

@@ -4,6 +4,7 @@
 // combination tool apply the same functions; only their walk over the files differs.
 #include <cstdint>
 
+#include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/combination_format.h"
 
 namespace scrutiny {
@@ -36,13 +37,17 @@ HeaderVerdict TestParHeader(Bytes par, uint32_t par_size);
 
 struct FileVerdict {
   CombinationFault fault = CombinationFault::kNone;
-  uint32_t column = 0;    // for kInvalidSign: its position in the file, from 0
-  uint32_t excluded = 0;  // excluded columns of the file
+  uint32_t column = 0;      // for kInvalidSign: its position in the file, from 0
+  uint32_t excluded = 0;    // excluded columns of the file
+  uint32_t column_sum = 0;  // the counted columns added, as the file checksum takes them
 };
 
 // The test of column file k: its columns as the reader reports them (the counted ones), the
 // format type and, for type 1, the expected checksum.
 FileVerdict TestColumnFile(Bytes columns, uint32_t k, uint16_t type, uint32_t expected_checksum);
+// The same test, of a scan already taken (one that counted the file as it scanned it).
+FileVerdict VerdictOfScan(const ColumnScan& scan, uint32_t k, uint16_t type,
+                          uint32_t expected_checksum);
 
 // After the last file: E <= excluded <= E + 7.
 constexpr bool ExcludedCountFits(uint32_t excluded, uint16_t expected) {

@@ -16,8 +16,32 @@ KernelPath DetectWidestPath() {
   return KernelPath::kPortable;
 }
 
-// Read by every thread of a walk, written only between walks.
+// The names a setting gives the paths, narrowest first.
+// clang-format off
+constexpr struct {
+  KernelPath path;
+  std::string_view name;
+} kPathNames[] = {
+    {KernelPath::kPortable,       "portable"},
+    {KernelPath::kAvx2,           "avx2"},
+    {KernelPath::kAvx512,         "avx512"},
+    {KernelPath::kAvx512Popcount, "avx512-popcnt"},
+};
+// clang-format on
+
+// Read by every thread of a walk, written only between walks. `chosen` is the cap of the start's
+// setting, `forced` the cap in force.
+std::atomic<KernelPath> chosen{KernelPath::kAvx512Popcount};
 std::atomic<KernelPath> forced{KernelPath::kAvx512Popcount};
+
+std::string NamesOfThisMachine() {
+  std::string names;
+  for (KernelPath path : PathsOfThisMachine()) {
+    if (!names.empty()) names += ", ";
+    names += KernelPathName(path);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -52,8 +76,35 @@ const char* PathName(KernelPath path) {
 
 bool CpuHasAvx2() { return WidestPath() >= KernelPath::kAvx2; }
 void ForcePortablePath(bool portable) {
-  ForcePath(portable ? KernelPath::kPortable : KernelPath::kAvx512Popcount);
+  ForcePath(portable ? KernelPath::kPortable : chosen.load());
 }
-void ResetFastPath() { ForcePath(KernelPath::kAvx512Popcount); }
+void ResetFastPath() { ForcePath(chosen.load()); }
+
+std::optional<KernelPath> KernelPathNamed(std::string_view name) {
+  for (const auto& row : kPathNames)
+    if (row.name == name) return row.path;
+  return std::nullopt;
+}
+
+std::string_view KernelPathName(KernelPath path) { return kPathNames[static_cast<int>(path)].name; }
+
+bool ChooseKernelPath(const char* setting, std::string& complaint) {
+  const std::string_view name = setting == nullptr ? "" : setting;
+  std::optional<KernelPath> path =
+      name.empty() ? std::optional<KernelPath>(KernelPath::kAvx512Popcount) : KernelPathNamed(name);
+  if (!path) {
+    complaint = "ESCRUTINIO_KERNEL=" + std::string(name) +
+                ": no es portable, avx2, avx512 ni avx512-popcnt";
+    return false;
+  }
+  if (!name.empty() && *path > WidestPath()) {
+    complaint = "ESCRUTINIO_KERNEL=" + std::string(name) + ": este procesador no lo tiene (tiene " +
+                NamesOfThisMachine() + ")";
+    return false;
+  }
+  chosen = *path;
+  forced = *path;
+  return true;
+}
 
 }  // namespace scrutiny

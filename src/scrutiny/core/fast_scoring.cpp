@@ -1,21 +1,10 @@
 #include "scrutiny/core/fast_scoring.h"
 
 #include "scrutiny/core/fast_path.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SCRUTINY_HAS_X86 1
-#endif
-// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace scrutiny {
 namespace {
-
-constexpr uint32_t kMatch15Field = 0x30000000u;
 
 // Columns by their errors 0-14, and at 15 those of 0 errors that also got match 15.
 using ErrorHistogram = std::array<uint64_t, kPrizeCategories>;
@@ -39,11 +28,11 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
     const uint32_t errors_a = ErrorsByBits(a, w), errors_b = ErrorsByBits(b, w);
     if (!screen::IsExcluded(a)) {
       ++histogram[errors_a];
-      if (errors_a == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
+      if (errors_a == 0 && ((a ^ w) & screen::kMatch15Field) == 0) ++histogram[kAllFifteen];
     }
     if (!screen::IsExcluded(b)) {
       ++second[errors_b];
-      if (errors_b == 0 && ((b ^ w) & kMatch15Field) == 0) ++second[kAllFifteen];
+      if (errors_b == 0 && ((b ^ w) & screen::kMatch15Field) == 0) ++second[kAllFifteen];
     }
   }
   for (; i < to; ++i) {
@@ -51,7 +40,7 @@ void HistogramPortable(uint32_t w, const uint8_t* bytes, size_t from, size_t to,
     const uint32_t errors = ErrorsByBits(a, w);
     if (screen::IsExcluded(a)) continue;
     ++histogram[errors];
-    if (errors == 0 && ((a ^ w) & kMatch15Field) == 0) ++histogram[kAllFifteen];
+    if (errors == 0 && ((a ^ w) & screen::kMatch15Field) == 0) ++histogram[kAllFifteen];
   }
   for (int k = 0; k < kPrizeCategories; ++k) histogram[k] += second[k];
 }
@@ -91,20 +80,26 @@ struct ByteCounters {
   __m256i even_low, odd_low, even_high, odd_high;
 };
 
+// The byte counters of a register width, stored: even_low, odd_low, even_high, odd_high. Byte j
+// of a 32-bit lane holds nibble 2j (even) or 2j + 1 (odd) of its register.
+template <size_t kBytes>
+void SpillStoredBytes(const uint8_t (&bytes)[4][kBytes], ErrorHistogram& histogram) {
+  for (size_t j = 0; j < kBytes; ++j) {
+    const size_t nibble = 2 * (j % 4);
+    histogram[nibble] += bytes[0][j];
+    histogram[nibble + 1] += bytes[1][j];
+    histogram[8 + nibble] += bytes[2][j];
+    histogram[9 + nibble] += bytes[3][j];  // nibble 15 stays empty: the fifteenth is counted apart
+  }
+}
+
 __attribute__((target("avx2"))) void SpillBytes(const ByteCounters& b, ErrorHistogram& histogram) {
   alignas(32) uint8_t bytes[4][32];
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[0]), b.even_low);
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[1]), b.odd_low);
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[2]), b.even_high);
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[3]), b.odd_high);
-  // Byte j of a lane holds nibble 2j (even) or 2j + 1 (odd) of its register.
-  for (int j = 0; j < 32; ++j) {
-    const int nibble = 2 * (j % 4);
-    histogram[nibble] += bytes[0][j];
-    histogram[nibble + 1] += bytes[1][j];
-    histogram[8 + nibble] += bytes[2][j];
-    histogram[9 + nibble] += bytes[3][j];  // nibble 15 stays empty: the fifteenth is counted apart
-  }
+  SpillStoredBytes(bytes, histogram);
 }
 
 // Four times the differing fields of a nibble (two fields) of column ^ winning.
@@ -114,6 +109,14 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
     0, 4, 4, 4, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
 };
 // clang-format on
+
+__attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
+  alignas(32) uint32_t lanes[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+  uint32_t sum = 0;
+  for (uint32_t lane : lanes) sum += lane;  // mod 2^32
+  return sum;
+}
 
 // Lanes of a ps movemask, one bit a lane.
 void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
@@ -127,15 +130,19 @@ __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
   alignas(32) uint32_t lanes[kLanes];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), x);
   for (size_t lane = 0; lane < kLanes; ++lane)
-    if (((zero_lanes >> (4 * lane)) & 1) && (lanes[lane] & kMatch15Field) == 0)
+    if (((zero_lanes >> (4 * lane)) & 1) && (lanes[lane] & screen::kMatch15Field) == 0)
       ++histogram[kAllFifteen];
 }
 
 // With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
-// more a step.
+// more a step. With a scan, the test's scan is taken in the same pass: the column sum, the
+// columns of no errors and the marked ones added up, the code-3 fields of the unmarked ones
+// gathered; where there are any, the pass ends, the scan is taken again on its own (it finds the
+// first) and the tally is left as it was. Returns whether it counted.
 template <bool kNoteNear>
-__attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, Bytes columns,
-                                                HitTally& tally, const NearColumns* near) {
+__attribute__((target("avx2"))) bool Avx2Kernel(screen::PackedColumn winning, Bytes columns,
+                                                HitTally& tally, const NearColumns* near,
+                                                ColumnScan* scan = nullptr) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -152,10 +159,13 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
   const __m256i near_bound =
       _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
 
+  const __m256i low_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits));
+
   // One byte of lanes a step, gone through after the loop: no call inside it.
   std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
 
   ErrorHistogram histogram{};
+  __m256i sums = zero, zeros = zero, marks = zero, invalid = zero;  // with a scan
   size_t i = 0;
   while (count - i >= kLanes) {
     ByteCounters b{zero, zero, zero, zero};
@@ -184,6 +194,18 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
           const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
           if (sound != 0) CountAllFifteen(x, sound, histogram);
         }
+        if (scan != nullptr) {
+          sums = _mm256_add_epi32(sums, c);
+          zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c, zero));
+          marks = _mm256_sub_epi32(marks, excluded);
+          const __m256i code3 =
+              _mm256_and_si256(_mm256_and_si256(c, _mm256_srli_epi32(c, 1)), low_bits);
+          invalid = _mm256_or_si256(invalid, _mm256_andnot_si256(excluded, code3));
+        }
+      }
+      if (scan != nullptr && !_mm256_testz_si256(invalid, invalid)) {
+        *scan = ScanColumnsAvx2(columns);
+        return false;
       }
       b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
       b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
@@ -193,6 +215,18 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
     }
     SpillBytes(b, histogram);
   }
+  if (scan != nullptr) {
+    // The columns after the last whole step, scanned plainly: its fields cover the columns
+    // before its first code 3, as the vector part's cover theirs.
+    const ColumnScan rest = ScanColumnsPortable(columns.subspan(i * kColumnBytes));
+    scan->column_sum = HorizontalSum(sums) + rest.column_sum;
+    scan->all_ones = HorizontalSum(zeros) + rest.all_ones;
+    scan->excluded = HorizontalSum(marks) + rest.excluded;
+    if (rest.first_invalid) {
+      scan->first_invalid = static_cast<uint32_t>(i) + *rest.first_invalid;
+      return false;
+    }
+  }
   HistogramPortable(w_scalar, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
@@ -201,8 +235,10 @@ __attribute__((target("avx2"))) void Avx2Kernel(screen::PackedColumn winning, By
         NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
     NoteNearPortable(w_scalar, bytes, i, count, *near);
   }
+  return true;
 }
 
+SCRUTINY_AVX512_CODE_BEGINS
 // Sixteen columns a lane set, 15 sets a block: the errors of a block are taken first (with the
 // vector population count where the CPU has it, else with shifts, masks and one multiply), then
 // tallied as in the AVX2 kernel: one-hot four-bit counters, emptied into bytes every block, the
@@ -222,18 +258,12 @@ __attribute__((target("avx512f,avx512bw"))) void SpillBytes512(const ByteCounter
   _mm512_store_si512(bytes[1], b.odd_low);
   _mm512_store_si512(bytes[2], b.even_high);
   _mm512_store_si512(bytes[3], b.odd_high);
-  for (int j = 0; j < 64; ++j) {
-    const int nibble = 2 * (j % 4);
-    histogram[nibble] += bytes[0][j];
-    histogram[nibble + 1] += bytes[1][j];
-    histogram[8 + nibble] += bytes[2][j];
-    histogram[9 + nibble] += bytes[3][j];
-  }
+  SpillStoredBytes(bytes, histogram);
 }
 
 // The differing fields of matches 1-14, one bit each at the field's low bit.
 __attribute__((target("avx512f"), always_inline)) inline __m512i DifferingFields(__m512i differ) {
-  const __m512i fields14_low = _mm512_set1_epi32(0x05555555);
+  const __m512i fields14_low = _mm512_set1_epi32(static_cast<int>(kMatch14LowBits));
   return _mm512_and_si512(_mm512_or_si512(differ, _mm512_srli_epi32(differ, 1)), fields14_low);
 }
 
@@ -243,7 +273,7 @@ __attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__
                                                                               __m512i errors,
                                                                               uint32_t* out) {
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
-  const __m512i match15 = _mm512_set1_epi32(static_cast<int>(kMatch15Field));
+  const __m512i match15 = _mm512_set1_epi32(static_cast<int>(screen::kMatch15Field));
   const __mmask16 excluded = _mm512_cmpeq_epi32_mask(_mm512_and_si512(c, mark), mark);
   const __mmask16 none = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~excluded), errors,
                                                       _mm512_setzero_si512());
@@ -341,6 +371,7 @@ __attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_
 BlockErrors BlockErrorsOf(KernelPath path) {
   return path == KernelPath::kAvx512Popcount ? BlockErrorsPopcount : BlockErrorsArithmetic;
 }
+SCRUTINY_AVX512_CODE_ENDS
 
 }  // namespace
 #endif
@@ -356,7 +387,7 @@ void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTa
     case KernelPath::kAvx512:
     case KernelPath::kAvx512Popcount:
       return Avx512Kernel<kNoteNear>(BlockErrorsOf(path), winning, columns, tally, near);
-    case KernelPath::kAvx2: return Avx2Kernel<kNoteNear>(winning, columns, tally, near);
+    case KernelPath::kAvx2: Avx2Kernel<kNoteNear>(winning, columns, tally, near); return;
     case KernelPath::kPortable: break;
   }
 #endif
@@ -371,6 +402,24 @@ void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTa
 
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally) {
   ScoreOn<false>(path, winning, columns, tally, nullptr);
+}
+
+ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns,
+                                HitTally& tally) {
+  ColumnScan scan;
+#ifdef SCRUTINY_HAS_X86
+  if (path == KernelPath::kAvx2) {
+    Avx2Kernel<false>(winning, columns, tally, nullptr, &scan);
+    return scan;
+  }
+#endif
+  scan = ScanColumnsOn(path, columns);
+  if (!scan.first_invalid) ScoreByBitsOn(path, winning, columns, tally);
+  return scan;
+}
+
+ColumnScan ScanAndScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally) {
+  return ScanAndScoreByBitsOn(ActivePath(), winning, columns, tally);
 }
 
 void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally& tally,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/fast_path.h"
 #include "scrutiny/core/hit_count.h"
 
@@ -13,9 +14,11 @@ namespace scrutiny {
 // The errors among matches 1-14 of a column (its mark bits not looked at) against the winning
 // column: the differing fields, counted with shifts, masks and one multiply, so that no CPU
 // instruction beyond the base set is needed.
+// The low bit of each field of matches 1-14.
+inline constexpr uint32_t kMatch14LowBits = 0x05555555u;
 constexpr uint32_t ErrorsByBits(uint32_t column, uint32_t winning) {
   const uint32_t differ = column ^ winning;
-  const uint32_t fields = (differ | (differ >> 1)) & 0x05555555u;  // bits 0, 2, ... 26
+  const uint32_t fields = (differ | (differ >> 1)) & kMatch14LowBits;  // bits 0, 2, ... 26
   const uint32_t pairs = (fields + (fields >> 2)) & 0x33333333u;
   const uint32_t bytes = (pairs + (pairs >> 4)) & 0x0F0F0F0Fu;
   return (bytes * 0x01010101u) >> 24;
@@ -34,5 +37,13 @@ void ScoreByBitsNotingNear(screen::PackedColumn winning, Bytes columns, HitTally
 void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& tally);
 // The count on the given path. Pre: path <= WidestPath().
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally);
+
+// The test's scan of a file and the count of one result over it, in one pass over the columns
+// where the path has one (AVX2), else the scan and then the count. The scan is the one
+// ScanColumns gives; the tally is added to only where it found no column with code 3 (a file
+// that fails otherwise is counted, for a caller that drops the count of a failed test).
+ColumnScan ScanAndScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally);
+ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns,
+                                HitTally& tally);
 
 }  // namespace scrutiny

@@ -5,11 +5,7 @@
 #include <vector>
 
 #include "scrutiny/core/fast_scoring.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SCRUTINY_HAS_X86 1
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace scrutiny {
 namespace {

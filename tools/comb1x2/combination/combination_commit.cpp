@@ -31,23 +31,22 @@ bool IsColumnFileName(const std::string& upper) {
 
 bool WriteWhole(int folder, const std::string& name, std::span<const uint8_t> bytes,
                 std::string& reason) {
-  const int fd =
-      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  pc::posix::UniqueFd fd(
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd.valid()) {
     reason = "no se puede crear " + name + ": " + SystemErrorText(errno);
     return false;
   }
   for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       reason = "no se puede escribir " + name + ": " + SystemErrorText(n < 0 ? errno : ENOSPC);
-      ::close(fd);
       return false;
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) {
+  if (!fd.Close()) {
     reason = "no se puede escribir " + name + ": " + SystemErrorText(errno);
     return false;
   }
@@ -73,7 +72,7 @@ bool RemoveAll(int folder, const std::vector<std::string>& names, std::string& r
 }
 
 bool MoveIn(const Staging& staging, int folder, const std::string& name, std::string& reason) {
-  if (::renameat(staging.descriptor, name.c_str(), folder, name.c_str()) == 0) return true;
+  if (::renameat(staging.descriptor.get(), name.c_str(), folder, name.c_str()) == 0) return true;
   reason = "no se puede poner " + name + " en su sitio: " + SystemErrorText(errno);
   return false;
 }
@@ -133,8 +132,8 @@ bool WriteStaging(const fs::path& folder, const std::vector<NewFile>& files,
     return false;
   }
   staging.path = pattern;
-  staging.descriptor = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (staging.descriptor < 0) {
+  staging.descriptor.Reset(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!staging.descriptor.valid()) {
     reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
     return false;
   }
@@ -143,29 +142,29 @@ bool WriteStaging(const fs::path& folder, const std::vector<NewFile>& files,
       reason.clear();
       return false;
     }
-    if (!WriteWhole(staging.descriptor, file.name, file.bytes, reason)) return false;
+    if (!WriteWhole(staging.descriptor.get(), file.name, file.bytes, reason)) return false;
   }
   return true;
 }
 
 bool SyncStaging(const Staging& staging, const std::vector<NewFile>& files, std::string& reason) {
   for (const NewFile& file : files) {
-    const int fd =
-        ::openat(staging.descriptor, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const pc::posix::UniqueFd fd(
+        ::openat(staging.descriptor.get(), file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const bool synced = fd.valid() && ::fsync(fd.get()) == 0;
     const int error = errno;
-    if (fd >= 0) ::close(fd);
     if (!synced) {
       reason = "no se puede escribir en el disco " + file.name + ": " + SystemErrorText(error);
       return false;
     }
   }
-  return SyncFolder(staging.descriptor, staging.path.filename().string(), reason);
+  return SyncFolder(staging.descriptor.get(), staging.path.filename().string(), reason);
 }
 
+Staging::~Staging() { RemoveStaging(*this); }
+
 void RemoveStaging(Staging& staging) {
-  if (staging.descriptor >= 0) ::close(staging.descriptor);
-  staging.descriptor = -1;
+  staging.descriptor.Reset();
   std::error_code ignored;
   if (!staging.path.empty()) fs::remove_all(staging.path, ignored);
   staging.path.clear();
@@ -174,7 +173,7 @@ void RemoveStaging(Staging& staging) {
 bool CommitStaging(const FolderLock& folder, const std::string& folder_name,
                    const std::vector<NewFile>& files, const std::string& last, Staging& staging,
                    std::string& reason) {
-  const int dir = folder.descriptor;
+  const int dir = folder.descriptor.get();
   const CombinationNames old = CombinationNamesIn(staging.path.parent_path());
   if (!RemoveAll(dir, old.par, reason) || !SyncFolder(dir, folder_name, reason)) {
     RemoveStaging(staging);
@@ -197,19 +196,28 @@ bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
                       const std::vector<NewFile>& files, Staging& staging, std::string& reason) {
   bool done = true;
   for (const NewFile& file : files)
-    done = done && MoveIn(staging, folder.descriptor, file.name, reason);
-  done = done && SyncFolder(folder.descriptor, folder_name, reason);
+    done = done && MoveIn(staging, folder.descriptor.get(), file.name, reason);
+  done = done && SyncFolder(folder.descriptor.get(), folder_name, reason);
   RemoveStaging(staging);
   return done;
+}
+
+bool LockFolderForWriting(const fs::path& folder, FolderLock& lock, std::string& reason) {
+  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) == LockOutcome::kLocked)
+    return true;
+  reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
+  return false;
 }
 
 bool WriteFilesBeside(const fs::path& folder, const std::vector<NewFile>& files,
                       std::string& reason) {
   FolderLock lock;
-  if (LockFolder(folder, LockMode::kExclusive, LockWait::kWait, lock) != LockOutcome::kLocked) {
-    reason = "no se puede escribir en " + folder.string() + ": " + SystemErrorText(errno);
-    return false;
-  }
+  return LockFolderForWriting(folder, lock, reason) &&
+         WriteFilesBeside(lock, folder, files, reason);
+}
+
+bool WriteFilesBeside(const FolderLock& lock, const fs::path& folder,
+                      const std::vector<NewFile>& files, std::string& reason) {
   Staging staging;
   const bool staged = WriteStaging(
                           folder, files, [] { return false; }, staging, reason) &&

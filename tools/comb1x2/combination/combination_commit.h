@@ -13,6 +13,7 @@
 
 #include "comb1x2/combination/combination_builder.h"
 #include "comb1x2/combination/folder_lock.h"
+#include "pc/posix/unique_fd.h"
 
 namespace comb1x2 {
 
@@ -39,9 +40,17 @@ CombinationNames CombinationNamesIn(const std::filesystem::path& folder);
 // A folder holds a combination where it has a PAR file or any column file.
 bool HoldsCombination(const CombinationNames& names);
 
+// The staging folder of one write. It goes, with whatever was written into it, when the record
+// goes, unless its files were put in place (the commit takes it away itself then): no path out of
+// a build, an exception's included, leaves one behind.
 struct Staging {
+  Staging() = default;
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  ~Staging();
+
   std::filesystem::path path;  // empty when there is none
-  int descriptor = -1;
+  pc::posix::UniqueFd descriptor;
 };
 
 // Pre for the rest: the folder is held with the exclusive lock.
@@ -73,5 +82,12 @@ bool PutStagedInPlace(const FolderLock& folder, const std::string& folder_name,
 // other file of the folder as it is. If a write fails, `folder` is left as it was.
 bool WriteFilesBeside(const std::filesystem::path& folder, const std::vector<NewFile>& files,
                       std::string& reason);
+// The same under the exclusive lock that the caller took before it read what it changes, so that
+// no other writer's change falls between that read and this write.
+bool WriteFilesBeside(const FolderLock& held, const std::filesystem::path& folder,
+                      const std::vector<NewFile>& files, std::string& reason);
+// The folder's exclusive lock, waited for; false with the reason.
+bool LockFolderForWriting(const std::filesystem::path& folder, FolderLock& lock,
+                          std::string& reason);
 
 }  // namespace comb1x2

@@ -57,9 +57,9 @@ std::string SystemErrorText(int error) {
 bool OpenForReading(const fs::path& file, OpenedFile& opened, std::string& reason) {
   // Without blocking: a FIFO or a device at the name would otherwise hold the open until someone
   // writes to it. What is not a regular file is refused below; a regular file reads as ever.
-  opened.descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  opened.descriptor.Reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
-  if (opened.descriptor < 0 || ::fstat(opened.descriptor, &status) != 0) {
+  if (!opened.descriptor.valid() || ::fstat(opened.descriptor.get(), &status) != 0) {
     opened.error = errno;
     reason = "no se puede leer " + file.filename().string() + ": " + SystemErrorText(errno);
     Close(opened);
@@ -77,7 +77,7 @@ bool OpenForReading(const fs::path& file, OpenedFile& opened, std::string& reaso
 bool ReadExactly(const OpenedFile& opened, std::span<uint8_t> buffer, std::string& reason) {
   size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t n = ::read(opened.descriptor, buffer.data() + done, buffer.size() - done);
+    const ssize_t n = ::read(opened.descriptor.get(), buffer.data() + done, buffer.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       reason = n == 0 ? "el fichero se ha acortado mientras se leía" : SystemErrorText(errno);
@@ -88,10 +88,7 @@ bool ReadExactly(const OpenedFile& opened, std::span<uint8_t> buffer, std::strin
   return true;
 }
 
-void Close(OpenedFile& opened) {
-  if (opened.descriptor >= 0) ::close(opened.descriptor);
-  opened.descriptor = -1;
-}
+void Close(OpenedFile& opened) { opened.descriptor.Reset(); }
 
 bool ReadFilePrefix(const fs::path& file, uint64_t limit, std::vector<uint8_t>& bytes,
                     uint64_t& size, std::string& reason) {

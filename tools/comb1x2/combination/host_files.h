@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc/posix/unique_fd.h"
+
 namespace comb1x2 {
 
 // The file of that name in the folder: the exact name, else one that differs only in case.
@@ -18,7 +20,7 @@ std::filesystem::path FindFile(const std::filesystem::path& folder, const std::s
 std::string SystemErrorText(int error);
 
 struct OpenedFile {
-  int descriptor = -1;
+  pc::posix::UniqueFd descriptor;
   uint64_t size = 0;
   int error = 0;  // why the open failed
 };

@@ -25,6 +25,11 @@ bool Unreadable(const std::string& reason, WalkStop& stop) {
   return false;
 }
 
+bool SameAsSeen(const HostCombination& c, const ColumnFile& file) {
+  return file.k < c.seen.size() && scrutiny::SeenFileNow(static_cast<uint32_t>(file.bytes.size()),
+                                                         file.columns, file.k) == c.seen[file.k];
+}
+
 }  // namespace
 
 bool OpenHostCombination(const std::filesystem::path& folder, HostCombination& c, WalkStop& stop) {
@@ -66,7 +71,10 @@ bool WalkColumnFiles(const HostCombination& c, const ColumnFileVisitor& visit, W
   std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
   for (uint32_t k = 0; k < c.header.file_count; ++k) {
     ColumnFile file;
-    if (!ReadColumnFile(c, k, buffer, file, stop) || !visit(file, stop)) return false;
+    if (!ReadColumnFile(c, k, buffer, file, stop)) return false;
+    if (!c.seen.empty() && !SameAsSeen(c, file))
+      return Unreadable(ColumnFileName(k) + " ha cambiado desde que se comprobó", stop);
+    if (!visit(file, stop)) return false;
   }
   return true;
 }
@@ -75,17 +83,21 @@ bool TestHostCombination(const std::filesystem::path& folder, unsigned threads,
                          const FileVisitors& visitors, HostCombination& c,
                          CombinationSummary& summary, WalkStop& stop) {
   if (!OpenHostCombination(folder, c, stop)) return false;
+  c.seen.assign(c.header.file_count, {});   // each slot written by the one thread of its file
   std::vector<uint32_t> excluded(threads);  // by worker
   const FileVisitors test{
       [&](const FileTask& task, WalkStop& s) {
         const uint32_t k = task.file.k;
         const uint32_t expected =
             c.header.type == 1 ? scrutiny::FileChecksumEntry(c.par, c.header, k) : 0;
-        const scrutiny::FileVerdict verdict =
-            scrutiny::TestColumnFile(task.file.columns, k, c.header.type, expected);
+        const scrutiny::FileVerdict verdict = scrutiny::VerdictOfScan(
+            visitors.scan ? visitors.scan(task) : scrutiny::ScanColumns(task.file.columns), k,
+            c.header.type, expected);
         excluded[task.worker] += verdict.excluded;
         if (verdict.fault != CombinationFault::kNone)
           return Refuse(verdict.fault, c.header, {.file = k, .column = verdict.column}, s);
+        c.seen[k] = scrutiny::SeenFileOf(static_cast<uint32_t>(task.file.bytes.size()),
+                                         verdict.column_sum, k);
         return !visitors.visit || visitors.visit(task, s);
       },
       visitors.in_order, visitors.ordered_bytes};

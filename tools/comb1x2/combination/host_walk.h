@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scrutiny/core/combination_checks.h"
+#include "scrutiny/core/seen_file.h"
 
 namespace comb1x2 {
 
@@ -19,6 +20,9 @@ struct HostCombination {
   std::vector<uint8_t> par;  // as loaded: the bytes any field or checksum can reach
   uint32_t par_size = 0;     // the file's size, mod 2^32
   scrutiny::ParHeader header;
+  // Each column file as the test saw it, by index (empty before a test): a later walk over the
+  // files reads each again only while it is the same.
+  std::vector<scrutiny::SeenFile> seen;
 };
 
 // Why a walk stopped: a fault of the combination, or a file that could not be read.
@@ -41,7 +45,8 @@ struct ColumnFile {
 // Column file k sized, then read whole into the buffer (of kColumnBufferBytes).
 bool ReadColumnFile(const HostCombination& combination, uint32_t k, std::vector<uint8_t>& buffer,
                     ColumnFile& file, WalkStop& stop);
-// Returning false stops the walk (`stop` filled in).
+// Returning false stops the walk (`stop` filled in). After a test, a file that is no longer the
+// one tested stops it too.
 using ColumnFileVisitor = std::function<bool(const ColumnFile& file, WalkStop& stop)>;
 bool WalkColumnFiles(const HostCombination& combination, const ColumnFileVisitor& visit,
                      WalkStop& stop);

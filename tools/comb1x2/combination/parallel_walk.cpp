@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
+
+#include "comb1x2/combination/helper_threads.h"
+#include "comb1x2/combination/thread_count.h"
 
 namespace comb1x2 {
 namespace {
@@ -52,6 +54,13 @@ class Walk {
   bool Outcome(WalkStop& stop) const {
     if (failed_) stop = first_stop_;
     return !failed_;
+  }
+
+  // After a throw: no file is claimed or handed on any more, and every waiting thread wakes.
+  void Abort() {
+    const std::lock_guard lock(mutex_);
+    failed_ = true;
+    slot_freed_.notify_all();
   }
 
  private:
@@ -120,9 +129,11 @@ class UnorderedWalk {
 
   void Work(unsigned worker) {
     std::vector<uint8_t> buffer(scrutiny::kColumnBufferBytes);
-    FileTask task{worker, 0, {}};
-    for (uint32_t k;
-         (k = next_.fetch_add(1)) < combination_.header.file_count && k < first_fault_.load();) {
+    // No window here: a thread's own slot is the one it is at, so no two visits share one.
+    FileTask task{worker, worker, {}};
+    for (uint32_t k; !aborted_.load() &&
+                     (k = next_.fetch_add(1)) < combination_.header.file_count &&
+                     k < first_fault_.load();) {
       WalkStop stop;
       if (ReadColumnFile(combination_, k, buffer, task.file, stop) && visitors_.visit(task, stop))
         continue;
@@ -140,30 +151,35 @@ class UnorderedWalk {
     return false;
   }
 
+  // After a throw: no file is started any more.
+  void Abort() { aborted_ = true; }
+
  private:
   static constexpr uint32_t kNoFault = UINT32_MAX;
   const HostCombination& combination_;
   const FileVisitors& visitors_;
   std::atomic<uint32_t> next_{0};
   std::atomic<uint32_t> first_fault_{kNoFault};
+  std::atomic<bool> aborted_{false};
   std::mutex mutex_;  // over first_stop_ and the writes of first_fault_
   WalkStop first_stop_;
 };
 
-// The walk's Work on `threads` threads, the caller's among them.
+// The walk's Work on `threads` threads, the caller's among them. A walk that ends with every
+// file visited leaves its helpers to end by themselves; one that stops early, or a throw, joins
+// them.
 template <class AnyWalk>
 bool RunWalk(AnyWalk& walk, unsigned threads, WalkStop& stop) {
-  std::vector<std::jthread> helpers;
-  for (unsigned worker = 1; worker < threads; ++worker)
-    helpers.emplace_back([&walk, worker] { walk.Work(worker); });
-  walk.Work(0);
-  helpers.clear();  // joins
-  return walk.Outcome(stop);
+  bool passed = false;
+  RunOnThreads(threads,
+               {[&walk](unsigned worker) { walk.Work(worker); }, [&walk] { walk.Abort(); }},
+               [&] { return passed = walk.Outcome(stop); });
+  return passed;
 }
 
 }  // namespace
 
-unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned DefaultThreads() { return ThreadsForThisProcess(); }
 
 bool WalkColumnFilesInParallel(const HostCombination& combination, unsigned threads,
                                const FileVisitors& visitors, WalkStop& stop) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "comb1x2/combination/host_walk.h"
+#include "scrutiny/core/column_scan.h"
 
 namespace comb1x2 {
 
@@ -28,17 +29,23 @@ struct FileVisitors {
   // file is handed on. Otherwise each thread reads into one buffer, and in_order must not touch
   // the task's file bytes.
   bool ordered_bytes = false;
+  // Where given, the test takes each file's scan from it instead of scanning the file itself: a
+  // scan that counts the file as it goes (in the thread that read it, as visit). May be empty.
+  std::function<scrutiny::ColumnScan(const FileTask& task)> scan = nullptr;
 };
 
 // Files in flight at most: the slots a caller keeps state for.
 constexpr unsigned WindowOf(unsigned threads) { return 16 * threads; }
 
-// Threads for a walk when the user names none: the processors of the machine.
+// Threads for a walk when the user names none: the processors this process may run on, within
+// its cgroup's CPU quota.
 unsigned DefaultThreads();
 
 // Visits every column file of the combination. On a fault or a file that cannot be read, the
 // first in file order is the one in `stop`; files after it may have been visited but are never
-// handed on in order. One thread walks in the caller's thread.
+// handed on in order. One thread walks in the caller's thread. Where the system refuses threads
+// the walk goes on with those it got, with the same outcome. A throw in a visitor, on any thread,
+// stops the walk, and is thrown again here once every thread has left it.
 bool WalkColumnFilesInParallel(const HostCombination& combination, unsigned threads,
                                const FileVisitors& visitors, WalkStop& stop);
 

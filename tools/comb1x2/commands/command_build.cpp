@@ -1,6 +1,8 @@
 // comb1x2 build: the columns of the text on the input written as a combination, all at once.
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "comb1x2/combination/combination_builder.h"
@@ -8,6 +10,7 @@
 #include "comb1x2/combination/folder_lock.h"
 #include "comb1x2/combination/held_signals.h"
 #include "comb1x2/combination/host_files.h"
+#include "comb1x2/combination/made_folders.h"
 #include "comb1x2/commands/build_output.h"
 #include "comb1x2/commands/command_line.h"
 #include "comb1x2/commands/commands.h"
@@ -88,13 +91,16 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
   }
   const int error = errno;
   if (outcome == LockOutcome::kLocked) return true;
+  const std::string verb = outcome == LockOutcome::kUnlockable ? "bloquear " : "abrir ";
   Refused(io, outcome == LockOutcome::kBusy
                   ? busy
-                  : "no se puede abrir " + name + ": " + SystemErrorText(error));
+                  : "no se puede " + verb + name + ": " + SystemErrorText(error));
   return false;
 }
 
-[[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request, int signal) {
+[[noreturn]] void EndInterrupted(const ToolStreams& io, const BuildRequest& request,
+                                 MadeFolders& made, int signal) {
+  made.RemoveEmpty();
   io.err << "comb1x2: interrumpida: la combinación de " << request.folder.string()
          << " queda como estaba\n";
   io.out.flush();
@@ -103,11 +109,12 @@ bool LockForBuild(const ToolStreams& io, const BuildRequest& request, FolderLock
 
 // Under the exclusive lock: the staged files written and synced, then put in place with the
 // ending signals held back. A signal that came during the commit ends the tool once the folder is
-// whole and `done` is said.
+// whole and `done` is said. The folders the build made go again unless the combination is in
+// place.
 int WriteCombination(const ToolStreams& io, const BuildRequest& request,
                      const CombinationFiles& files, const std::string& done) {
   std::error_code error;
-  fs::create_directories(request.folder, error);
+  MadeFolders made(request.folder, error);
   if (error)
     return Refused(
         io, "no se puede crear " + request.folder.string() + ": " + SystemErrorText(error.value()));
@@ -128,20 +135,20 @@ int WriteCombination(const ToolStreams& io, const BuildRequest& request,
       SyncStaging(staging, named, reason);
   if (!staged || watch.Received() != 0) {
     RemoveStaging(staging);
-    if (watch.Received() != 0) EndInterrupted(io, request, watch.Received());
+    if (watch.Received() != 0) EndInterrupted(io, request, made, watch.Received());
     return Refused(io, reason);
   }
-  bool committed;
   {
     const HeldSignals held;
-    committed = CommitStaging(lock, request.folder.string(), named, kParFileName, staging, reason);
-  }
-  if (!committed) return Refused(io, reason);
-  io.out << done;
-  if (watch.Received() != 0) {
+    if (!CommitStaging(lock, request.folder.string(), named, kParFileName, staging, reason))
+      return Refused(io, reason);
+    made.Keep();
+    // Said while the signals still wait: a signal let through first would end the tool without
+    // a word of the combination it put in place.
+    io.out << done;
     io.out.flush();
-    EndBySignal(watch.Received());
   }
+  if (watch.Received() != 0) EndBySignal(watch.Received());
   return kExitDone;
 }
 
@@ -162,12 +169,24 @@ int RunBuild(const CommandLine& line, const ToolStreams& io) {
   if (line.Has("--type")) request.type = static_cast<uint16_t>(line.Value("--type")[0] - '0');
   request.force = line.Has("--force");
   if (line.Has("--no-wait")) request.wait = LockWait::kNoWait;
+  // The columns come from the file named after DIR, else ('-' or nothing) from standard input;
+  // a file that cannot be read is refused before the folder is touched.
+  const bool from_file = line.words.size() == 2 && line.words[1] != "-";
+  std::ifstream file;
+  if (from_file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(line.words[1], error))
+      return Refused(io, line.words[1] + " es un directorio, no un fichero de columnas");
+    file.open(line.words[1], std::ios::binary);
+    if (!file) return Refused(io, "no se puede leer " + line.words[1]);
+  }
   if (!FolderTakesTheBuild(io, request)) return kExitRefused;
 
-  if (io.input_is_terminal)
+  if (!from_file && io.input_is_terminal)
     io.err
         << "comb1x2: se leen las columnas de la entrada estándar, una por línea (Ctrl+D termina)\n";
-  const ReadColumns read = ReadColumnText(io.in, scrutiny::kMaxColumns);
+  const ReadColumns read =
+      ReadColumnText(from_file ? static_cast<std::istream&>(file) : io.in, scrutiny::kMaxColumns);
   if (read.bad_line_count != 0) return RefuseBadLines(io, read);
   if (!read.refusal.empty()) return Refused(io, "columnas no válidas: " + read.refusal);
   return WriteColumnsAsCombination(io, {request.folder, request.type, request.force, request.wait},
@@ -201,13 +220,14 @@ int WriteColumnsAsCombination(const ToolStreams& io, const CombinationTarget& ta
 extern const CommandForm kBuildCommand = {
     .name = "build",
     .run = RunBuild,
-    .words = "DIR",
-    .word_count = {1, 1, "indique un directorio"},
+    .words = "DIR [FICHERO|-]",
+    .word_count = {1, 2, "indique un directorio y, si acaso, el fichero de columnas"},
     .options = kBuildOptions,
-    .input = "< columnas.txt",
+    .input = "[< columnas.txt]",
     .summary = "construye la combinación",
     .about =
-        "Lee una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
+        "Lee las columnas de FICHERO o, sin él o con '-', de la entrada estándar.\n"
+        "Una columna por línea: 15 signos 1, X, x, 2. Una línea que empieza por '-' es una\n"
         "columna excluida; se saltan las líneas en blanco y las que empiezan por '#'. Ninguna "
         "línea\n"
         "puede pasar de 1.024 bytes. Las líneas no válidas se dicen una a una (hasta 20).\n"

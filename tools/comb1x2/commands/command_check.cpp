@@ -23,7 +23,8 @@ int RunCheck(const CommandLine& line, const ToolStreams& io) {
   const unsigned threads = ThreadsOf(line);
   const bool json = line.Has("--json");
   if (!FolderExists(io, line.words[0])) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(line.words[0]);  // no build changes it meanwhile
+  const FolderLock lock =
+      LockFolderForReading(line.words[0], io.err);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

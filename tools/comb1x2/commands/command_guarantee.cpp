@@ -119,7 +119,7 @@ int RunGuarantee(const CommandLine& line, const ToolStreams& io) {
   if (const int status = ReadConditionOptions(line, io, kCommand, conditions); status != kExitDone)
     return status;
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   Coverage coverage;
   if (!ReadCoverage(io, folder, threads, coverage)) return kExitRefused;

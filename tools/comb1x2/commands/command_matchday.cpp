@@ -113,10 +113,17 @@ int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
 
+  // The record is read under the lock it is written under: another matchday's change cannot
+  // fall between the read and the write and be lost.
+  std::string reason;
+  FolderLock lock;
+  if (!changes.Any())
+    lock = LockFolderForReading(folder, io.err);
+  else if (!LockFolderForWriting(folder, lock, reason))
+    return Refused(io, reason);
   const fs::path file = FindFile(folder, kRecordName);
   app::MatchdayRecord record;
   bool present = false;
-  std::string reason;
   if (!changes.fresh && !ReadRecord(file, record, present, reason)) return Refused(io, reason);
   if (!changes.Any()) {
     if (!present)
@@ -126,8 +133,13 @@ int RunMatchday(const CommandLine& line, const ToolStreams& io) {
   }
   Apply(changes, record);
   const auto bytes = app::EncodeMatchday(record);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+  if (!WriteFilesBeside(lock, folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
+  if (changes.clubs)
+    for (const CutClubName& cut : CutClubNames(record))
+      io.err << "comb1x2: aviso: el programa muestra «" << cut.shown << "» de «" << cut.name
+             << "» (" << kClubNameShown << " caracteres)\n";
+  if (line.Has("--json")) io.out << MatchdayJson(record) << "\n";
   return kExitDone;
 }
 
@@ -165,7 +177,10 @@ extern const CommandForm kMatchdayCommand = {
         "Escribe DIR/JORNADA.1X2, la jornada que el programa muestra al empezar. Si DIR ya tiene\n"
         "una, solo cambia lo que se indica; --new empieza de cero (jornada 0, sin temporada, sin\n"
         "equipos ni signos).\n",
-    .closing = "Sin opciones escribe lo que tiene JORNADA.1X2 (con --json, un objeto).\n",
+    .closing =
+        "Sin opciones escribe lo que tiene JORNADA.1X2 (con --json, un objeto; tras escribirlo,\n"
+        "también). El programa muestra los 11 primeros caracteres de cada nombre: de uno más\n"
+        "largo se avisa de lo que se verá (con --json, en \"cut\").\n",
 };
 
 }  // namespace comb1x2

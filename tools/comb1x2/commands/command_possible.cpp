@@ -56,7 +56,7 @@ int RunPossible(const CommandLine& line, const ToolStreams& io) {
   const unsigned threads = ThreadsOf(line);
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   std::vector<uint8_t> table_bytes;
   std::string reason;

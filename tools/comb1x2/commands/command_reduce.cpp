@@ -83,7 +83,7 @@ uint64_t NumberOf(const CommandLine& line, const std::string& option) {
 bool ReadCombinationSet(const ToolStreams& io, const std::filesystem::path& folder,
                         std::vector<screen::PackedColumn>& set) {
   if (!FolderExists(io, folder)) return false;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
   HostCombination combination;
   CombinationSummary summary;
   WalkStop stop;

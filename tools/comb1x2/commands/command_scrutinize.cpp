@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <ostream>
 
+#include "app/formats/matchday_format.h"
+#include "comb1x2/combination/combination_commit.h"
 #include "comb1x2/combination/folder_lock.h"
+#include "comb1x2/combination/host_files.h"
 #include "comb1x2/combination/host_walk.h"
 #include "comb1x2/combination/parallel_walk.h"
 #include "comb1x2/commands/command_line.h"
@@ -14,6 +17,7 @@
 #include "comb1x2/scoring/several_results.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/text/prize_report.h"
+#include "comb1x2/text/results_page.h"
 
 namespace comb1x2 {
 namespace {
@@ -93,13 +97,38 @@ void WriteText(const ToolStreams& io, const Request& request,
   }
 }
 
+// The folder's matchday record, for the page's clubs; none where it has none the program reads.
+std::optional<app::MatchdayRecord> FolderMatchday(const std::filesystem::path& folder) {
+  std::vector<uint8_t> bytes;
+  uint64_t size = 0;
+  std::string reason;
+  const std::filesystem::path file = FindFile(folder, "JORNADA.1X2");
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) ||
+      !ReadFilePrefix(file, app::kMatchdayRecordBytes, bytes, size, reason) ||
+      bytes.size() < app::kMatchdayRecordBytes)
+    return std::nullopt;
+  return app::DecodeMatchday(
+      std::span<const uint8_t, app::kMatchdayRecordBytes>(bytes.data(), bytes.size()));
+}
+
+// The page of the scrutiny, written beside its place and renamed in.
+bool WritePage(const std::filesystem::path& file, const std::filesystem::path& folder,
+               const Request& request, std::vector<ResultCount> counts, std::string& reason) {
+  ResultsPage page{FolderMatchday(folder), std::move(counts), request.min_hits, request.money};
+  const std::string html = ResultsPageHtml(page);
+  const std::vector<uint8_t> bytes(html.begin(), html.end());
+  const std::filesystem::path place = file.has_parent_path() ? file.parent_path() : ".";
+  return WriteFilesBeside(place, {{file.filename().string(), bytes}}, reason);
+}
+
 int RunScrutinize(const CommandLine& line, const ToolStreams& io) {
   const unsigned threads = ThreadsOf(line);
   Request request;
   if (const int status = ReadRequest(line, io, request); status != kExitDone) return status;
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   std::vector<uint8_t> table_bytes;
   std::string table_fault;
@@ -110,9 +139,13 @@ int RunScrutinize(const CommandLine& line, const ToolStreams& io) {
   std::vector<ResultCount> counts;
   for (screen::PackedColumn winning : request.results) counts.push_back({winning, {}, {}});
   WalkStop stop;
+  std::string reason;
   if (!TestAndCountResults(folder, threads, table, request.min_hits, counts, stop))
     return Refused(io, "combinación no válida: " + stop.reason);
   request.json ? WriteJson(io, request, counts) : WriteText(io, request, counts);
+  if (line.Has("--html") &&
+      !WritePage(line.Value("--html"), folder, request, std::move(counts), reason))
+    return Refused(io, reason);
   return kExitDone;
 }
 
@@ -122,6 +155,7 @@ constexpr OptionRow kScrutinizeOptions[] = {
     {.name = "--json"},
     {.name = "--prizes", .value = "FICHERO|LISTA"},
     {.name = "--members", .value = "N", .check = CheckMembers, .within = "--prizes"},
+    {.name = "--html", .value = "FICHERO"},
     kThreadsRow,
 };
 
@@ -137,7 +171,9 @@ extern const CommandForm kScrutinizeCommand = {
     .about =
         "GANADORA son los 15 signos 1, X, x, 2 de los resultados. Comprueba la combinación de\n"
         "DIR, cuenta los aciertos de cada columna con DIR/COMBIMAT.1X2 y escribe los premios,\n"
-        "de 15 a 0 aciertos. Con --json escribe un objeto\n"
+        "de 15 a 0 aciertos. Los aciertos son los de los partidos 1 a 14; 15 aciertos son 14 con\n"
+        "el 15 también acertado, y esas columnas cuentan además en 14 (con un 15, la tabla suma\n"
+        "una columna más de las escrutadas). Con --json escribe un objeto\n"
         "{\"columns\": N, \"prizes\": {\"15\": n, ..., \"0\": n}}.\n"
         "Con varias ganadoras, o --results FICHERO (una por línea, '#' comentarios; '-' es la\n"
         "entrada estándar; líneas de 1.024 bytes como mucho), escruta\n"
@@ -150,7 +186,10 @@ extern const CommandForm kScrutinizeCommand = {
         "decimales tras ',' o '.', sin separador de miles (1234567,89). Escribe lo ganado en cada\n"
         "categoría (columnas por premio) y el total; una categoría sin premio (0 o ausente) se\n"
         "dice. --members N reparte el total entre N socios al céntimo; los céntimos que no se\n"
-        "dividen quedan para la peña. Con --json, un objeto \"money\" con importes en céntimos.\n",
+        "dividen quedan para la peña. Con --json, un objeto \"money\" con importes en céntimos.\n"
+        "--html FICHERO escribe además una página para los socios, sin nada de fuera: la jornada\n"
+        "y los equipos de DIR/JORNADA.1X2, los resultados, los premios, lo ganado y lo de cada\n"
+        "socio (con --prizes y --members) y las columnas premiadas (con --prized).\n",
 };
 
 }  // namespace comb1x2

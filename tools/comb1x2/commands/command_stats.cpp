@@ -64,7 +64,7 @@ int RunStats(const CommandLine& line, const ToolStreams& io) {
   const unsigned threads = ThreadsOf(line);
   const std::filesystem::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const FolderLock lock = LockFolderForReading(folder);  // no build changes it meanwhile
+  const FolderLock lock = LockFolderForReading(folder, io.err);  // no build changes it meanwhile
 
   // The signs are counted by each thread for its files; the fingerprint takes the files in order.
   Sha256 sha;
@@ -80,9 +80,15 @@ int RunStats(const CommandLine& line, const ToolStreams& io) {
   CombinationSummary summary;
   WalkStop stop;
   std::string reason;
-  if (!AddFileToSha256(sha, FindFile(folder, kParFileName), reason) ||
+  HashedFile par;
+  par.limit = scrutiny::kParBytesReached;
+  if (!AddFileToSha256(sha, FindFile(folder, kParFileName), reason, &par) ||
       !TestHostCombination(folder, threads, add_file, combination, summary, stop))
     return Refused(io, "combinación no válida: " + (reason.empty() ? stop.reason : reason));
+  // The PAR file is read twice, for the fingerprint and for the test: both must be of one file.
+  if (static_cast<uint32_t>(par.size) != combination.par_size || par.first != combination.par)
+    return Refused(io, std::string("combinación no válida: ") + kParFileName +
+                           " ha cambiado mientras se leía");
   for (unsigned worker = 1; worker < threads; ++worker) MergeStats(stats[0], stats[worker]);
   const std::string fingerprint = FinishSha256(sha);
   if (line.Has("--json")) {

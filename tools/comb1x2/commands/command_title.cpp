@@ -1,5 +1,6 @@
 // comb1x2 title: writes the folder's PERSCOP.1X2, the title picture the program shows at start
 // and the text of its status line.
+#include <optional>
 #include <ostream>
 
 #include "comb1x2/combination/combination_commit.h"
@@ -8,6 +9,7 @@
 #include "comb1x2/commands/commands.h"
 #include "comb1x2/text/dos_text.h"
 #include "comb1x2/text/title_picture.h"
+#include "pc/text/cp850.h"
 
 namespace comb1x2 {
 namespace {
@@ -28,22 +30,42 @@ std::optional<uint8_t> HexByte(const std::string& text) {
   return static_cast<uint8_t>(digit(text[0]) * 16 + digit(text[1]));
 }
 
-// The status-line text the folder's file already has, so that a new picture keeps it; none where
-// there is no file or one the program ignores (under 4080 bytes). A file that cannot be read is
-// refused: replacing it would lose a text nobody saw.
-bool PresentStatus(const fs::path& file, std::array<uint8_t, app::kStatusTextBytes>& status,
+// What the folder's file holds now; `present` false where there is none, or one the program
+// ignores (under 4080 bytes). A file that cannot be read is refused: replacing it would lose
+// what nobody saw.
+bool PresentScreen(const fs::path& file, app::PersonalScreenFile& screen, bool& present,
                    std::string& reason) {
-  status = {};
+  present = false;
   std::error_code error;
   if (!fs::exists(fs::symlink_status(file, error))) return true;
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
   if (!ReadFilePrefix(file, app::kPersonalFileBytes, bytes, size, reason)) return false;
   if (bytes.size() < app::kPersonalFileBytes) return true;
-  status = app::DecodePersonalScreen(
-               std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()))
-               .status;
+  screen = app::DecodePersonalScreen(
+      std::span<const uint8_t, app::kPersonalFileBytes>(bytes.data(), bytes.size()));
+  present = true;
   return true;
+}
+
+// The rows of the picture the program shows, as UTF-8 text without their trailing blanks, and
+// the status-line text.
+std::string ScreenText(const app::PersonalScreenFile& screen) {
+  std::string text;
+  if (app::PictureIsBlank(screen.picture)) {
+    text = "(título en blanco)\n";
+  } else {
+    for (size_t row = 0; row < app::kShownPictureRows; ++row) {
+      std::string cells;
+      for (size_t column = 0; column < app::kShownPictureColumns; ++column)
+        cells += static_cast<char>(screen.picture[(row * app::kPictureColumns + column) * 2]);
+      cells.erase(cells.find_last_not_of(' ') + 1);
+      text += pc::cp850::ToUtf8(cells) + "\n";
+    }
+  }
+  const std::string status = FieldText(screen.status);
+  return text +
+         (status.empty() ? "Línea de estado: (ninguna)\n" : "Línea de estado: " + status + "\n");
 }
 
 std::string CheckColour(const std::string& value) {
@@ -53,8 +75,8 @@ std::string CheckColour(const std::string& value) {
 int RunTitle(const CommandLine& line, const ToolStreams& io) {
   const bool has_text = line.words.size() == 2;
   const bool has_status = line.Has("--status");
-  if (!has_text && !has_status)
-    return UsageError(io, "title", "indique el texto del título o --status");
+  const bool blank = line.Has("--blank");
+  if (blank && has_text) return UsageError(io, "title", "--blank no lleva el texto del título");
   TitleLayout layout;
   layout.left = line.Has("--left");
   if (line.Has("--colour")) layout.attribute = *HexByte(line.Value("--colour"));
@@ -63,8 +85,8 @@ int RunTitle(const CommandLine& line, const ToolStreams& io) {
     status = ToStatusText(line.Value("--status"));
     if (!status.refusal.empty()) return Refused(io, status.refusal);
   }
-  app::PersonalScreenFile screen;
-  screen.picture = BlankPicture(layout.attribute);
+  std::optional<std::array<uint8_t, app::kPictureBytes>> picture;
+  if (blank) picture = BlankPicture(layout.attribute);
   if (has_text) {
     const std::string& name = line.words[1];
     std::string text, reason;
@@ -72,21 +94,33 @@ int RunTitle(const CommandLine& line, const ToolStreams& io) {
     const TitlePicture title = DrawTitle(text, layout);
     if (!title.refusal.empty())
       return Refused(io, (name == "-" ? "título" : name) + ": " + title.refusal);
-    screen.picture = title.picture;
-    if (app::PictureIsBlank(screen.picture))
+    picture = title.picture;
+    if (app::PictureIsBlank(*picture))
       io.err << "comb1x2: el título está en blanco: el programa solo mostrará la línea de estado\n";
   }
 
   const fs::path folder = line.words[0];
   if (!FolderExists(io, folder)) return kExitRefused;
-  const fs::path file = FindFile(folder, kPersonalName);
+  // What the file holds is read under the lock the title is written under (see matchday).
   std::string reason;
-  if (has_status)
-    screen.status = status.bytes;
-  else if (!PresentStatus(file, screen.status, reason))
-    return Refused(io, reason);
+  FolderLock lock;
+  if (!LockFolderForWriting(folder, lock, reason)) return Refused(io, reason);
+  const fs::path file = FindFile(folder, kPersonalName);
+  app::PersonalScreenFile screen;
+  screen.picture = BlankPicture(layout.attribute);
+  bool present = false;
+  if (!PresentScreen(file, screen, present, reason)) return Refused(io, reason);
+  if (!picture && !has_status) {  // nothing to change: what the file holds
+    if (!present)
+      return Refused(io, "no hay " + std::string(kPersonalName) + " en " + folder.string());
+    io.out << ScreenText(screen);
+    return kExitDone;
+  }
+  // What is not given stays as the file has it.
+  if (picture) screen.picture = *picture;
+  if (has_status) screen.status = status.bytes;
   const auto bytes = app::EncodePersonalScreen(screen);
-  if (!WriteFilesBeside(folder, {{file.filename().string(), bytes}}, reason))
+  if (!WriteFilesBeside(lock, folder, {{file.filename().string(), bytes}}, reason))
     return Refused(io, reason);
   return kExitDone;
 }
@@ -95,6 +129,7 @@ constexpr OptionRow kTitleOptions[] = {
     {.name = "--colour", .value = "HH", .check = CheckColour},
     {.name = "--left"},
     {.name = "--status", .value = "TEXTO"},
+    {.name = "--blank"},
 };
 
 }  // namespace
@@ -103,7 +138,7 @@ extern const CommandForm kTitleCommand = {
     .name = "title",
     .run = RunTitle,
     .words = "DIR [FICHERO|-]",
-    .word_count = {1, 2, "indique un directorio y el texto del título"},
+    .word_count = {1, 2, "indique un directorio y, si acaso, el texto del título"},
     .options = kTitleOptions,
     .summary = "escribe PERSCOP.1X2: la pantalla de título y la línea de estado",
     .about =
@@ -113,8 +148,10 @@ extern const CommandForm kTitleCommand = {
         "caracteres, centradas en la pantalla (--left: desde la izquierda), en un solo color,\n"
         "--colour HH (dos cifras hexadecimales, fondo y letra; 1F, blanco sobre azul, si no).\n"
         "--status TEXTO (hasta 78 caracteres) sustituye al título del programa en la línea de\n"
-        "estado; sin --status se guarda el texto que ya tenía el fichero. Solo con --status, sin\n"
-        "FICHERO, la pantalla queda en blanco y el programa cambia solo la línea de estado.\n",
+        "estado; sin --status se guarda el texto que ya tenía el fichero, y solo con --status se\n"
+        "guarda su título. --blank escribe un título en blanco: el programa cambia entonces solo\n"
+        "la línea de estado. Sin FICHERO, --status ni --blank, escribe el título que tiene\n"
+        "PERSCOP.1X2 (sus 23 filas, como texto) y su línea de estado.\n",
 };
 
 }  // namespace comb1x2

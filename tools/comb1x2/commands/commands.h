@@ -12,6 +12,8 @@ extern const CommandForm kPossibleCommand;
 extern const CommandForm kStatsCommand;
 extern const CommandForm kMatchdayCommand;
 extern const CommandForm kTitleCommand;
+extern const CommandForm kKitCommand;
+extern const CommandForm kScreenCommand;
 extern const CommandForm kDevelopCommand;
 extern const CommandForm kReduceCommand;
 extern const CommandForm kGuaranteeCommand;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "comb1x2/text/column_text.h"
 #include "comb1x2/text/dos_text.h"
 #include "comb1x2/text/fault_text.h"
 
@@ -74,7 +75,7 @@ int ReadConditionOptions(const CommandLine& line, const ToolStreams& io, const s
     Condition condition;
     ConditionError error;
     if (!ParseCondition(text, condition, error))
-      return Refused(io, "condición no válida \"" + text + "\", carácter " +
+      return Refused(io, "condición no válida \"" + ShownLine(text) + "\", carácter " +
                              std::to_string(error.position) + ": " + error.why);
     given.push_back(std::move(condition));
   }

@@ -26,7 +26,9 @@ constexpr std::string_view kHelpEntry =
 constexpr std::string_view kToolClosing =
     "\n"
     "check, scrutinize, possible y stats leen cada fichero una vez, con --threads N hilos\n"
-    "(sin la opción, tantos como procesadores tiene la máquina).\n"
+    "(sin la opción, tantos como procesadores puede usar: su máscara de afinidad y la cuota\n"
+    "de CPU de su cgroup). ESCRUTINIO_KERNEL (portable, avx2, avx512 o avx512-popcnt) elige\n"
+    "la vía de cálculo; sin ella, la más ancha del procesador.\n"
     "Las opciones se escriben --opción VALOR o --opción=VALOR; '-' es la entrada estándar.\n"
     "comb1x2 --version escribe la versión.\n"
     "Estado de salida: 0 hecho; 1 combinación o entrada no válida, o fichero que no se puede\n"

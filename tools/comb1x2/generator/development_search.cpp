@@ -5,6 +5,7 @@
 #include <bit>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace comb1x2 {
@@ -317,12 +318,14 @@ struct Walker {
   }
 
   Verdict JudgeAll(int depth) {
-    const CheckState* row = states.data() + depth * checks;
+    const size_t count = checks;
+    const Check* const list = plan.checks.data();
+    const CheckState* row = states.data() + depth * count;
     bool sure = true;
     std::fill(failed.begin(), failed.end(), 0);
     std::fill(open.begin(), open.end(), 0);
-    for (size_t c = 0; c < checks; ++c) {
-      const Check& check = plan.checks[c];
+    for (size_t c = 0; c < count; ++c) {
+      const Check& check = list[c];
       const Verdict verdict = Judge(check, row[c], depth);
       if (check.group == kMustHold) {
         if (verdict == Verdict::kFails) return Verdict::kFails;
@@ -344,13 +347,16 @@ struct Walker {
     // Above the split the branch is shared with other prefixes: only this prefix's part is taken.
     if (verdict == Verdict::kSure && depth >= split) return sink.Branch(plan, tail, depth, column);
     if (depth == tail.from) return Block(depth, column);
-    const CheckState* row = states.data() + depth * checks;
-    CheckState* next = states.data() + (depth + 1) * checks;
+    // Held in locals: the states are bytes, and a store of a byte may be a store to anything.
+    const size_t count = checks;
+    const Check* const list = plan.checks.data();
+    const CheckState* row = states.data() + depth * count;
+    CheckState* next = states.data() + (depth + 1) * count;
     for (const uint8_t sign : plan.signs[depth]) {
       if (depth < split && sign != screen::SignOfMatch(prefix, depth)) continue;
-      for (size_t c = 0; c < checks; ++c) {
+      for (size_t c = 0; c < count; ++c) {
         next[c] = row[c];
-        Update(plan.checks[c], next[c], depth, sign);
+        Update(list[c], next[c], depth, sign);
       }
       Visit(depth + 1, screen::WithSign(column, depth, static_cast<screen::SignCode>(sign)));
     }
@@ -381,7 +387,10 @@ struct ListSink {
         columns.push_back(column | tail.columns[64 * w + std::countr_zero(bits)]);
   }
   void Branch(const Plan& plan, const Tail& tail, int depth, PackedColumn column) {
-    columns.reserve(columns.size() + plan.rest[depth]);
+    // Grown by doubling, as push_back grows it: a reserve of just what comes would copy the
+    // list again for every branch.
+    const size_t needed = columns.size() + plan.rest[depth];
+    if (needed > columns.capacity()) columns.reserve(std::max(needed, 2 * columns.capacity()));
     ForEachPrefix(plan, depth, tail.from, column, [&](PackedColumn prefix) {
       const size_t at = columns.size();
       columns.resize(at + tail.size);
@@ -449,7 +458,11 @@ void RunTasks(size_t tasks, unsigned threads, const Walk& walk) {
   const unsigned helpers = static_cast<unsigned>(std::min<size_t>(threads, tasks)) - 1;
   std::vector<std::thread> pool;
   pool.reserve(helpers);
-  for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+  try {
+    for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A thread that cannot start leaves its tasks to the others.
+  }
   work();
   for (std::thread& thread : pool) thread.join();
   if (thrown) std::rethrow_exception(thrown);

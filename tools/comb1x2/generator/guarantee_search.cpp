@@ -4,6 +4,7 @@
 #include <atomic>
 #include <barrier>
 #include <bit>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -45,9 +46,16 @@ void InRanges(uint64_t count, unsigned threads, const Work& work) {
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
   const uint64_t each = (count + threads - 1) / threads;
-  for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back([&, t] { work(std::min(count, t * each), std::min(count, (t + 1) * each)); });
-  work(0, std::min(count, each));
+  const auto range = [&, each](unsigned t) {
+    work(std::min(count, t * each), std::min(count, (t + 1) * each));
+  };
+  try {
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(range, t);
+  } catch (const std::system_error&) {
+    // The ranges of threads that could not start are done here.
+  }
+  for (unsigned t = static_cast<unsigned>(pool.size()) + 1; t < threads; ++t) range(t);
+  range(0);
   for (std::thread& thread : pool) thread.join();
 }
 
@@ -199,34 +207,44 @@ void MeasureDistances(Coverage& coverage, unsigned threads) {
   distance.resize(kFourteenResults);
   threads = std::clamp(threads, 1u, 64u);
   // Match by match; within a match, the triples of results that differ only there are
-  // independent, so the threads share them out, and wait for each other before the next match.
+  // independent: the threads take pieces of them as they finish, and wait for each other before
+  // the next match. Step 0 sets the distances of the columns themselves.
+  constexpr int kSteps = kFourteen + 1;
+  const uint64_t pieces = 4 * uint64_t{threads};
+  std::array<std::atomic<uint64_t>, kSteps> next{};
   std::barrier step(static_cast<std::ptrdiff_t>(threads));
-  const auto part = [&](uint64_t count, unsigned t) {
-    const uint64_t each = (count + threads - 1) / threads;
-    return std::pair(std::min(count, t * each), std::min(count, (t + 1) * each));
-  };
-  const auto work = [&](unsigned t) {
-    const auto [first, end] = part(kFourteenResults, t);
-    for (uint64_t i = first; i < end; ++i) distance[i] = coverage.seeds[i] != 0 ? 0 : kFar;
-    step.arrive_and_wait();
-    for (uint64_t stride = 1; stride < kFourteenResults; stride *= 3) {
+  const auto work = [&] {
+    uint64_t stride = 1;
+    for (int s = 0; s < kSteps; ++s) {
       const uint64_t blocks = kFourteenResults / (3 * stride);
-      if (blocks >= 64) {
-        const auto [from, to] = part(blocks, t);
-        for (uint64_t block = from; block < to; ++block)
-          Relax(&distance[block * 3 * stride], stride, 0, stride);
-      } else {
-        const auto [from, to] = part(stride, t);
-        for (uint64_t block = 0; block < blocks && from < to; ++block)
-          Relax(&distance[block * 3 * stride], stride, from, to);
+      // A piece is a run of blocks, or where the blocks are few, a run of each block's rows.
+      const uint64_t count = s == 0 ? kFourteenResults : blocks >= 64 ? blocks : stride;
+      const uint64_t each = (count + pieces - 1) / pieces;
+      for (uint64_t piece; (piece = next[s].fetch_add(1)) < pieces;) {
+        const uint64_t first = std::min(count, piece * each), end = std::min(count, first + each);
+        if (s == 0) {
+          for (uint64_t i = first; i < end; ++i) distance[i] = coverage.seeds[i] != 0 ? 0 : kFar;
+        } else if (blocks >= 64) {
+          for (uint64_t block = first; block < end; ++block)
+            Relax(&distance[block * 3 * stride], stride, 0, stride);
+        } else {
+          for (uint64_t block = 0; block < blocks && first < end; ++block)
+            Relax(&distance[block * 3 * stride], stride, first, end);
+        }
       }
+      if (s != 0) stride *= 3;
       step.arrive_and_wait();
     }
   };
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
-  work(0);
+  try {
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A thread that cannot start leaves its pieces to the others.
+    for (size_t t = pool.size() + 1; t < threads; ++t) step.arrive_and_drop();
+  }
+  work();
   for (std::thread& thread : pool) thread.join();
 }
 

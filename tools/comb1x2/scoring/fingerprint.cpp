@@ -17,15 +17,22 @@ void AddToSha256(Sha256& sha, std::span<const uint8_t> bytes) {
   EVP_DigestUpdate(sha.context.get(), bytes.data(), bytes.size());
 }
 
-bool AddFileToSha256(Sha256& sha, const std::filesystem::path& file, std::string& reason) {
+bool AddFileToSha256(Sha256& sha, const std::filesystem::path& file, std::string& reason,
+                     HashedFile* hashed) {
   OpenedFile opened;
   if (!OpenForReading(file, opened, reason)) return false;
+  if (hashed != nullptr) hashed->size = opened.size;
   std::vector<uint8_t> buffer(1 << 16);
   bool read = true;
   for (uint64_t left = opened.size; read && left > 0;) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
     read = ReadExactly(opened, std::span(buffer).first(piece), reason);
     if (read) AddToSha256(sha, std::span(buffer).first(piece));
+    if (read && hashed != nullptr && hashed->first.size() < hashed->limit) {
+      const size_t kept =
+          static_cast<size_t>(std::min<uint64_t>(piece, hashed->limit - hashed->first.size()));
+      hashed->first.insert(hashed->first.end(), buffer.begin(), buffer.begin() + kept);
+    }
     left -= piece;
   }
   Close(opened);

@@ -27,7 +27,7 @@ uint8_t HitsOf(const scrutiny::MismatchTable& table, screen::PackedColumn winnin
                           t[256 * ((w >> 8) & 0xFF) + ((column >> 8) & 0xFF)] +
                           t[256 * ((w >> 16) & 0xFF) + ((column >> 16) & 0xFF)] +
                           t[256 * ((w >> 24) & 0x0F) + ((column >> 24) & 0x0F)];
-  const bool match15_right = ((w ^ column) & 0x30000000u) == 0;
+  const bool match15_right = ((w ^ column) & screen::kMatch15Field) == 0;
   if (errors == 0 && match15_right) return scrutiny::kAllFifteen;
   return static_cast<uint8_t>(scrutiny::kMostErrors - errors);
 }

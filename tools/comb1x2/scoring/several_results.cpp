@@ -6,6 +6,7 @@
 #include "comb1x2/text/bounded_line.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/text/fault_text.h"
+#include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/several_scoring.h"
 
 namespace comb1x2 {
@@ -92,6 +93,13 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
         }
       }};
   if (min_hits == 0) count.in_order = nullptr;  // nothing to list: the files need no order
+  if (min_hits == 0 && table.standard && results.size() == 1) {
+    // One result: the test's scan and the count in one pass over each file.
+    count.scan = [&](const FileTask& task) {
+      return scrutiny::ScanAndScoreByBits(winnings[0], task.file.columns, tallies[task.worker][0]);
+    };
+    count.visit = nullptr;
+  }
   HostCombination combination;
   CombinationSummary summary;
   if (!TestHostCombination(folder, threads, count, combination, summary, stop)) return false;

@@ -22,7 +22,8 @@ std::span<const uint8_t> ClubField(const app::MatchdayRecord& record, size_t ind
       .subspan(index * app::kClubNameBytes, app::kClubNameBytes);
 }
 
-// "1995/96"; none for the year that means no season.
+}  // namespace
+
 std::string SeasonText(uint16_t season) {
   if (season == app::kNoSeason) return "ninguna";
   char text[16];
@@ -30,7 +31,9 @@ std::string SeasonText(uint16_t season) {
   return text;
 }
 
-}  // namespace
+std::string ClubName(const app::MatchdayRecord& record, size_t index) {
+  return FieldText(ClubField(record, index));
+}
 
 std::optional<std::array<uint8_t, 16>> ParseWinningSigns(std::string_view text) {
   if (text.size() != screen::kMatches) return std::nullopt;
@@ -76,7 +79,27 @@ std::string MatchdayJson(const app::MatchdayRecord& record) {
     json += "{\"home\": " + JsonString(FieldText(ClubField(record, 2 * m))) +
             ", \"away\": " + JsonString(FieldText(ClubField(record, 2 * m + 1))) + "}";
   }
-  return json + "], \"winning\": \"" + WinningSignsText(record) + "\"}";
+  json += "], \"winning\": \"" + WinningSignsText(record) + "\"";
+  const std::vector<CutClubName> cut = CutClubNames(record);
+  if (!cut.empty()) {
+    json += ", \"cut\": [";
+    for (size_t i = 0; i < cut.size(); ++i)
+      json += std::string(i > 0 ? ", " : "") + "{\"name\": " + JsonString(cut[i].name) +
+              ", \"shown\": " + JsonString(cut[i].shown) + "}";
+    json += "]";
+  }
+  return json + "}";
+}
+
+std::vector<CutClubName> CutClubNames(const app::MatchdayRecord& record) {
+  std::vector<CutClubName> cut;
+  for (size_t club = 0; club < 2 * screen::kMatches; ++club) {
+    const std::span<const uint8_t> field = ClubField(record, club);
+    const size_t length = std::find(field.begin(), field.end(), 0) - field.begin();
+    if (length > kClubNameShown)
+      cut.push_back({FieldText(field), FieldText(field.first(kClubNameShown))});
+  }
+  return cut;
 }
 
 }  // namespace comb1x2

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comb1x2/text/fault_text.h"
+#include "comb1x2/text/prize_report.h"
 #include "comb1x2/text/text_lines.h"
 
 namespace comb1x2 {
@@ -40,14 +41,13 @@ bool ParseEntry(std::string_view entry, PrizeList& prizes, std::string& reason) 
   const std::string_view amount = Trimmed(entry.substr(equals + 1));
   const std::optional<Cents> cents = ParseAmount(amount);
   if (!cents) {
-    reason = "importe no válido para " + std::to_string(hits) + " aciertos: «" +
-             std::string(amount) +
+    reason = "importe no válido para " + HitsInWords(hits) + ": «" + std::string(amount) +
              "» (euros con hasta dos decimales tras ',' o '.', sin separador de miles, como mucho "
              "999999999,99)";
     return false;
   }
   if (prizes[hits]) {
-    reason = "la categoría de " + std::to_string(hits) + " aciertos está dos veces";
+    reason = "la categoría de " + HitsInWords(hits) + " está dos veces";
     return false;
   }
   prizes[hits] = *cents;
@@ -136,9 +136,7 @@ void WriteMoney(std::ostream& out, const scrutiny::HitTally& tally, const MoneyR
   out << "PREMIOS EN EUROS\n"
       << "Categoría      Columnas           Premio         Ganancias\n";
   for (const int hits : ShownCategories(request.prizes)) {
-    char label[16];
-    std::snprintf(label, sizeof label, "%2d aciertos", hits);
-    out << label << RightAligned(Grouped(tally.prizes[hits]), 12);
+    out << HitsLabel(hits) << RightAligned(Grouped(tally.prizes[hits]), 12);
     if (HasPrize(request.prizes, hits))
       out << RightAligned(Euros(*request.prizes[hits]), 17)
           << RightAligned(Euros(winnings.per_category[hits]), 18);

@@ -1,5 +1,6 @@
 #include "comb1x2/text/prize_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "comb1x2/text/column_text.h"
@@ -14,14 +15,29 @@ std::string RightAligned(const std::string& text, size_t width) {
 
 }  // namespace
 
+// A column's hits are those of matches 1 to 14; the 15 category is 14 hits with match 15 right
+// as well, and those columns are in the 14 category too, so the table adds up to more than the
+// columns when there is a 15.
+const char* const kCountingRule =
+    "Aciertos de los partidos 1 a 14; los 15 (14 y el 15) cuentan también en 14.";
+
+std::string HitsInWords(int hits) {
+  return std::to_string(hits) + (hits == 1 ? " acierto" : " aciertos");
+}
+
+std::string HitsLabel(int hits) {
+  constexpr size_t kWidth = 11;
+  std::string label = (hits < 10 ? " " : "") + HitsInWords(hits);
+  label.resize(std::max(label.size(), kWidth), ' ');
+  return label;
+}
+
 void WritePrizeTable(std::ostream& out, const scrutiny::HitTally& tally) {
   out << "PREMIOS ESCRUTINIO\n";
-  for (int hits = scrutiny::kAllFifteen; hits >= 0; --hits) {
-    char label[16];
-    std::snprintf(label, sizeof label, "%2d aciertos", hits);
-    out << label << RightAligned(Grouped(tally.prizes[hits]), 12) << "\n";
-  }
+  for (int hits = scrutiny::kAllFifteen; hits >= 0; --hits)
+    out << HitsLabel(hits) << RightAligned(Grouped(tally.prizes[hits]), 12) << "\n";
   out << "Columnas escrutadas: " << Grouped(tally.columns_counted) << "\n";
+  out << kCountingRule << "\n";
 }
 
 std::string PrizeJson(const scrutiny::HitTally& tally, const std::string& winning) {

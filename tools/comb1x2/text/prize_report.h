@@ -10,7 +10,16 @@
 
 namespace comb1x2 {
 
-// PREMIOS ESCRUTINIO, 15 hits down to 0, counts grouped with '.'.
+// "14 aciertos", "1 acierto": a number of hits in words.
+std::string HitsInWords(int hits);
+// "15 aciertos" … " 1 acierto " … " 0 aciertos": the label of a category, 11 characters wide
+// so that the tables' columns stay aligned.
+std::string HitsLabel(int hits);
+
+// How the hits are counted, in one line for under the prize table.
+extern const char* const kCountingRule;
+
+// PREMIOS ESCRUTINIO, 15 hits down to 0, counts grouped with '.', then the counting rule.
 void WritePrizeTable(std::ostream& out, const scrutiny::HitTally& tally);
 // {"columns": N, "prizes": {"15": n, ..., "0": n}}, with "winning" first when given.
 std::string PrizeJson(const scrutiny::HitTally& tally, const std::string& winning = "");

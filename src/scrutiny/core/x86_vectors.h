@@ -1,0 +1,20 @@
+#pragma once
+// What the kernels' vector paths start from: the x86 intrinsics where the compiler targets x86
+// (each path's functions carry their own target attribute, so every file is built for the base
+// instruction set and the path is chosen at run time), and a scope for the AVX-512 code.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SCRUTINY_HAS_X86 1
+#endif
+
+// GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose:
+// those two warnings are off between these two marks, and only there.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SCRUTINY_AVX512_CODE_BEGINS                                                    \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wuninitialized\"") \
+      _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define SCRUTINY_AVX512_CODE_ENDS _Pragma("GCC diagnostic pop")
+#else
+#define SCRUTINY_AVX512_CODE_BEGINS
+#define SCRUTINY_AVX512_CODE_ENDS
+#endif
