@@ -241,10 +241,15 @@ void KeyDecoderSeeds() {
                              "\xc2\xbf",
                              "\xff\xfe",
                              "\x1b[1;3P",
-                             "\x1b[200~x\x1b[201~"};
+                             "\x1b[200~x\x1b[201~",
+                             "\x1b[?1036;2$y"};
+  // The first byte picks the reading: 0 as under a terminal, 1 as under a multiplexer (the 8-bit
+  // meta forms of the Alt keys).
   int n = 0;
   for (const char* s : sequences)
-    Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(s));
+    Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(std::string(1, '\0') + s));
+  for (const char* s : {"\xc2\xb0", "\xc3\xa4", "1\xc2\xb9X"})
+    Seed("key_decoder_fuzz", "sequence_" + std::to_string(n++), Text(std::string("\x01") + s));
 }
 
 // The organiser's texts, each behind the byte that picks its reader (0 clubs, 1 title and

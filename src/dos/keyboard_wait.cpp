@@ -31,9 +31,19 @@ engine::KeyCode NobodyAnswers() {
   return engine::KEY_ESC;
 }
 
+// The front end knows, for as long as the wait lasts, that the program waits for one fresh key.
+class FreshKeyWait {
+ public:
+  FreshKeyWait() { pc::TheFrontEnd().AwaitFreshKey(true); }
+  ~FreshKeyWait() { pc::TheFrontEnd().AwaitFreshKey(false); }
+  FreshKeyWait(const FreshKeyWait&) = delete;
+  FreshKeyWait& operator=(const FreshKeyWait&) = delete;
+};
+
 }  // namespace
 
 engine::KeyCode WaitKey() {
+  const FreshKeyWait wait;
   FlushKeyboard();
   if (pc::NobodyAtTheTerminal()) return NobodyAnswers();
   engine::KeyCode key = TakeLastKey();

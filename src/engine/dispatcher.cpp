@@ -5,6 +5,7 @@
 #include "engine/event_queue.h"
 #include "engine/hot_keys.h"
 #include "pc/front_end.h"
+#include "pc/held_keys.h"
 #include "pc/keyboard.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ StateMachine* ObjectOf(ObjectId id) {
 }
 
 void PollKeyboard() {
+  // Keys that arrived together are handed to the poll one per halt: it sees the buffer alone.
+  const pc::keyboard::PollLooks poll_looks;
   const auto key = pc::keyboard::PeekKey();
   if (!key) return;
   PostEvent(KeyCodeOf(*key), kFocusObject);

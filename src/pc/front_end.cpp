@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "pc/held_keys.h"
+
 namespace pc {
 namespace {
 
@@ -22,6 +24,8 @@ FrontEnd* current = &quiet;
 }  // namespace
 
 bool FrontEnd::SyncToDisk(int host_fd) { return fsync(host_fd) == 0; }
+
+void FrontEnd::AwaitFreshKey(bool awaits) { keyboard::AwaitFreshKey(awaits); }
 
 FrontEnd& TheFrontEnd() { return *current; }
 void InstallFrontEnd(FrontEnd* front_end) { current = front_end ? front_end : &quiet; }

@@ -63,6 +63,10 @@ class FrontEnd {
   // Puts what DOS wrote to the host file or folder on the disk (fsync): false, with errno, when
   // the host says it could not. The simulated PC skips it, as it skips delays.
   virtual bool SyncToDisk(int host_fd);
+
+  // The program starts (true) or ends (false) a wait for one fresh key: keys that arrive together
+  // meanwhile count as waiting at one poll (pc/held_keys.h). Both front ends hold keys back alike.
+  virtual void AwaitFreshKey(bool awaits);
 };
 
 // The front end the PC runs with; there is always one (a quiet default until one is installed).

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/front_end.h"
+#include "pc/held_keys.h"
 #include "pc/interrupts.h"
 
 namespace pc::keyboard {
@@ -21,9 +22,10 @@ int Next(int i) { return (i + 1) % (kBufferKeys + 1); }
 
 }  // namespace
 
+// The ring first, then the keys held back behind it (pc/held_keys.h) where the reader sees them.
 std::optional<uint16_t> PeekKey() {
   InterruptsMasked masked;
-  if (buffer.head == buffer.tail) return std::nullopt;
+  if (buffer.head == buffer.tail) return VisibleHeldKey();
   return buffer.words[buffer.head];
 }
 
@@ -36,19 +38,25 @@ uint16_t ReadKey() {
         buffer.head = Next(buffer.head);
         return word;
       }
+      if (const auto held = VisibleHeldKey()) {
+        TakeVisibleHeldKey();
+        return *held;
+      }
     }
     TheFrontEnd().Halt();
   }
 }
 
+bool StoreKey(uint16_t key_word) {
+  if (Next(buffer.tail) == buffer.head) return false;
+  buffer.words[buffer.tail] = key_word;
+  buffer.tail = Next(buffer.tail);
+  return true;
+}
+
 bool PressKey(uint16_t key_word) {
   bool stored = false;
-  AsInterrupt([&] {
-    if (Next(buffer.tail) == buffer.head) return;
-    buffer.words[buffer.tail] = key_word;
-    buffer.tail = Next(buffer.tail);
-    stored = true;
-  });
+  AsInterrupt([&] { stored = StoreKey(key_word); });
   if (!stored) TheFrontEnd().Beep();
   return stored;
 }
@@ -61,6 +69,7 @@ int KeysWaiting() {
 void ResetKeyboard() {
   InterruptsMasked masked;
   buffer = TypeAhead{};
+  ResetHeldKeys();
 }
 
 }  // namespace pc::keyboard

@@ -20,8 +20,13 @@ uint16_t ReadKey();
 // The keyboard controller's side: stores a key as the keyboard interrupt would (under the
 // interrupt lock). A full buffer drops the key and beeps, as the BIOS does. False when dropped.
 bool PressKey(uint16_t key_word);
+// The same without the lock and the beep, for the held-back keys (pc/held_keys.h). Pre: the
+// interrupt lock is held. False when the buffer is full.
+bool StoreKey(uint16_t key_word);
 
+// The keys in the BIOS buffer's own 15 places.
 int KeysWaiting();
+// The buffer and the keys held back behind it back to power-on (pc/held_keys.h).
 void ResetKeyboard();
 
 }  // namespace pc::keyboard

@@ -4,8 +4,10 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/bios_keys.h"
+#include "pc/host/host_settings.h"
 #include "pc/host/key_decoder.h"
 
 namespace {
@@ -264,6 +266,87 @@ TEST(KeyDecoder, Utf8CharactersArriveAsTheirCp850Byte) {
 
 TEST(KeyDecoder, EscapeFollowedByAKey) { ExpectKeys(kEscapeKeys, std::size(kEscapeKeys)); }
 
+// The 8-bit meta forms of the Alt keys, by the TERM the program finds: under a multiplexer a
+// character arriving alone is its Alt key (Alt+digit the function key it stands for); under any
+// other terminal it is the character.
+struct MetaRow {
+  const char* term;
+  std::string_view bytes;
+  uint16_t word;
+};
+
+// clang-format off
+constexpr MetaRow kMetaForms[] = {
+  {"screen",          "\xc2\xb0", 0x4400},  // ° Alt+0: F10
+  {"screen",          "\xc2\xb1", 0x3B00},  // ± Alt+1: F1
+  {"screen",          "\xc2\xb2", 0x3C00},  // ² Alt+2: F2
+  {"screen",          "\xc2\xb3", 0x3D00},  // ³ Alt+3: F3
+  {"screen",          "\xc2\xb4", 0x3E00},  // ´ Alt+4: F4
+  {"screen",          "\xc2\xb5", 0x3F00},  // µ Alt+5: F5
+  {"screen",          "\xc2\xb6", 0x4000},  // ¶ Alt+6: F6
+  {"screen",          "\xc2\xb7", 0x4100},  // · Alt+7: F7
+  {"screen",          "\xc2\xb8", 0x4200},  // ¸ Alt+8: F8
+  {"screen",          "\xc2\xb9", 0x4300},  // ¹ Alt+9: F9
+  {"screen",          "\xc3\xa4", 0x2000},  // ä Alt+d
+  {"screen",          "\xc3\x84", 0x2000},  // Ä Alt+D
+  {"screen.xterm-256color", "\xc2\xb0", 0x4400},
+  {"tmux-256color",   "\xc2\xb0", 0x4400},
+  {"tmux-256color",   "\xc2\xb1", 0x3B00},
+  {"tmux-256color",   "\xc2\xb5", 0x3F00},
+  {"tmux-256color",   "\xc2\xb9", 0x4300},
+  {"tmux-256color",   "\xc3\xa4", 0x2000},
+  {"tmux-256color",   "\xc3\x84", 0x2000},
+  {"tmux",            "\xc3\xa4", 0x2000},
+  {"screen",          "\xc2\xba", 0x00A7},  // º: not a meta form of a key the program has
+  {"screen",          "\xc3\xb1", 0x00A4},  // ñ
+  {"xterm",           "\xc2\xb0", 0x00F8},  // °
+  {"xterm",           "\xc2\xb1", 0x00F1},  // ±
+  {"xterm",           "\xc2\xb9", 0x00FB},  // ¹
+  {"xterm-256color",  "\xc3\xa4", 0x0084},  // ä
+  {"xterm",           "\xc3\x84", 0x008E},  // Ä
+  {"linux",           "\xc2\xb0", 0x00F8},
+  {"rxvt-unicode",    "\xc3\xa4", 0x0084},
+};
+// clang-format on
+
+TEST(KeyDecoder, UnderAMultiplexerTheMetaFormsArrivingAloneAreAltKeys) {
+  for (const MetaRow& row : kMetaForms) {
+    const auto meta = pc::host::SettingsFrom(row.term, nullptr, nullptr).meta_forms;
+    const DecodedKey d = DecodeKey(row.bytes, true, meta);
+    EXPECT_EQ(d.verdict, Verdict::kKey) << row.term << ": " << Shown(row.bytes);
+    EXPECT_EQ(d.length, row.bytes.size()) << row.term << ": " << Shown(row.bytes);
+    EXPECT_EQ(d.word, row.word) << row.term << ": " << Shown(row.bytes) << " gave "
+                                << KeyName(d.word) << ", expected " << KeyName(row.word);
+  }
+}
+
+// Inside a paste of other characters a meta form is the character, wherever it stands.
+TEST(KeyDecoder, AMetaFormInsideAPasteIsItsCharacter) {
+  struct Row {
+    std::string_view bytes;
+    std::vector<uint16_t> words;
+  };
+  const Row rows[] = {
+      {"\xc2\xb0"
+       "C",
+       {0x00F8, 0x2E43}},                        // °C
+      {"22\xc2\xb0", {0x0332, 0x0332, 0x00F8}},  // 22°
+      {"M\xc3\xa4rz", {0x324D, 0x0084, 0x1372, 0x2C7A}},
+      {"\xc3\xa4\xc3\xa4", {0x0084, 0x0084}},
+      {"\xc2\xb1\xc2\xb2", {0x00F1, 0x00FD}},
+  };
+  for (const char* term : {"screen", "tmux-256color", "xterm"}) {
+    const auto meta = pc::host::SettingsFrom(term, nullptr, nullptr).meta_forms;
+    for (const Row& row : rows) {
+      const pc::host::DecodedArrival arrival = pc::host::DecodeArrival(row.bytes, true, meta);
+      EXPECT_EQ(arrival.used, row.bytes.size()) << term << ": " << Shown(row.bytes);
+      std::vector<uint16_t> words;
+      for (const DecodedKey& d : arrival.decoded) words.push_back(d.word);
+      EXPECT_EQ(words, row.words) << term << ": " << Shown(row.bytes);
+    }
+  }
+}
+
 // The beginnings of keys wait while more may come; when the wait is over they are decided.
 struct PartialRow {
   const char* what;
@@ -364,6 +447,9 @@ TEST(KeyDecoder, TheTerminalsAnswersAreRepliesNotKeys) {
     {"xterm's DA1",                     "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", Reply::kDeviceAttributes, -1, 35},
     {"VTE's DA1",                       "\x1b[?65;1;9c",            Reply::kDeviceAttributes, -1, 10},
     {"rxvt's DA1, then an arrow",       "\x1b[?1;2c\x1b[A",         Reply::kDeviceAttributes, -1, 7},
+    {"DECRPM: metaSendsEscape reset",   "\x1b[?1036;2$y",          Reply::kModeState, -1, 11},
+    {"DECRPM: set, then a key",         "\x1b[?1036;1$yx",         Reply::kModeState, -1, 11},
+    {"DECRPM: a mode unknown",          "\x1b[?1036;0$y",          Reply::kModeState, -1, 11},
   };
   // clang-format on
   for (const Row& row : kRows) {
@@ -374,6 +460,32 @@ TEST(KeyDecoder, TheTerminalsAnswersAreRepliesNotKeys) {
       EXPECT_EQ(d.cursor_style, row.cursor_style) << row.what << ": " << Shown(row.bytes);
       EXPECT_EQ(d.length, row.length) << row.what << ": " << Shown(row.bytes);
     }
+  }
+}
+
+TEST(KeyDecoder, ADecrpmAnswerTellsTheModeAndItsState) {
+  struct Row {
+    std::string_view bytes;
+    int mode;
+    int state;
+  };
+  constexpr Row kRows[] = {
+      {"\x1b[?1036;2$y", 1036, 2},
+      {"\x1b[?1036;1$y", 1036, 1},
+      {"\x1b[?1036;4$y", 1036, 4},
+      {"\x1b[?25;1$y", 25, 1},
+  };
+  for (const Row& row : kRows) {
+    const DecodedKey d = DecodeKey(row.bytes, false);
+    EXPECT_EQ(d.mode, row.mode) << Shown(row.bytes);
+    EXPECT_EQ(d.mode_state, row.state) << Shown(row.bytes);
+  }
+  // Cut short it waits; a state past 4 or a missing one is no answer, and is dropped whole.
+  EXPECT_EQ(DecodeKey("\x1b[?1036;2$", true).verdict, Verdict::kNeedMore);
+  for (const std::string_view bytes : {"\x1b[?1036;7$y", "\x1b[?1036$y", "\x1b[?1036;2$z"}) {
+    const DecodedKey d = DecodeKey(bytes, false);
+    EXPECT_EQ(d.verdict, Verdict::kReject) << Shown(bytes);
+    EXPECT_EQ(d.length, bytes.size()) << Shown(bytes);
   }
 }
 

@@ -526,6 +526,7 @@ TEST(Renderer, ATerminalTooSmallShowsTheMessageUntilTheScreenFits) {
   Display display({60, 20});
   display.Show(screen);
   EXPECT_EQ(display.terminal.Text(10, 9, 39), "Amplíe la ventana a 80 x 25 como mínimo");
+  EXPECT_EQ(display.terminal.Text(23, 10, 14), "Ctrl+C termina");
   EXPECT_FALSE(display.terminal.cursor_visible);
   EXPECT_EQ(display.Show(screen), "") << "the message is drawn once";
 
@@ -549,7 +550,7 @@ TEST(Renderer, ANarrowTerminalShowsTheMessageInLinesThatFit) {
     if (!all.empty()) all += ' ';
     all += line;
   }
-  EXPECT_EQ(all, "Amplíe la ventana a 80 x 25 como mínimo");
+  EXPECT_EQ(all, "Amplíe la ventana a 80 x 25 como mínimo Ctrl+C termina");
   Display tiny({3, 1});
   tiny.Show(Filled('#', 0x1E));  // a word cut to what fits, nothing outside the terminal
   EXPECT_EQ(tiny.terminal.Text(0, 0, 3), "Amp");
@@ -686,6 +687,33 @@ TEST(RendererCursorStyle, WithoutAStyleBeforeTheDeviceAttributesTheShapeIsNeverS
     EXPECT_EQ(run.sent.find(" q"), std::string::npos);
     EXPECT_EQ(run.display.terminal.cursor_form, -1) << "the terminal's own shape untouched";
     EXPECT_TRUE(run.display.terminal.cursor_visible) << "shown and hidden only";
+  }
+}
+
+// metaSendsEscape, switched on by the program, is set back as the terminal said it was before:
+// reset unless it said set, untouched where it cannot be changed or is unknown to it.
+TEST(TerminalReplies, MetaSendsEscapeIsGivenBackAsTheTerminalToldIt) {
+  struct Row {
+    const char* what;
+    std::vector<std::string_view> answers;
+    std::string_view give_back;
+  };
+  const Row rows[] = {
+      {"no answer: the usual default", {}, "\x1b[?1036l"},
+      {"reset", {"\x1b[?1036;2$y"}, "\x1b[?1036l"},
+      {"set", {"\x1b[?1036;1$y"}, "\x1b[?1036h"},
+      {"unknown to the terminal", {"\x1b[?1036;0$y"}, ""},
+      {"set for good", {"\x1b[?1036;3$y"}, ""},
+      {"reset for good", {"\x1b[?1036;4$y"}, ""},
+      {"another mode's answer", {"\x1b[?25;1$y"}, "\x1b[?1036l"},
+      {"the first answer holds", {"\x1b[?1036;1$y", "\x1b[?1036;2$y"}, "\x1b[?1036h"},
+  };
+  for (const Row& row : rows) {
+    RunOnATerminal run;
+    for (const std::string_view answer : row.answers) run.Answer(answer);
+    char back[replies::kLongestGiveBack];
+    const size_t length = replies::MetaSendsEscapeGiveBack(back);
+    EXPECT_EQ(std::string_view(back, length), row.give_back) << row.what;
   }
 }
 

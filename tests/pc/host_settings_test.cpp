@@ -52,27 +52,29 @@ TEST(HostSettings, EscdelayGivesTheWaitAfterALoneEscape) {
   }
 }
 
-TEST(HostSettings, CursorShapesAndMetaOnlyWhereTheTerminalKnowsThem) {
+TEST(HostSettings, CursorShapesWhereTheTerminalKnowsThemAndMetaAskedOfEvery) {
   struct Row {
     const char* term;
     pc::host::CursorShapes cursor_shapes;
-    bool meta_sends_escape;
+    pc::host::MetaRequest meta_request;
   };
   using pc::host::CursorShapes;
+  constexpr auto kSaved = pc::host::MetaRequest::kSaveAndRestore;
+  constexpr auto kAsked = pc::host::MetaRequest::kAskState;
   constexpr Row kRows[] = {
-      {"xterm-256color", CursorShapes::kDecscusr, true},
-      {"xterm", CursorShapes::kDecscusr, true},
-      {"screen", CursorShapes::kDecscusr, false},
-      {"tmux-256color", CursorShapes::kDecscusr, false},
-      {"rxvt-unicode", CursorShapes::kDecscusr, false},
-      {"linux", CursorShapes::kLinuxConsole, false},
-      {"vt220", CursorShapes::kNone, false},
-      {"dumb", CursorShapes::kNone, false},
+      {"xterm-256color", CursorShapes::kDecscusr, kSaved},
+      {"xterm", CursorShapes::kDecscusr, kSaved},
+      {"screen", CursorShapes::kDecscusr, kAsked},
+      {"tmux-256color", CursorShapes::kDecscusr, kAsked},
+      {"rxvt-unicode", CursorShapes::kDecscusr, kAsked},
+      {"linux", CursorShapes::kLinuxConsole, kAsked},
+      {"vt220", CursorShapes::kNone, kAsked},
+      {"dumb", CursorShapes::kNone, kAsked},
   };
   for (const Row& row : kRows) {
     const pc::host::HostSettings s = SettingsFrom(row.term, nullptr, nullptr);
     EXPECT_EQ(s.features.cursor_shapes, row.cursor_shapes) << row.term;
-    EXPECT_EQ(s.meta_sends_escape, row.meta_sends_escape) << row.term;
+    EXPECT_EQ(s.meta_request, row.meta_request) << row.term;
   }
 }
 

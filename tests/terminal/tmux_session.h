@@ -88,13 +88,15 @@ class TmuxSession {
 
   // Starts the window on a shell script. The terminal's name and colour depth are pinned to a
   // 16-colour tmux, whatever the tests were started from; a script may set others.
-  bool Start(const std::string& script) {
+  bool Start(const std::string& script) { return Start(script, 80, 25); }
+  bool Start(const std::string& script, int columns, int rows) {
     const std::filesystem::path file = dir_ / "script.sh";
     std::ofstream(file) << "cd '" << dir_.string() << "'\n"
                         << "export TERM=screen\nunset COLORTERM\n"
                         << script;
-    return Tmux(true, {"new-session", "-d", "-x", "80", "-y", "25", "sh", file.string(), ";", "set",
-                       "-g", "escape-time", "10", ";", "set", "-g", "remain-on-exit", "on"})
+    return Tmux(true, {"new-session", "-d", "-x", std::to_string(columns), "-y",
+                       std::to_string(rows), "sh", file.string(), ";", "set", "-g", "escape-time",
+                       "10", ";", "set", "-g", "remain-on-exit", "on"})
                .status == 0;
   }
 

@@ -38,7 +38,8 @@ std::string ProbeAround(const std::string& page) {
     else
       attribute += c;
   }
-  return "<!DOCTYPE html><html><body style=\"margin:0\">"
+  // The probe names its encoding: without it the browser guesses, and now and then guesses Latin-1.
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">"
          "<iframe id=\"phone\" style=\"width:360px;height:9000px;border:0\" srcdoc=\"" +
          attribute +
          "\"></iframe><pre id=\"measure\"></pre><script>\n"

@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "pc/dos_errors.h"
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
-#include "pc/host/key_queue.h"
 #include "pc/host/keyboard_input.h"
 #include "pc/host/stderr_capture.h"
 #include "pc/host/terminal.h"
@@ -63,7 +63,7 @@ bool HandsOver() { return session.cpu != nullptr && terminal::Taken(); }
 
 void GiveTerminalToChild() {
   keyboard_input::Stop();
-  key_queue::Clear();  // keys typed for the program before the child are not the child's
+  keyboard::DropHeldKeys();  // keys typed for the program before the child are not the child's
   display::Stop();
   terminal::GiveBack();
   stderr_capture::Release();  // the child writes to the real stderr; what was kept is shown now
@@ -74,7 +74,7 @@ void TakeTerminalBack() {
   terminal::TakeAgain();
   tcflush(terminal::InputDescriptor(), TCIFLUSH);  // what the child left unread is not ours
   display::Start(session.settings.features, session.settings.monochrome);  // a full redraw
-  keyboard_input::Start(*session.cpu, session.settings.escape_delay);
+  keyboard_input::Start(*session.cpu, session.settings.escape_delay, session.settings.meta_forms);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {

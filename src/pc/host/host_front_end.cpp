@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
-#include "pc/host/key_queue.h"
 #include "pc/termination.h"
 
 namespace pc::host {
@@ -22,7 +22,7 @@ void HostFrontEnd::Halt() {
   // The program has done what the last key or tick asked: the moment to show it.
   display::RequestFrame();
   // A key that came together with earlier ones is the next one typed: it needs no wait.
-  if (!host::key_queue::HandOneOver()) {
+  if (!keyboard::HandOneOver()) {
     std::unique_lock<std::mutex> lock(mutex_);
     interrupted_.wait(lock, [&] { return interrupts_ != seen_; });
     seen_ = interrupts_;

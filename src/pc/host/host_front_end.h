@@ -17,7 +17,7 @@ class HostFrontEnd final : public FrontEnd {
   void Interrupt();
 
   // Returns after an interrupt that came after the previous halt returned, or at once when the
-  // host keyboard's queue hands a key over (pc/host/key_queue.h). An orderly end that was asked
+  // keys held back hand one over (pc/held_keys.h). An orderly end that was asked
   // for runs here (see pc/termination.h), before and after the wait.
   void Halt() override;
   std::optional<uint16_t> BeforeDosCall(const DosCall&) override { return std::nullopt; }

@@ -129,8 +129,9 @@ struct DisplayRunning {
 
 struct KeyboardRunning {
   KeyboardRunning(HostFrontEnd& cpu, const HostSettings& settings) {
-    StartStepOrFail(StartStep::kKeyboard, "no se puede poner en marcha el teclado",
-                    [&] { keyboard_input::Start(cpu, settings.escape_delay); });
+    StartStepOrFail(StartStep::kKeyboard, "no se puede poner en marcha el teclado", [&] {
+      keyboard_input::Start(cpu, settings.escape_delay, settings.meta_forms);
+    });
   }
   ~KeyboardRunning() { keyboard_input::Stop(); }
 };

@@ -47,7 +47,8 @@ HostSettings SettingsFrom(const char* term, const char* no_color, const char* es
     s.features.cursor_shapes = CursorShapes::kNone;
   }
   s.features.colours = ColourDepthOf(t, colorterm ? colorterm : "");
-  s.meta_sends_escape = t.starts_with("xterm");
+  if (t.starts_with("xterm")) s.meta_request = MetaRequest::kSaveAndRestore;
+  if (t.starts_with("screen") || t.starts_with("tmux")) s.meta_forms = MetaForms::kAltWhenAlone;
   return s;
 }
 

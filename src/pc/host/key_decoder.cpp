@@ -151,6 +151,17 @@ std::optional<uint16_t> WordOfCsi(std::string_view parameters, char final_byte, 
   }
 }
 
+// The body of a DECRPM answer about a private mode, "1036;2" (after "ESC [ ?", before "$ y").
+// Ref: xterm ctlseqs, DECRQM and DECRPM.
+DecodedKey ModeStateAnswer(std::string_view body, size_t length) {
+  DecodedKey d = Answer(length, Reply::kModeState);
+  const std::optional<Parameters> p = ParseParameters(body);
+  if (!p || p->count != 2 || p->Get(1, -1) > 4) return Reject(length);
+  d.mode = p->Get(0, 0);
+  d.mode_state = p->Get(1, -1);
+  return d;
+}
+
 bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F && c != '$'; }
 // rxvt ends its Shift-modified keys with '$', which is an intermediate byte elsewhere: in what a
@@ -187,6 +198,12 @@ DecodedKey DecodeCsi(std::string_view bytes, size_t start, bool more_may_come, b
   if (i >= bytes.size()) return more_may_come ? NeedMore() : Reject(i);
   if (!IsFinalByte(bytes[i])) return Reject(i);  // broken off: drop what came before
   if (bytes[start] == '?' && bytes[i] == 'c') return Answer(i + 1, Reply::kDeviceAttributes);
+  // DECRPM ends in "$ y": here the '$' is an intermediate byte, not rxvt's final.
+  if (bytes[start] == '?' && bytes[i] == '$' && i == parameters_end) {
+    if (i + 1 >= bytes.size()) return more_may_come ? NeedMore() : Reject(i + 1);
+    if (bytes[i + 1] != 'y') return Reject(i + 2);
+    return ModeStateAnswer(bytes.substr(start + 1, parameters_end - start - 1), i + 2);
+  }
   const bool has_intermediates = i != parameters_end;
   const std::optional<uint16_t> word =
       has_intermediates ? std::nullopt
@@ -223,25 +240,51 @@ DecodedKey DecodeSs3(std::string_view bytes, size_t start, bool more_may_come, b
   return Accept(i + 1, *word);
 }
 
-// A UTF-8 character, given as its CP850 byte (scan code 0, as for a character typed with Alt and
-// the keypad). Characters that CP850 lacks are dropped, and so are the CP850 glyphs of control
-// bytes (a typed arrow symbol must not become Ctrl+X).
-DecodedKey DecodeUtf8(std::string_view bytes, size_t start, bool more_may_come) {
-  const utf8::Decoded d = utf8::Decode(bytes.substr(start));
-  if (d.length == 0) {
-    if (d.incomplete && more_may_come) return NeedMore();
-    return Reject(d.incomplete ? bytes.size() : start + 1);
-  }
-  const std::optional<uint8_t> byte = cp850::FromUnicode(d.code_point);
-  if (!byte || *byte < 0x80) return Reject(start + d.length);
-  return Accept(start + d.length, WordOfCharacter(*byte));
-}
-
 // ESC and a printable character: Alt with that key; ESC and a digit: a function key.
 uint16_t WordAfterEscape(char c) {
   if (c >= '1' && c <= '9') return WordOfKey(static_cast<Key>(c - '1'), {});
   if (c == '0') return WordOfKey(Key::kF10, {});
   return AltWordOfPrintable(c);
+}
+
+// clang-format off
+// Ref: the 8-bit meta convention of xterm's eightBitInput, which GNU screen and tmux pass on: Alt
+// sets the high bit of the key's ASCII code ('0' 30h is B0h "°", 'd' 64h is E4h "ä").
+struct MetaForm {
+  char32_t code_point;
+  char key;  // the key typed with Alt
+};
+constexpr MetaForm kMetaForms[] = {
+  {0x00B0, '0'}, {0x00B1, '1'}, {0x00B2, '2'}, {0x00B3, '3'}, {0x00B4, '4'},
+  {0x00B5, '5'}, {0x00B6, '6'}, {0x00B7, '7'}, {0x00B8, '8'}, {0x00B9, '9'},
+  {0x00E4, 'd'}, {0x00C4, 'D'},
+};
+// clang-format on
+
+std::optional<char> KeyOfMetaForm(char32_t code_point) {
+  for (const MetaForm& m : kMetaForms)
+    if (m.code_point == code_point) return m.key;
+  return std::nullopt;
+}
+
+// A UTF-8 character, given as its CP850 byte (scan code 0, as for a character typed with Alt and
+// the keypad). Characters that CP850 lacks are dropped, and so are the CP850 glyphs of control
+// bytes (a typed arrow symbol must not become Ctrl+X).
+DecodedKey DecodeUtf8(std::string_view bytes, size_t start, bool more_may_come,
+                      MetaForms meta = MetaForms::kCharacters) {
+  const utf8::Decoded d = utf8::Decode(bytes.substr(start));
+  if (d.length == 0) {
+    if (d.incomplete && more_may_come) return NeedMore();
+    return Reject(d.incomplete ? bytes.size() : start + 1);
+  }
+  const bool alone = start == 0 && d.length == bytes.size();
+  if (meta == MetaForms::kAltWhenAlone && alone) {
+    if (const std::optional<char> key = KeyOfMetaForm(d.code_point))
+      return Accept(d.length, WordAfterEscape(*key));
+  }
+  const std::optional<uint8_t> byte = cp850::FromUnicode(d.code_point);
+  if (!byte || *byte < 0x80) return Reject(start + d.length);
+  return Accept(start + d.length, WordOfCharacter(*byte));
 }
 
 // The body of a DECRQSS answer about DECSCUSR: "1$r2 q" (xterm numbered valid answers 0 before
@@ -296,11 +339,24 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_come) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view bytes, bool more_may_come) {
+DecodedKey DecodeKey(std::string_view bytes, bool more_may_come, MetaForms meta) {
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, more_may_come);
   if (first < 0x80) return Accept(1, WordOfCharacter(first));
-  return DecodeUtf8(bytes, 0, more_may_come);
+  return DecodeUtf8(bytes, 0, more_may_come, meta);
+}
+
+DecodedArrival DecodeArrival(std::string_view bytes, bool more_may_come, MetaForms meta) {
+  DecodedArrival arrival;
+  while (arrival.used < bytes.size()) {
+    // Past the first key the rest is no longer the whole arrival: a meta form there is itself.
+    const MetaForms here = arrival.used == 0 ? meta : MetaForms::kCharacters;
+    const DecodedKey d = DecodeKey(bytes.substr(arrival.used), more_may_come, here);
+    if (d.verdict == Verdict::kNeedMore) break;
+    if (d.verdict != Verdict::kReject) arrival.decoded.push_back(d);
+    arrival.used += d.length;
+  }
+  return arrival;
 }
 
 }  // namespace pc::host

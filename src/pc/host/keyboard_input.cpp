@@ -9,10 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "pc/bios_keys.h"
 #include "pc/front_end.h"
+#include "pc/held_keys.h"
 #include "pc/host/display.h"
 #include "pc/host/key_decoder.h"
-#include "pc/host/key_queue.h"
 #include "pc/host/signals.h"
 #include "pc/host/terminal.h"
 #include "pc/host/terminal_replies.h"
@@ -24,49 +25,58 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr uint16_t kCtrlCWord = WordOfCharacter(0x03);
+
 std::thread thread;
 
 struct Reader {
   HostFrontEnd* cpu = nullptr;
   std::chrono::milliseconds escape_delay{};
+  MetaForms meta_forms = MetaForms::kCharacters;
   std::string pending;  // bytes that are not a whole key yet
   Clock::time_point last_byte{};
   int tty = -1;            // -1 once the terminal is gone
   bool too_small = false;  // the window shows the "too small" message, not the screen
 };
 
+void EndRequested(Reader& r) {
+  RequestOrderlyEnd();
+  r.cpu->Interrupt();
+}
+
 // The keys of one read: to the program, or, while it cannot be seen, nowhere (each with a beep,
-// so that the typist knows).
+// so that the typist knows) but Ctrl+C, which the message offers as the way out of a window that
+// will not grow: it ends the program the orderly way, as SIGTERM does.
 void Deliver(Reader& r, std::span<const uint16_t> words) {
   if (r.too_small) {
-    for (size_t i = 0; i < words.size(); ++i) TheFrontEnd().Beep();
+    for (const uint16_t word : words) {
+      if (word == kCtrlCWord) {
+        EndRequested(r);
+      } else {
+        TheFrontEnd().Beep();
+      }
+    }
     return;
   }
-  if (key_queue::Arrive(words)) r.cpu->Interrupt();
+  if (keyboard::Arrive(words)) r.cpu->Interrupt();
 }
 
 void CheckRoom(Reader& r) {
   r.too_small = !ScreenFits(terminal::Size());
-  if (r.too_small) key_queue::Clear();
+  if (r.too_small) keyboard::DropHeldKeys();
 }
 
 // Hands over every whole key of the pending bytes; once the ESC wait is over, what is left is
 // decided too.
 void DecodePending(Reader& r, bool wait_over) {
+  const DecodedArrival arrival = DecodeArrival(r.pending, !wait_over, r.meta_forms);
   std::vector<uint16_t> words;
-  while (!r.pending.empty()) {
-    const DecodedKey d = DecodeKey(r.pending, !wait_over);
-    if (d.verdict == Verdict::kNeedMore) break;
+  for (const DecodedKey& d : arrival.decoded) {
     if (d.verdict == Verdict::kKey) words.push_back(d.word);
     if (d.verdict == Verdict::kReply) terminal_replies::Take(d);
-    r.pending.erase(0, d.length);
   }
+  r.pending.erase(0, arrival.used);
   Deliver(r, words);
-}
-
-void EndRequested(Reader& r) {
-  RequestOrderlyEnd();
-  r.cpu->Interrupt();
 }
 
 // False when the thread is to stop.
@@ -124,10 +134,11 @@ void Run(Reader r) {
 
 }  // namespace
 
-void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay) {
+void Start(HostFrontEnd& cpu, std::chrono::milliseconds escape_delay, MetaForms meta_forms) {
   Reader r;
   r.cpu = &cpu;
   r.escape_delay = escape_delay;
+  r.meta_forms = meta_forms;
   r.tty = terminal::InputDescriptor();
   CheckRoom(r);
   thread = std::thread(Run, std::move(r));

@@ -190,9 +190,13 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 std::string TooSmallMessage(TerminalSize size, Shadow& shadow) {
   constexpr auto kMessage = "Amplíe la ventana a 80 x 25 como mínimo"_cp850;
+  // The way out of a window that will not grow (pc/host/keyboard_input.cpp).
+  constexpr auto kWayOut = "Ctrl+C termina"_cp850;
   std::string out = "\x1b[?25l\x1b[0m\x1b[2J";
   if (size.columns > 0 && size.rows > 0) {
     std::vector<std::string> lines = WrapWords(kMessage.view(), size.columns);
+    for (std::string& line : WrapWords(kWayOut.view(), size.columns))
+      lines.push_back(std::move(line));
     if (static_cast<int>(lines.size()) > size.rows) lines.resize(static_cast<size_t>(size.rows));
     const int top = (size.rows - static_cast<int>(lines.size())) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {

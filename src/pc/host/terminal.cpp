@@ -35,6 +35,7 @@ Session session;
 std::atomic<bool> taken{false};
 std::atomic<bool> finished{false};
 std::atomic<bool> size_to_give_back{false};
+bool meta_asked = false;  // metaSendsEscape is given back as the terminal answered (DECRQM)
 
 void Append(char* buffer, size_t& length, size_t capacity, const char* text) {
   const size_t n = std::strlen(text);
@@ -53,14 +54,15 @@ void PrepareSequences(const HostSettings& s) {
   session.take_length = 0;
   session.give_back_length = 0;
   take("\x1b[?1049h");  // the alternate screen (saving the cursor)
-  if (s.meta_sends_escape) take("\x1b[?1036s\x1b[?1036h");
+  if (s.meta_request == MetaRequest::kSaveAndRestore) take("\x1b[?1036s");
+  take("\x1b[?1036h");
   take("\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J");
 
   // DECSCUSR's shape is given back as the terminal told it (terminal_replies), or never changed.
-  back("\x1b[0m");
+  back("\x1b[0m\x1b[H\x1b[2J");  // a terminal without an alternate screen is left clean
   if (s.features.cursor_shapes == CursorShapes::kLinuxConsole) back("\x1b[?0c");
   back("\x1b[?25h\x1b[?7h");
-  if (s.meta_sends_escape) back("\x1b[?1036r");
+  if (s.meta_request == MetaRequest::kSaveAndRestore) back("\x1b[?1036r");
   back("\x1b[?1049l");
 }
 
@@ -105,8 +107,12 @@ void AskForRoom() {
   WriteAll(ask.data(), ask.size());
 }
 
-void Enter() {
+// A question written before the program's modes asks about the terminal as it was found; it
+// goes after the switch to raw mode, so that the answer is never echoed.
+void Enter(bool ask_meta_state = false) {
   tcsetattr(session.fd, TCSANOW, &session.raw);
+  if (ask_meta_state)
+    WriteAll(terminal_replies::kMetaQuestion, sizeof terminal_replies::kMetaQuestion - 1);
   WriteAll(session.take, session.take_length);
 }
 
@@ -127,9 +133,10 @@ bool Take(const HostSettings& settings, const char** why) {
   session.raw = RawFrom(session.found);
   PrepareSequences(settings);
   finished.store(false);
-  Enter();
   terminal_replies::Reset();
   // Asked once, not again after a stop or a child: the answers are read with the keys.
+  meta_asked = settings.meta_request == MetaRequest::kAskState;
+  Enter(meta_asked);
   if (settings.features.cursor_shapes == CursorShapes::kDecscusr)
     WriteAll(terminal_replies::kQuestions, sizeof terminal_replies::kQuestions - 1);
   taken.store(true);
@@ -141,6 +148,8 @@ void GiveBack() {
   if (!taken.exchange(false)) return;
   char cursor_style[terminal_replies::kLongestGiveBack];
   WriteAll(cursor_style, terminal_replies::CursorStyleGiveBack(cursor_style));
+  char meta[terminal_replies::kLongestGiveBack];
+  if (meta_asked) WriteAll(meta, terminal_replies::MetaSendsEscapeGiveBack(meta));
   WriteAll(session.give_back, session.give_back_length);
   tcsetattr(session.fd, TCSANOW, &session.found);
   tcflush(session.fd, TCIFLUSH);  // keys typed for the program are not the shell's

@@ -11,6 +11,7 @@
 #include "pc/dos_files.h"
 #include "pc/dos_process.h"
 #include "pc/drives.h"
+#include "pc/held_keys.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -124,6 +125,16 @@ Step Keys(std::initializer_list<uint16_t> key_codes) {
   return s;
 }
 
+Step Arrive(std::initializer_list<uint16_t> key_codes) {
+  return Arrive(std::vector<uint16_t>(key_codes));
+}
+
+Step Arrive(const std::vector<uint16_t>& key_codes) {
+  Step s{Step::Kind::kArrive, {}, false};
+  for (const uint16_t k : key_codes) s.keys.push_back(KeyWordOf(k));
+  return s;
+}
+
 Step Tick() { return {Step::Kind::kTick, {}, false}; }
 Step Stop() { return {Step::Kind::kStop, {}, false}; }
 
@@ -226,9 +237,8 @@ int SimulatedPc::DosCalls(uint8_t function) const { return dos_calls_[function];
 
 void SimulatedPc::RunStep(const Step& step) {
   switch (step.kind) {
-    case Step::Kind::kKeys:
-      for (const uint16_t k : step.keys) keyboard::PressKey(k);
-      break;
+    case Step::Kind::kKeys: keyboard::TypeAtOnce(step.keys); break;
+    case Step::Kind::kArrive: keyboard::Arrive(step.keys); break;
     case Step::Kind::kTick: RaiseTimerTick(); break;
     case Step::Kind::kStop: throw StoppedByScript{};
     case Step::Kind::kAction:
@@ -241,6 +251,14 @@ void SimulatedPc::Halt() {
   ++halts_;
   // An end asked from outside runs the program's ending path at a halt, as on the host.
   EndHereIfRequested();
+  const bool arrival_next =
+      !steps_.empty() && steps_.front().kind == Step::Kind::kArrive && !steps_.front().at_dos_call;
+  // A key held back from an earlier arrival is the next one typed: it needs no step.
+  if (arrival_next) {
+    keyboard::ProgramHalts();
+  } else if (keyboard::HandOneOver()) {
+    return;
+  }
   if (steps_.empty())
     throw ScriptExhausted("the script ran out while the program waits for a key\n" +
                           ScreenPicture());

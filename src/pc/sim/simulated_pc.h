@@ -18,6 +18,7 @@ namespace pc::sim {
 struct Step {
   enum class Kind {
     kKeys,    // one key, or a burst of keys typed at once
+    kArrive,  // keys that reach the PC together, as one read of the host's terminal
     kTick,    // one timer tick
     kStop,    // the run stops here: the test takes over (see Run)
     kAction,  // something the test does to the machine (see SimulatedPc::Do)
@@ -33,6 +34,12 @@ uint16_t KeyWordOf(uint16_t key_code);
 
 Step Key(uint16_t key_code);
 Step Keys(std::initializer_list<uint16_t> key_codes);  // a burst: all in the buffer at once
+// Keys that arrive together, as a paste or a bundle reaches the host's terminal (pc/held_keys.h):
+// while the program waits at its poll they are held back and handed over one per halt. A halt
+// runs an Arrive step that comes next before it hands over a held key, as the terminal's bytes
+// do not wait for the program: so two Arrive steps in a row are one paste read in two parts.
+Step Arrive(std::initializer_list<uint16_t> key_codes);
+Step Arrive(const std::vector<uint16_t>& key_codes);
 Step Tick();
 Step Stop();
 Step AtNextDosCall(Step step);  // the step runs at the entry of the next DOS function

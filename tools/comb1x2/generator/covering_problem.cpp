@@ -37,14 +37,16 @@ CoveringProblem MakeCoveringProblem(std::vector<Point> targets, std::vector<Poin
 }
 
 uint32_t MostCoveredByOne(const CoveringProblem& problem) {
+  // Counted from the targets' side: the candidates far from every target (a forecast's
+  // development around a small set) are never walked.
+  std::vector<uint32_t> covered(problem.candidates.size(), 0);
   uint32_t most = 0;
-  for (size_t id = 0; id < problem.candidates.size(); ++id) {
-    uint32_t covered = 0;
-    ForEachInBall(
-        problem.space, problem.candidates[id], problem.candidate_index[id], problem.radius,
-        [&](Point, uint32_t index) { covered += problem.target_at[index] != kNone ? 1 : 0; });
-    most = std::max(most, covered);
-  }
+  for (size_t id = 0; id < problem.targets.size(); ++id)
+    ForEachInBall(problem.space, problem.targets[id], problem.target_index[id], problem.radius,
+                  [&](Point, uint32_t index) {
+                    const int32_t candidate = problem.candidate_at[index];
+                    if (candidate != kNone) most = std::max(most, ++covered[candidate]);
+                  });
   return most;
 }
 

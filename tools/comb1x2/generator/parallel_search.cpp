@@ -9,15 +9,17 @@ namespace {
 
 struct Variant {
   uint32_t tenure;
+  uint32_t hold;
   uint64_t stall_limit;
 };
-// Tenures from 1 to 6, with patience from 20,000 to 2,000,000 steps: some problems need a
-// tenure of 4 or 5 to leave a plateau; some walks need a fresh start soon, others make their
-// progress only over a long walk.
+// Tenures of 1 to 3, some searches also holding a column just kept for as many steps: holding
+// helps mixed forecasts and doubles, leaving it out helps pure triples. A fresh start throws away
+// what a long walk has made, so it comes only after a million steps or more without progress.
+// The first two suit most problems, for a machine of two processors.
 // clang-format off
 constexpr std::array<Variant, 8> kVariants = {{
-    {3, 20000},   {2, 1000000}, {5, 50000},  {4, 500000},
-    {4, 20000},   {5, 2000000}, {2, 100000}, {6, 200000},
+    {2, 2, 5000000}, {1, 1, 5000000}, {2, 0, 5000000}, {3, 0, 2000000},
+    {2, 1, 2000000}, {1, 0, 5000000}, {3, 3, 2000000}, {2, 0, 1000000},
 }};
 // clang-format on
 
@@ -29,6 +31,9 @@ uint64_t SeedOf(uint64_t seed, unsigned thread) {
   return z ^ (z >> 31);
 }
 
+// 128 MB of neighbourhood lists at most; a larger problem walks its balls.
+constexpr uint64_t kMostTableEntries = uint64_t{32} << 20;
+
 }  // namespace
 
 SearchSettings SettingsOfThread(const ParallelSearch& search, unsigned thread) {
@@ -36,6 +41,7 @@ SearchSettings SettingsOfThread(const ParallelSearch& search, unsigned thread) {
   SearchSettings settings;
   settings.seed = SeedOf(search.seed, thread);
   settings.tenure = variant.tenure;
+  settings.hold = variant.hold;
   settings.stall_limit = variant.stall_limit;
   settings.steps = search.steps;
   settings.goal = search.goal;
@@ -47,6 +53,8 @@ ParallelResult SearchInParallel(const CoveringProblem& problem, const ParallelSe
   std::atomic<bool> reached{false};
   const auto deadline = search.time ? std::chrono::steady_clock::now() + *search.time
                                     : std::chrono::steady_clock::time_point::max();
+  // Shared by every search, read only.
+  const std::optional<CoveringTables> tables = MakeCoveringTables(problem, kMostTableEntries);
   std::vector<SearchResult> results(threads);
   std::vector<std::exception_ptr> failures(threads);
   const auto run = [&](unsigned thread) {
@@ -55,7 +63,7 @@ ParallelResult SearchInParallel(const CoveringProblem& problem, const ParallelSe
       settings.deadline = deadline;
       // Stopping at another's success would make a bound on steps depend on timing.
       if (search.steps == 0) settings.stop = &reached;
-      results[thread] = SearchCover(problem, settings);
+      results[thread] = SearchCover(problem, tables ? &*tables : nullptr, settings);
       if (results[thread].kept.size() <= search.goal)
         reached.store(true, std::memory_order_relaxed);
     } catch (...) {

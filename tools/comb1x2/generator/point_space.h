@@ -5,7 +5,6 @@
 // it was made from, so that a ball around a point visits only signs that can occur, and gives
 // every point a dense index (mixed radix over the matches that vary) for lookup tables.
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,10 +19,15 @@ inline constexpr Point kScoredMask = (Point{1} << (2 * kScoredMatches)) - 1;
 
 constexpr Point PointOf(screen::PackedColumn column) { return column & kScoredMask; }
 
-// How many of matches 1-14 two points differ in.
+// How many of matches 1-14 two points differ in. The bits are counted by halves, quarters and
+// bytes: the tool is built for any x86-64, where std::popcount is a call into the runtime, and
+// this is the search's innermost test.
 constexpr int Distance(Point a, Point b) {
   const uint32_t differ = a ^ b;
-  return std::popcount((differ | (differ >> 1)) & 0x05555555u);
+  uint32_t matches = (differ | (differ >> 1)) & 0x05555555u;  // one bit a differing match
+  matches = (matches & 0x33333333u) + ((matches >> 2) & 0x33333333u);
+  matches = (matches + (matches >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((matches * 0x01010101u) >> 24);
 }
 
 struct PointSpace {

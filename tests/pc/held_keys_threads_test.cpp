@@ -1,4 +1,4 @@
-// The host keyboard's queue with the engine on its own thread, as on the host: keys that come
+// Held-back keys with the engine on its own thread, as on the host: keys that come
 // together while the program waits reach the focus object one by one, in order; keys that come
 // while it is busy meet the engine's poll as they always did.
 #include <gtest/gtest.h>
@@ -12,22 +12,24 @@
 #include <thread>
 #include <vector>
 
+#include "dos/keyboard_wait.h"
 #include "engine/dispatcher.h"
 #include "engine/events.h"
 #include "engine/state_machine.h"
 #include "pc/bios_keys.h"
 #include "pc/dos_process.h"
 #include "pc/front_end.h"
+#include "pc/held_keys.h"
 #include "pc/host/host_front_end.h"
-#include "pc/host/key_queue.h"
 #include "support/fresh_program.h"
 
 namespace {
 
-namespace key_queue = pc::host::key_queue;
+namespace keyboard = pc::keyboard;
 
 constexpr uint16_t kQuitWord = 0x1071;  // q: the program ends
 constexpr uint16_t kHoldWord = 0x2368;  // h: the handler stays busy until the test lets it go
+constexpr uint16_t kWaitWord = 0x1177;  // w: the handler waits for one fresh key and keeps it
 
 std::mutex received_mutex;
 std::vector<engine::KeyCode> received;  // Invariant: guarded by received_mutex.
@@ -42,6 +44,11 @@ void Receive(engine::EventCode code) {
   }
   if (code == engine::KeyCodeOf(kHoldWord)) {
     while (held) std::this_thread::yield();
+  }
+  if (code == engine::KeyCodeOf(kWaitWord)) {
+    const engine::KeyCode answer = dos::WaitKey();
+    std::lock_guard<std::mutex> lock(received_mutex);
+    received.push_back(answer);
   }
 }
 constexpr engine::EventPair kReceiving[] = {{engine::kDefaultCode, Receive},
@@ -81,41 +88,48 @@ class CountingBeeps final : public pc::FrontEnd {
   pc::host::HostFrontEnd& cpu_;
 };
 
-class HostKeyQueue : public ::testing::Test {
+class HeldKeys : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::ResetProgram();
     pc::InstallFrontEnd(&front_end_);
     pc::PowerOn(testing_support::TestMachine());
-    key_queue::Clear();
+    keyboard::DropHeldKeys();
     {
       std::lock_guard<std::mutex> lock(received_mutex);
       received.clear();
     }
     held = false;
-    program_ = std::thread([] {
+    ended_ = false;
+    program_ = std::thread([this] {
       try {
         ReceivingProgram();
       } catch (const pc::dos::ProcessExit&) {
       }
+      ended_ = true;
     });
   }
   void TearDown() override {
     held = false;
-    WaitUntil([] { return key_queue::ProgramWaits(); });
-    Arrive({kQuitWord});
+    // A 'q' ends the program at its poll; one that a failed case left in a wait answers it, and
+    // the next one ends it.
+    for (int tries = 0; tries < 3 && !ended_; ++tries) {
+      WaitUntil([this] { return ended_ || keyboard::ProgramWaits(); });
+      if (!ended_) Arrive({kQuitWord});
+      WaitUntil([this] { return ended_.load(); });
+    }
     program_.join();
     pc::InstallFrontEnd(nullptr);
-    key_queue::Clear();
+    keyboard::DropHeldKeys();
   }
 
   // What the keyboard thread does with the keys of one read.
   void Arrive(const std::vector<uint16_t>& words) {
-    if (key_queue::Arrive(words)) cpu_.Interrupt();
+    if (keyboard::Arrive(words)) cpu_.Interrupt();
   }
   // The keys of one read, once the program has halted for a key.
   void ArriveWhileWaiting(const std::vector<uint16_t>& words) {
-    ASSERT_TRUE(WaitUntil([] { return key_queue::ProgramWaits(); }));
+    ASSERT_TRUE(WaitUntil([] { return keyboard::ProgramWaits(); }));
     Arrive(words);
   }
 
@@ -147,9 +161,10 @@ class HostKeyQueue : public ::testing::Test {
   pc::host::HostFrontEnd cpu_;
   CountingBeeps front_end_{cpu_};
   std::thread program_;
+  std::atomic<bool> ended_{false};
 };
 
-TEST_F(HostKeyQueue, APastedColumnReachesTheProgramKeyByKey) {
+TEST_F(HeldKeys, APastedColumnReachesTheProgramKeyByKey) {
   // Fifteen times a paste of the whole column, each taken in full.
   const std::string column = "1X21X21X21X21X2";
   std::string expected;
@@ -159,49 +174,65 @@ TEST_F(HostKeyQueue, APastedColumnReachesTheProgramKeyByKey) {
     ASSERT_TRUE(WaitUntil([&] { return Received() == expected.size(); })) << ReceivedText();
   }
   EXPECT_EQ(ReceivedText(), expected);
-  EXPECT_EQ(key_queue::Queued(), 0u);
+  EXPECT_EQ(keyboard::HeldKeys(), 0u);
 }
 
-TEST_F(HostKeyQueue, KeysThatComeWhileTheProgramIsBusyMeetThePollAsBefore) {
+TEST_F(HeldKeys, KeysThatComeWhileTheProgramIsBusyMeetThePollAsBefore) {
   HoldOn({kHoldWord});
   Arrive(WordsOf("abc"));  // straight to the BIOS buffer: the poll takes 'a' and drops the rest
-  EXPECT_EQ(key_queue::Queued(), 0u);
+  EXPECT_EQ(keyboard::HeldKeys(), 0u);
   held = false;
   ArriveWhileWaiting(WordsOf("z"));
   ASSERT_TRUE(WaitUntil([] { return Received() == 3; })) << ReceivedText();
   EXPECT_EQ(ReceivedText(), "haz");
 }
 
-TEST_F(HostKeyQueue, KeysThatComeWhileTheQueueHoldsKeysJoinItInOrder) {
+TEST_F(HeldKeys, KeysThatComeWhileTheQueueHoldsKeysJoinItInOrder) {
   HoldOn({kHoldWord, '1', '2'});
-  EXPECT_EQ(key_queue::Queued(), 2u);
+  EXPECT_EQ(keyboard::HeldKeys(), 2u);
   Arrive(WordsOf("34"));
-  EXPECT_EQ(key_queue::Queued(), 4u);
+  EXPECT_EQ(keyboard::HeldKeys(), 4u);
   held = false;
   ASSERT_TRUE(WaitUntil([] { return Received() == 5; })) << ReceivedText();
   EXPECT_EQ(ReceivedText(), "h1234");
 }
 
-TEST_F(HostKeyQueue, PastTheQueuesRoomKeysAreDropped) {
+TEST_F(HeldKeys, PastTheQueuesRoomKeysAreDropped) {
   std::vector<uint16_t> words = {kHoldWord};
   for (int i = 0; i < 300; ++i) words.push_back(static_cast<uint16_t>('A' + i % 26));
   HoldOn(words);
-  EXPECT_EQ(key_queue::Queued(), key_queue::kCapacity);
-  EXPECT_EQ(front_end_.beeps, static_cast<int>(300 - key_queue::kCapacity)) << "one beep a key";
+  EXPECT_EQ(keyboard::HeldKeys(), keyboard::kHeldCapacity);
+  EXPECT_EQ(front_end_.beeps, static_cast<int>(300 - keyboard::kHeldCapacity)) << "one beep a key";
   held = false;
-  ASSERT_TRUE(WaitUntil([] { return Received() == key_queue::kCapacity + 1; })) << Received();
-  ASSERT_TRUE(WaitUntil([] { return key_queue::ProgramWaits(); }));
-  EXPECT_EQ(Received(), key_queue::kCapacity + 1);
+  ASSERT_TRUE(WaitUntil([] { return Received() == keyboard::kHeldCapacity + 1; })) << Received();
+  ASSERT_TRUE(WaitUntil([] { return keyboard::ProgramWaits(); }));
+  EXPECT_EQ(Received(), keyboard::kHeldCapacity + 1);
   EXPECT_EQ(ReceivedText().substr(1, 26), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
-TEST_F(HostKeyQueue, AClearedQueueHandsNothingMore) {
+TEST_F(HeldKeys, AClearedQueueHandsNothingMore) {
   HoldOn({kHoldWord, '1', '2', '3'});
-  key_queue::Clear();
+  keyboard::DropHeldKeys();
   held = false;
   ArriveWhileWaiting(WordsOf("z"));
   ASSERT_TRUE(WaitUntil([] { return Received() == 2; })) << ReceivedText();
   EXPECT_EQ(ReceivedText(), "hz");
+}
+
+TEST_F(HeldKeys, AWaitForOneKeyDiscardsTheKeysHeldFromBeforeAndTakesTheLastOfABundle) {
+  ArriveWhileWaiting({kWaitWord, '1', '2', '3'});
+  ASSERT_TRUE(WaitUntil([] { return Received() == 1; })) << ReceivedText();
+  ASSERT_TRUE(WaitUntil([] { return keyboard::ProgramWaits(); }));
+  EXPECT_EQ(keyboard::HeldKeys(), 0u) << "the wait's first flush took the held keys";
+  std::vector<uint16_t> bundle;
+  for (int i = 0; i < 300; ++i) bundle.push_back(static_cast<uint16_t>('A' + i % 26));
+  bundle.push_back(pc::WordOfCharacter('s'));
+  Arrive(bundle);
+  ASSERT_TRUE(WaitUntil([] { return Received() == 2; })) << ReceivedText();
+  ArriveWhileWaiting(WordsOf("z"));
+  ASSERT_TRUE(WaitUntil([] { return Received() == 3; })) << ReceivedText();
+  EXPECT_EQ(ReceivedText(), "wsz") << "the held keys typed none, the bundle's last answered";
+  EXPECT_EQ(front_end_.beeps, 0) << "a bundle in a wait drops its keys without a beep";
 }
 
 }  // namespace
