@@ -13,4 +13,9 @@ struct ScratchFolder {
   std::filesystem::path path;
 };
 
+// A file's whole content, as bytes ("" where it cannot be read).
+std::string FileText(const std::filesystem::path& file);
+// A path quoted for the shell of a test's command line.
+std::string ShellQuoted(const std::filesystem::path& path);
+
 }  // namespace testing_support

@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(BuildInANewFolder, InterruptedItLeavesNoFolderBehind) {
   if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
@@ -32,14 +25,17 @@ TEST(BuildInANewFolder, InterruptedItLeavesNoFolderBehind) {
   const std::string command =
       "strace -qq -o /dev/null -e trace=write "
       "-e inject=write:signal=INT:when=1 " COMB1X2_BINARY " build " +
-      Quoted(folder) + " < " + Quoted(scratch.path / "columnas.txt") + " > " +
-      Quoted(scratch.path / "out") + " 2> " + Quoted(scratch.path / "err");
+      testing_support::ShellQuoted(folder) + " < " +
+      testing_support::ShellQuoted(scratch.path / "columnas.txt") + " > " +
+      testing_support::ShellQuoted(scratch.path / "out") + " 2> " +
+      testing_support::ShellQuoted(scratch.path / "err");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << ReadAll(scratch.path / "err");
-  EXPECT_NE(ReadAll(scratch.path / "err").find("queda como estaba"), std::string::npos)
-      << ReadAll(scratch.path / "err");
-  EXPECT_EQ(ReadAll(scratch.path / "out"), "");
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << testing_support::FileText(scratch.path / "err");
+  EXPECT_NE(testing_support::FileText(scratch.path / "err").find("queda como estaba"),
+            std::string::npos)
+      << testing_support::FileText(scratch.path / "err");
+  EXPECT_EQ(testing_support::FileText(scratch.path / "out"), "");
   EXPECT_FALSE(fs::exists(scratch.path / "nueva"));
 }
 

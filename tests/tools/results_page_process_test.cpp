@@ -20,11 +20,6 @@ using testing_support::ScratchFolder;
 using testing_support::Tool;
 using testing_support::ToolRun;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The page inside a frame 360 pixels wide (srcdoc, so the frame is the page's own origin); once
 // it is laid out, a script writes what the frame shows (its widths, then its rendered text) into
 // an element of the outer page, which the browser then dumps.
@@ -116,7 +111,7 @@ TEST(ResultsPage, ReadsWellInABrowserAtAPhonesWidth) {
                             "15=1234567,89;14=7500;13=12,5", "--members", "12", "--prized", "13",
                             "--html", page.string()});
   ASSERT_EQ(run.status, comb1x2::kExitDone) << run.err;
-  const std::string html = ReadText(page);
+  const std::string html = testing_support::FileText(page);
   EXPECT_EQ(html.find("http"), std::string::npos) << "no outside resources";
   EXPECT_EQ(html.find("src="), std::string::npos);
 
