@@ -155,7 +155,7 @@ struct Search {
     Change loss;
     // Without branches: which targets count is as good as random to the processor.
     ForEachTargetNear(out, [&](uint32_t target, Point point) {
-      const bool lost = (cover[target] == 1) & (Distance(point, in_point) > radius);
+      const int lost = int{cover[target] == 1} & int{Distance(point, in_point) > radius};
       loss.count += lost;
       loss.weight += weight[target] & -static_cast<int64_t>(lost);
     });
