@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "comb1x2/generator/forecast.h"
 #include "comb1x2/generator/reduction.h"
 
 namespace {
@@ -19,16 +20,9 @@ namespace {
 using comb1x2::Reduction;
 using comb1x2::ReductionRequest;
 
-std::vector<screen::PackedColumn> PureForecast(int triples, int doubles) {
-  std::vector<screen::PackedColumn> columns = {0};
-  for (int match = 0; match < triples + doubles; ++match) {
-    std::vector<screen::PackedColumn> grown;
-    for (const screen::PackedColumn column : columns)
-      for (uint8_t code = 0; code < (match < triples ? 3 : 2); ++code)
-        grown.push_back(screen::WithSign(column, match, static_cast<screen::SignCode>(code)));
-    columns = std::move(grown);
-  }
-  return columns;
+// Every column of a pure forecast (`triples` matches of three signs, then `doubles` of two).
+std::vector<screen::PackedColumn> PureDevelopment(int triples, int doubles) {
+  return comb1x2::Development(comb1x2::PureForecast(triples, doubles));
 }
 
 struct Run {
@@ -39,7 +33,7 @@ struct Run {
 
 Run Once(int triples, int doubles, int radius, unsigned threads, uint64_t seed, int limit) {
   ReductionRequest request;
-  request.set = PureForecast(triples, doubles);
+  request.set = PureDevelopment(triples, doubles);
   request.radius = radius;
   request.search.threads = threads;
   request.search.seed = seed;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "comb1x2/generator/algebraic_codes.h"
+#include "comb1x2/generator/forecast.h"
 #include "comb1x2/generator/reduction.h"
 #include "support/scratch_folder.h"
 #include "support/tool_run.h"
@@ -40,18 +41,9 @@ std::optional<screen::PackedColumn> Uncovered(const std::vector<screen::PackedCo
   return std::nullopt;
 }
 
-// Every column of `triples` matches of three signs and `doubles` of two (1 and X), from match 1
-// on, the other matches 1.
-std::vector<screen::PackedColumn> PureForecast(int triples, int doubles) {
-  std::vector<screen::PackedColumn> columns = {0};
-  for (int match = 0; match < triples + doubles; ++match) {
-    std::vector<screen::PackedColumn> grown;
-    for (const screen::PackedColumn column : columns)
-      for (uint8_t code = 0; code < (match < triples ? 3 : 2); ++code)
-        grown.push_back(screen::WithSign(column, match, static_cast<screen::SignCode>(code)));
-    columns = std::move(grown);
-  }
-  return columns;
+// Every column of a pure forecast (`triples` matches of three signs, then `doubles` of two).
+std::vector<screen::PackedColumn> PureDevelopment(int triples, int doubles) {
+  return comb1x2::Development(comb1x2::PureForecast(triples, doubles));
 }
 
 std::string AsText(const std::vector<screen::PackedColumn>& columns) {
@@ -100,7 +92,7 @@ TEST(Comb1x2Reduce, MeetsTheKnownOptimaOfPureForecasts) {
     SCOPED_TRACE(std::to_string(known.triples) + " triples, " + std::to_string(known.doubles) +
                  " doubles");
     ReductionRequest request;
-    request.set = PureForecast(known.triples, known.doubles);
+    request.set = PureDevelopment(known.triples, known.doubles);
     request.radius = 1;
     request.search.threads = 2;
     request.search.time = std::chrono::seconds(10);
@@ -128,7 +120,7 @@ bool CoversWholeSpace(int triples, const std::vector<screen::PackedColumn>& kept
           return true;
     return false;
   };
-  for (const screen::PackedColumn column : PureForecast(triples, 0))
+  for (const screen::PackedColumn column : PureDevelopment(triples, 0))
     if (!near(column, 0, radius)) return false;
   return true;
 }
@@ -143,7 +135,7 @@ TEST(Comb1x2Reduce, BuildsThePerfectCodesAtTheirBounds) {
     SCOPED_TRACE(std::to_string(perfect.triples) + " triples at radius " +
                  std::to_string(perfect.radius));
     ReductionRequest request;
-    request.set = PureForecast(perfect.triples, 0);
+    request.set = PureDevelopment(perfect.triples, 0);
     request.radius = perfect.radius;
     request.search.steps = 1;  // the code needs no search
     const Reduction reduction = ReduceOrFail(request);
@@ -216,14 +208,14 @@ TEST(Comb1x2Reduce, KeepsEveryColumnOfARandomSetWithinTheRadius) {
 }
 
 TEST(Comb1x2Reduce, GivesTheSameOutputForTheSameSeedThreadsAndIterations) {
-  const std::string set = AsText(PureForecast(3, 4));
+  const std::string set = AsText(PureDevelopment(3, 4));
   const comb1x2::Arguments arguments = {"reduce",    "-", "--radius",     "1",    "--seed", "5",
                                         "--threads", "3", "--iterations", "30000"};
   const ToolRun first = Tool(arguments, set);
   ASSERT_EQ(first.status, kExitDone) << first.err;
   EXPECT_EQ(Tool(arguments, set), first);
   const std::vector<screen::PackedColumn> kept = ParseLines(first.out);
-  EXPECT_EQ(Uncovered(PureForecast(3, 4), kept, 1), std::nullopt);
+  EXPECT_EQ(Uncovered(PureDevelopment(3, 4), kept, 1), std::nullopt);
   EXPECT_NE(first.err.find("garantía: 13 aciertos"), std::string::npos) << first.err;
 }
 
@@ -231,7 +223,7 @@ TEST(Comb1x2Reduce, GivesTheSameOutputForTheSameSeedThreadsAndIterations) {
 // steps a search.
 TEST(Comb1x2Reduce, ReducesAMixedForecastNearTheBound) {
   ReductionRequest request;
-  request.set = PureForecast(3, 4);
+  request.set = PureDevelopment(3, 4);
   request.radius = 1;
   request.search.threads = 2;
   request.search.steps = 100000;
@@ -245,7 +237,7 @@ TEST(Comb1x2Reduce, WritesACombinationThatCheckAccepts) {
   const std::string source = (folder.path / "source").string();
   const std::string reduced = (folder.path / "reduced").string();
   // The set as a combination, with one excluded column that is not part of the set.
-  std::vector<screen::PackedColumn> set = PureForecast(4, 0);
+  std::vector<screen::PackedColumn> set = PureDevelopment(4, 0);
   const screen::PackedColumn excluded = screen::WithSign(0, 13, screen::kSign2);
   std::string text = AsText(set) + "-" + AsText({excluded});
   ASSERT_EQ(Tool({"build", source}, text).status, kExitDone);
@@ -265,7 +257,7 @@ TEST(Comb1x2Reduce, WritesACombinationThatCheckAccepts) {
 TEST(Comb1x2Reduce, RefusesWhatItCannotReduceAndWritesNothing) {
   ScratchFolder folder;
   const std::string into = (folder.path / "into").string();
-  const std::string set = AsText(PureForecast(2, 0));
+  const std::string set = AsText(PureDevelopment(2, 0));
   const struct {
     comb1x2::Arguments arguments;
     std::string input;

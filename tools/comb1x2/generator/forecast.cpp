@@ -148,6 +148,14 @@ Forecast AllTriples() {
   return forecast;
 }
 
+Forecast PureForecast(int triples, int doubles) {
+  Forecast forecast;
+  forecast.allowed.fill(AllowedBit(screen::kSign1));
+  for (int m = 0; m < triples + doubles && m < kMatches; ++m)
+    forecast.allowed[m] = m < triples ? 7 : AllowedBit(screen::kSign1) | AllowedBit(screen::kSignX);
+  return forecast;
+}
+
 std::string ForecastText(const Forecast& forecast) {
   std::string text;
   for (int m = 0; m < kMatches; ++m) {

@@ -40,6 +40,9 @@ bool InDevelopment(const Forecast& forecast, screen::PackedColumn column);
 
 // The forecast that allows every sign of every match: the whole 3^15.
 Forecast AllTriples();
+// A pure forecast: `triples` matches of three signs from match 1 on, then `doubles` of 1 and X,
+// the other matches 1.
+Forecast PureForecast(int triples, int doubles);
 // The forecast written as it is read: "1 X2 1X2 …".
 std::string ForecastText(const Forecast& forecast);
 

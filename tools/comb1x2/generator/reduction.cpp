@@ -16,18 +16,11 @@ constexpr uint64_t kSearchMemory = uint64_t{1} << 30;
 // No column of the set lies at this point (a valid column never has all bits set).
 constexpr screen::PackedColumn kNoColumn = 0xFFFFFFFFu;
 
-// Every point of the forecast's development over matches 1-14.
-std::vector<Point> DevelopmentPoints(const Forecast& forecast) {
-  std::vector<Point> points = {0};
-  for (int match = 0; match < kScoredMatches; ++match) {
-    std::vector<Point> grown;
-    for (const Point point : points)
-      for (uint8_t code = 0; code < 3; ++code)
-        if (Allows(forecast, match, static_cast<screen::SignCode>(code)))
-          grown.push_back(point | (Point{code} << (2 * match)));
-    points = std::move(grown);
-  }
-  return points;
+// Every point of the forecast's development over matches 1-14: its development with match 15
+// held at 1, whose field is then 0.
+std::vector<Point> DevelopmentPoints(Forecast forecast) {
+  forecast.allowed[kScoredMatches] = AllowedBit(screen::kSign1);
+  return Development(forecast);
 }
 
 screen::SignCode FirstAllowed(const Forecast& forecast, int match) {
