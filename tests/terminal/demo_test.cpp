@@ -17,6 +17,7 @@ using terminal_testing::GridShows;
 using terminal_testing::MatchShows;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
+using terminal_testing::TypeColumnKeyByKey;
 
 TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
@@ -41,16 +42,7 @@ TEST(Demo, AScrutinyOfTheDemoRunsAndTheTerminalIsGivenBack) {
   ASSERT_TRUE(tmux.WaitForText("Pulse una tecla...")) << tmux.Screen();  // the title screen
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("Informática Z")) << tmux.Screen();
-  // One key at a time: keys typed while the program is busy are dropped, as on the PC.
-  const std::string column = "1X21X21X21X21X2";
-  for (int m = 0; m < 15; ++m) {
-    tmux.SendKeys({std::string(1, column[m])});
-    ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
-      return MatchShows(screen, m, column[static_cast<size_t>(m)]);
-    })) << "match "
-        << m + 1 << "\n"
-        << tmux.Screen();
-  }
+  ASSERT_TRUE(TypeColumnKeyByKey(tmux, "1X21X21X21X21X2"));
   tmux.SendKeys({"F10"});
   ASSERT_TRUE(tmux.WaitForText("PREMIOS")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForText("OTRO ESCRUTINIO")) << tmux.Screen();

@@ -1,6 +1,10 @@
 #pragma once
 // The main screen's grid of the fifteen results as tmux shows it: which sign each match holds.
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "terminal/tmux_session.h"
 
 namespace terminal_testing {
 
@@ -33,6 +37,19 @@ inline bool GridShows(const std::string& screen, const std::string& column) {
   for (int m = 0; m < 15; ++m)
     if (!MatchShows(screen, m, column[static_cast<size_t>(m)])) return false;
   return true;
+}
+
+// Types the column one key at a time, each once the grid shows the key before it: keys typed
+// while the program is busy are dropped, as on the PC.
+inline ::testing::AssertionResult TypeColumnKeyByKey(const TmuxSession& tmux,
+                                                     const std::string& column) {
+  for (int m = 0; m < 15; ++m) {
+    const char sign = column[static_cast<size_t>(m)];
+    tmux.SendKeys({std::string(1, sign)});
+    if (!tmux.WaitFor([&](const std::string& screen) { return MatchShows(screen, m, sign); }))
+      return ::testing::AssertionFailure() << "match " << m + 1 << "\n" << tmux.Screen();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace terminal_testing

@@ -12,9 +12,9 @@
 
 namespace {
 
-using terminal_testing::MatchShows;
 using terminal_testing::TmuxAvailable;
 using terminal_testing::TmuxSession;
+using terminal_testing::TypeColumnKeyByKey;
 
 class MemberCopy : public ::testing::TestWithParam<bool> {};
 
@@ -49,15 +49,7 @@ TEST_P(MemberCopy, ItsOwnProgramRunsItAndTheShellComesBack) {
   EXPECT_NE(tmux.Screen().find("PEÑA QUINIELÍSTICA"), std::string::npos) << tmux.Screen();
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("C.D. Villar")) << tmux.Screen();  // the record's clubs
-  const std::string column = "1X21X21X21X21X2";
-  for (int m = 0; m < 15; ++m) {
-    tmux.SendKeys({std::string(1, column[static_cast<size_t>(m)])});
-    ASSERT_TRUE(tmux.WaitFor([&](const std::string& screen) {
-      return MatchShows(screen, m, column[static_cast<size_t>(m)]);
-    })) << "match "
-        << m + 1 << "\n"
-        << tmux.Screen();
-  }
+  ASSERT_TRUE(TypeColumnKeyByKey(tmux, "1X21X21X21X21X2"));
   tmux.SendKeys({"F10"});
   ASSERT_TRUE(tmux.WaitForText("OTRO ESCRUTINIO")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("PREMIOS"), std::string::npos) << tmux.Screen();
