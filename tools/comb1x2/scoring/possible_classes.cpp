@@ -5,16 +5,11 @@
 
 #include "screen/packed_column.h"
 #include "scrutiny/core/fast_scoring.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define COMB1X2_HAS_X86 1
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace comb1x2 {
 namespace {
 
-constexpr uint32_t kMatch15Field = 0x30000000u;
 constexpr int kMatch15 = 14;
 
 uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
@@ -32,7 +27,7 @@ uint32_t ClassOf(const ClassRule& rule, uint32_t column) {
   }
   uint32_t row = rule.ExactRows() + errors - 1;
   if (errors == 0)
-    row = rule.match15_known ? ((column ^ rule.known) & kMatch15Field) == 0
+    row = rule.match15_known ? ((column ^ rule.known) & screen::kMatch15Field) == 0
                              : std::min<uint32_t>(screen::SignOfMatch(column, kMatch15), 2);
   return row * rule.cells + index;
 }
@@ -47,7 +42,7 @@ size_t ClassesPortable(const ClassRule& rule, const uint8_t* bytes, size_t from,
   return written;
 }
 
-#ifdef COMB1X2_HAS_X86
+#ifdef SCRUTINY_HAS_X86
 // For each mask of eight lanes, the lanes set in it, in order, one byte each (the rest 0): the
 // permutation that packs those lanes to the front, as AVX2 has no compressing store.
 constexpr std::array<uint64_t, 256> LeftPackTable() {
@@ -136,7 +131,7 @@ __attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const 
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
-  const __m256i match15 = _mm256_set1_epi32(static_cast<int>(kMatch15Field));
+  const __m256i match15 = _mm256_set1_epi32(static_cast<int>(screen::kMatch15Field));
   const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
   const __m256i two = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
   const __m256i twelve = _mm256_set1_epi32(12);
@@ -274,7 +269,7 @@ size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Byt
                  uint32_t* classes) {
   const size_t count = columns.size() / scrutiny::kColumnBytes;
   size_t done = 0, written = 0;
-#ifdef COMB1X2_HAS_X86
+#ifdef SCRUTINY_HAS_X86
   // The AVX2 pass serves the AVX-512 paths too: its byte shuffle and packing keep pace with the
   // reading of the files, and one vector pass is one to keep right.
   if (path >= scrutiny::KernelPath::kAvx2)

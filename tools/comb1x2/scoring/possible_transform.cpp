@@ -4,11 +4,7 @@
 
 #include "comb1x2/scoring/possible_pieces.h"
 #include "scrutiny/core/fast_path.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define COMB1X2_HAS_X86 1
-#endif
+#include "scrutiny/core/x86_vectors.h"
 
 namespace comb1x2 {
 namespace {
@@ -37,7 +33,7 @@ void StepPortable(const uint32_t* __restrict below, uint32_t* __restrict plane, 
   }
 }
 
-#ifdef COMB1X2_HAS_X86
+#ifdef SCRUTINY_HAS_X86
 // The same, eight triples at once; gives where it stopped (fewer than eight left).
 __attribute__((target("avx2"))) size_t StepAvx2(const uint32_t* below, uint32_t* plane,
                                                 size_t first, size_t end, size_t stride) {
@@ -63,7 +59,7 @@ __attribute__((target("avx2"))) size_t StepAvx2(const uint32_t* below, uint32_t*
 void StepTriples(const ErrorPlanes& planes, size_t first, size_t stride, size_t width, bool avx2) {
   for (int e = kErrorPlanes - 1; e >= 1; --e) {
     size_t from = first;
-#ifdef COMB1X2_HAS_X86
+#ifdef SCRUTINY_HAS_X86
     if (avx2) from = StepAvx2(planes[e - 1], planes[e], first, first + width, stride);
 #endif
     (void)avx2;
