@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/text/text.h"
 #include "scrutiny/core/combination_checks.h"
+#include "scrutiny/core/fast_scoring.h"
 
 namespace scrutiny {
 namespace {
@@ -175,6 +176,30 @@ bool SameFileAsTested(const ColumnFile& file, const TestedCombination& tested) {
          SeenFileNow(file.size, file.columns, file.index) == tested.files[file.index];
 }
 
+void AddTally(const HitTally& file_tally, HitTally& tally) {
+  for (size_t k = 0; k < tally.prizes.size(); ++k) tally.prizes[k] += file_tally.prizes[k];
+  tally.columns_counted += file_tally.columns_counted;
+}
+
+// Scores the file where it is still the one the test passed. With the standard table the check's
+// scan and the count are one pass over the columns, the file's tally kept only where the check
+// holds; a loaded table of its own is looked up after the check.
+bool ScoreFileAsTested(const ColumnFile& file, const TestedCombination& tested,
+                       const MismatchTable& table, screen::PackedColumn winning, HitTally& tally) {
+  if (!table.standard) {
+    if (!SameFileAsTested(file, tested)) return false;
+    ScoreWithTable(table, winning, file.columns, tally);
+    return true;
+  }
+  HitTally file_tally;
+  const ColumnScan scan = ScanAndScoreByBits(winning, file.columns, file_tally);
+  if (scan.first_invalid || file.index >= tested.files.size() ||
+      SeenFileOf(file.size, scan.column_sum, file.index) != tested.files[file.index])
+    return false;
+  AddTally(file_tally, tally);
+  return true;
+}
+
 // True when every file was scored; false when the walk broke off or was abandoned.
 bool CountWalk(dos::FileRecord& base, const TestedCombination& tested, const MismatchTable& table,
                screen::PackedColumn winning, HitTally& tally, const BetweenFiles& between_files) {
@@ -188,11 +213,10 @@ bool CountWalk(dos::FileRecord& base, const TestedCombination& tested, const Mis
   ColumnFile file;
   ColumnFileOutcome step;
   while ((step = ReadNextFile(cursor, file)) == ColumnFileOutcome::kFile) {
-    if (!SameFileAsTested(file, tested)) {
+    if (!ScoreFileAsTested(file, tested, table, winning, tally)) {
       FailWalk(cursor, nullptr);
       return false;
     }
-    ScoreColumns(table, winning, file.columns, tally);
     if (between_files && !between_files(tally)) {
       FailWalk(cursor, nullptr);
       return false;

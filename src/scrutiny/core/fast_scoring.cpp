@@ -134,14 +134,11 @@ SCRUTINY_TARGET("avx2") void CountAllFifteen(__m256i x, int zero_lanes, ErrorHis
 }
 
 // With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
-// more a step. With a scan, the test's scan is taken in the same pass: the column sum, the
-// columns of no errors and the marked ones added up, the code-3 fields of the unmarked ones
-// gathered; where there are any, the pass ends, the scan is taken again on its own (it finds the
-// first) and the tally is left as it was. Returns whether it counted.
+// more a step.
 template <bool kNoteNear>
 SCRUTINY_TARGET("avx2")
-bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
-                const NearColumns* near, ColumnScan* scan = nullptr) {
+void Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                const NearColumns* near) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -158,13 +155,10 @@ bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
   const __m256i near_bound =
       _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
 
-  const __m256i low_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits));
-
   // One byte of lanes a step, gone through after the loop: no call inside it.
   std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
 
   ErrorHistogram histogram{};
-  __m256i sums = zero, zeros = zero, marks = zero, invalid = zero;  // with a scan
   size_t i = 0;
   while (count - i >= kLanes) {
     ByteCounters b{zero, zero, zero, zero};
@@ -193,18 +187,6 @@ bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
           const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
           if (sound != 0) CountAllFifteen(x, sound, histogram);
         }
-        if (scan != nullptr) {
-          sums = _mm256_add_epi32(sums, c);
-          zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c, zero));
-          marks = _mm256_sub_epi32(marks, excluded);
-          const __m256i code3 =
-              _mm256_and_si256(_mm256_and_si256(c, _mm256_srli_epi32(c, 1)), low_bits);
-          invalid = _mm256_or_si256(invalid, _mm256_andnot_si256(excluded, code3));
-        }
-      }
-      if (scan != nullptr && !_mm256_testz_si256(invalid, invalid)) {
-        *scan = ScanColumnsAvx2(columns);
-        return false;
       }
       b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
       b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
@@ -214,18 +196,6 @@ bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
     }
     SpillBytes(b, histogram);
   }
-  if (scan != nullptr) {
-    // The columns after the last whole step, scanned plainly: its fields cover the columns
-    // before its first code 3, as the vector part's cover theirs.
-    const ColumnScan rest = ScanColumnsPortable(columns.subspan(i * kColumnBytes));
-    scan->column_sum = HorizontalSum(sums) + rest.column_sum;
-    scan->all_ones = HorizontalSum(zeros) + rest.all_ones;
-    scan->excluded = HorizontalSum(marks) + rest.excluded;
-    if (rest.first_invalid) {
-      scan->first_invalid = static_cast<uint32_t>(i) + *rest.first_invalid;
-      return false;
-    }
-  }
   HistogramPortable(w_scalar, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
@@ -234,6 +204,171 @@ bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
         NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
     NoteNearPortable(w_scalar, bytes, i, count, *near);
   }
+}
+
+// The test's scan and the count of one result in one pass. A block is 15 steps of two vectors,
+// each vector with four-bit counters of its own; the scan's parts are kept as cheaply as the
+// count lets them be, and what is rare is looked for once a block:
+// - the excluded columns are not counted apart: each column is either excluded or in the
+//   histogram of errors 0-14;
+// - the columns of four zero bytes: a running lowest column tells whether a block has one, and
+//   only such a block is counted column by column;
+// - the columns of no errors (match 15 decides whether they got all fifteen): the counters of
+//   errors 0 tell whether a block has one, and only such a block is looked at again;
+// - code 3: c & (c >> 1) gathered over the block; where it shows a field of code 3 (in an excluded
+//   column it is no fault, but rare as well), the file is scanned and counted apart.
+// The winning column is taken with its top bit set, so that in column ^ winning the excluded
+// columns, and only they, have the top bits 01: one signed compare finds them.
+constexpr size_t kPassVectors = 2;
+constexpr size_t kPassBlock = kStepsPerNibble * kLanes * kPassVectors;  // 240 columns
+constexpr int kPassBlocksPerByte = 8;  // 8 blocks of 2 * 15 steps: at most 240 in a byte counter
+
+struct PassCounters {
+  __m256i low[kPassVectors], high[kPassVectors];
+};
+
+// What the scan keeps over the blocks.
+struct PassScan {
+  __m256i sums, code3;
+};
+
+// Columns of the block (not excluded) whose fifteen matches are the winning column's.
+uint32_t AllFifteenIn(uint32_t w, const uint8_t* bytes, size_t count) {
+  constexpr uint32_t kFifteenFields = ~screen::kExclusionMark;
+  uint32_t all_fifteen = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t column = screen::ColumnFromBytes(bytes + 4 * i);
+    all_fifteen += !screen::IsExcluded(column) && ((column ^ w) & kFifteenFields) == 0;
+  }
+  return all_fifteen;
+}
+
+uint32_t ZeroColumnsIn(const uint8_t* bytes, size_t count) {
+  uint32_t zeros = 0;
+  for (size_t i = 0; i < count; ++i) zeros += screen::ColumnFromBytes(bytes + 4 * i) == 0;
+  return zeros;
+}
+
+// The constants of a step.
+struct PassConstants {
+  __m256i w, low_nibbles, high_nibbles, table, byte_ones, word_ones, below_excluded, one, high_base;
+};
+
+SCRUTINY_TARGET("avx2") PassConstants PassConstantsFor(uint32_t w) {
+  return {
+      _mm256_set1_epi32(static_cast<int>(w | 0x80000000u)),
+      _mm256_set1_epi32(0x0F0F0F0F),
+      _mm256_set1_epi32(0x000F0F0F),  // the high nibbles of bytes 0-2: byte 3's is match 15's
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(kFourTimesFields)),
+      _mm256_set1_epi8(1),
+      _mm256_set1_epi16(1),
+      _mm256_set1_epi32(0x3FFFFFFF),
+      _mm256_set1_epi32(1),
+      _mm256_set1_epi32(32),
+  };
+}
+
+// Eight columns into a vector's four-bit counters and into the scan's parts.
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline void CountPassVector(const uint8_t* at,
+                                                           const PassConstants& k, __m256i& low,
+                                                           __m256i& high, PassScan& scan,
+                                                           __m256i& least) {
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i x = _mm256_xor_si256(c, k.w);
+  const __m256i per_byte = _mm256_add_epi8(
+      _mm256_shuffle_epi8(k.table, _mm256_and_si256(x, k.low_nibbles)),
+      _mm256_shuffle_epi8(k.table, _mm256_and_si256(_mm256_srli_epi32(x, 4), k.high_nibbles)));
+  const __m256i excluded = _mm256_cmpgt_epi32(x, k.below_excluded);
+  // An excluded column shifts by all ones: its one-hot bit leaves both registers.
+  const __m256i shift = _mm256_or_si256(
+      _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, k.byte_ones), k.word_ones), excluded);
+  low = _mm256_add_epi32(low, _mm256_sllv_epi32(k.one, shift));
+  high = _mm256_add_epi32(high, _mm256_sllv_epi32(k.one, _mm256_sub_epi32(shift, k.high_base)));
+  scan.sums = _mm256_add_epi32(scan.sums, c);
+  scan.code3 = _mm256_or_si256(scan.code3, _mm256_and_si256(c, _mm256_srli_epi32(c, 1)));
+  least = _mm256_min_epu32(least, c);
+}
+
+// One block's four-bit counters; its sums and code-3 fields added to `scan`, its lowest column
+// given in `lowest`.
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline PassCounters CountPassBlock(const uint8_t* bytes,
+                                                                  const PassConstants& k,
+                                                                  PassScan& scan, __m256i& lowest) {
+  static_assert(kPassVectors == 2);
+  __m256i low0 = _mm256_setzero_si256(), high0 = low0, low1 = low0, high1 = low0;
+  __m256i least = _mm256_set1_epi32(-1);
+  for (int step = 0; step < kStepsPerNibble; ++step) {
+    const uint8_t* at = bytes + 4 * kLanes * kPassVectors * step;
+    CountPassVector(at, k, low0, high0, scan, least);
+    CountPassVector(at + 4 * kLanes, k, low1, high1, scan, least);
+  }
+  lowest = least;
+  return {{low0, low1}, {high0, high1}};
+}
+
+// Returns false, with the scan given and the tally untouched, where a column without the mark
+// holds code 3.
+SCRUTINY_TARGET("avx2")
+bool ScanAndCountAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                      ColumnScan& scan) {
+  const uint32_t w_scalar = WinningForCount(winning);
+  const size_t count = columns.size() / kColumnBytes;
+  const uint8_t* bytes = columns.data();
+  const PassConstants k = PassConstantsFor(w_scalar);
+  const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
+  const __m256i errors_none = _mm256_set1_epi32(0xF);  // the nibble of errors 0 in `low`
+  const __m256i low_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits));
+  const __m256i zero = _mm256_setzero_si256();
+
+  ErrorHistogram histogram{};
+  PassScan totals{zero, zero};
+  uint32_t all_ones = 0;
+  size_t i = 0;
+  while (count - i >= kPassBlock) {
+    ByteCounters b{zero, zero, zero, zero};
+    for (int block = 0; block < kPassBlocksPerByte && count - i >= kPassBlock;
+         ++block, i += kPassBlock) {
+      const uint8_t* at = bytes + 4 * i;
+      __m256i lowest;
+      const PassCounters n = CountPassBlock(at, k, totals, lowest);
+      if (!_mm256_testz_si256(totals.code3, low_bits)) {
+        scan = ScanColumnsAvx2(columns);
+        if (scan.first_invalid) return false;
+        Avx2Kernel<false>(winning, columns, tally, nullptr);
+        return true;
+      }
+      if (!_mm256_testz_si256(_mm256_or_si256(n.low[0], n.low[1]), errors_none))
+        histogram[kAllFifteen] += AllFifteenIn(w_scalar, at, kPassBlock);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(lowest, zero)) != 0)
+        all_ones += ZeroColumnsIn(at, kPassBlock);
+      for (size_t v = 0; v < kPassVectors; ++v) {
+        const __m256i low = n.low[v], high = n.high[v];
+        b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
+        b.odd_low =
+            _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
+        b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
+        b.odd_high =
+            _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
+      }
+    }
+    SpillBytes(b, histogram);
+  }
+  uint64_t counted = 0;
+  for (uint32_t errors = 0; errors <= kMostErrors; ++errors) counted += histogram[errors];
+  // The columns after the last whole block, scanned plainly: its fields cover the columns before
+  // its first code 3, as the blocks' cover theirs.
+  const ColumnScan rest = ScanColumnsPortable(columns.subspan(i * kColumnBytes));
+  scan.column_sum = HorizontalSum(totals.sums) + rest.column_sum;
+  scan.all_ones = all_ones + rest.all_ones;
+  scan.excluded = static_cast<uint32_t>(i - counted) + rest.excluded;
+  if (rest.first_invalid) {
+    scan.first_invalid = static_cast<uint32_t>(i) + *rest.first_invalid;
+    return false;
+  }
+  HistogramPortable(w_scalar, bytes, i, count, histogram);
+  AddHistogram(histogram, tally);
   return true;
 }
 
@@ -407,7 +542,7 @@ ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, B
   ColumnScan scan;
 #ifdef SCRUTINY_HAS_X86
   if (path == KernelPath::kAvx2) {
-    Avx2Kernel<false>(winning, columns, tally, nullptr, &scan);
+    ScanAndCountAvx2(winning, columns, tally, scan);
     return scan;
   }
 #endif
