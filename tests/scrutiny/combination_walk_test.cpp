@@ -343,6 +343,43 @@ TEST_F(CountHitsTest, ABrokenWalkKeepsTheFilesScoredSoFarAndHoldsNothing) {
   ExpectNothingHeld();
 }
 
+// A column file changed after the test, its size kept: the count checks each file and counts it
+// in one pass, and keeps the tally of the files before the changed one only.
+TEST_F(CountHitsTest, AFileChangedAfterTheTestIsNotCounted) {
+  struct Change {
+    const char* name;
+    PackedColumn last_column;
+  };
+  const Change changes[] = {
+      {"another valid column", Signs("1X21X21X21X21X1")},
+      {"code 3 in a column without the mark", Signs(kWinningSigns) | 0x3u},
+      {"a column excluded", Signs(kWinningSigns) | screen::kExclusionMark},
+  };
+  for (int type : {0, 1}) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + ", type " + std::to_string(type));
+      Write(comb1x2::EncodeCombination(std::vector<PackedColumn>(16320 + 10, Signs(kWinningSigns)),
+                                       static_cast<uint8_t>(type)));
+      ASSERT_TRUE(Passes(base_));
+      const fs::path second = folder_ / comb1x2::ColumnFileName(1);
+      std::vector<uint8_t> bytes = testing_support::ReadBytes(second);
+      for (int b = 0; b < 4; ++b)
+        bytes[bytes.size() - 4 + b] = static_cast<uint8_t>(change.last_column >> (8 * b));
+      testing_support::WriteBytes(second, bytes);
+      for (bool portable : {false, true}) {
+        scrutiny::ForcePortablePath(portable);
+        EXPECT_FALSE(Count(kWinningSigns));
+        std::array<uint32_t, 16> first_file{};
+        first_file[14] = first_file[15] = 16320;
+        EXPECT_EQ(tally_.prizes, first_file);
+        EXPECT_EQ(tally_.columns_counted, 16320u);
+      }
+      scrutiny::ResetFastPath();
+      ExpectNothingHeld();
+    }
+  }
+}
+
 TEST_F(CountHitsTest, TheLoadedTableIsJudgedOnlyWhereTheCountLooks) {
   Write(comb1x2::EncodeCombination(std::vector<PackedColumn>{Signs(kWinningSigns)}, 1));
   ASSERT_TRUE(Passes(base_));

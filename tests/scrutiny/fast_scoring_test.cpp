@@ -61,12 +61,13 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
   return columns;
 }
 
-// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 blocks (240), the
-// blocks of 256 columns of the planes, and the counter spills (the planes' every 31 blocks).
-constexpr size_t kLengths[] = {0,    1,    7,    8,     9,     31,    32,    33,    63,
-                               64,   65,   120,  121,   239,   240,   241,   255,   256,
-                               257,  511,  512,  513,   2040,  2047,  2048,  4080,  4081,
-                               7935, 7936, 7937, 15871, 15872, 15873, 16320, 16327, 40000};
+// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 and one-pass blocks
+// (240), the blocks of 256 columns of the planes, and the counter spills (the planes' every 31
+// blocks, the one-pass every 8).
+constexpr size_t kLengths[] = {
+    0,    1,    7,    8,    9,    31,   32,   33,   63,    64,    65,    120,   121,   239,
+    240,  241,  255,  256,  257,  511,  512,  513,  2040,  2047,  2048,  4080,  4081,  1919,
+    1920, 1921, 3839, 3840, 3841, 7935, 7936, 7937, 15871, 15872, 15873, 16320, 16327, 40000};
 
 TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
   const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
@@ -267,6 +268,60 @@ TEST(FastScoring, TheScanAndTheCountInOnePassAgreeWithThemApart) {
         HitTally tally = untouched;
         const ColumnScan scan = ScanAndScoreByBitsOn(path, winning, bytes, tally);
         ExpectSameScan(scan, apart, PathName(path) + (", " + what));
+        EXPECT_EQ(tally.prizes, counted_apart.prizes) << PathName(path) << ", " << what;
+        EXPECT_EQ(tally.columns_counted, counted_apart.columns_counted)
+            << PathName(path) << ", " << what;
+      }
+    }
+  }
+}
+
+// One column planted alone among random columns, so that the block that holds it is the only one
+// with a column of its kind: the one-pass kernels look at such a block again (a zero column, a
+// column of no errors) or give the file to the scan and the count apart (code 3 under the mark),
+// and a block without one must not be looked at as if it had one.
+TEST(FastScoring, OnePassFindsAColumnPlantedAloneInAnyBlock) {
+  std::mt19937 random(31);
+  const PackedColumn winning = RandomValid(random);
+  const PackedColumn match15_wrong = screen::WithSign(
+      winning, 14, static_cast<screen::SignCode>((screen::SignOfMatch(winning, 14) + 1) % 3));
+  struct Plant {
+    const char* name;
+    PackedColumn column;
+  };
+  const Plant plants[] = {
+      {"a zero column", 0},
+      {"all fifteen", winning},
+      {"only match 15 wrong", match15_wrong},
+      {"no errors, excluded", winning | screen::kExclusionMark},
+      {"no errors, mark bit 30", winning | 0x40000000u},
+      {"no errors, mark bit 31", match15_wrong | 0x80000000u},
+      {"code 3, excluded", 0xFFFFFFFFu},
+      {"code 3 in match 1, excluded", winning | screen::kExclusionMark | 0x3u},
+      {"code 3 in match 1, mark bit 31", winning | 0x80000003u},
+  };
+  // Around the blocks of 240 columns, their byte counters' eight, and the columns after them.
+  constexpr size_t kLength = 2 * 1920 + 100;
+  constexpr size_t kAt[] = {0, 119, 120, 239, 240, 1919, 1920, 1921, 3839, 3840, kLength - 1};
+  std::vector<PackedColumn> clean(kLength);
+  for (PackedColumn& c : clean) {
+    // Random valid columns with at least one error, none of them zero.
+    do c = RandomValid(random);
+    while (c == 0 || ErrorsByBits(c, winning) == 0);
+  }
+  for (const Plant& plant : plants) {
+    for (size_t at : kAt) {
+      std::vector<PackedColumn> columns = clean;
+      columns[at] = plant.column;
+      const std::vector<uint8_t> bytes = AsBytes(columns);
+      const ColumnScan apart = ScanColumnsPortable(bytes);
+      HitTally counted_apart;
+      if (!apart.first_invalid) ScoreByBitsPortable(winning, bytes, counted_apart);
+      const std::string what = std::string(plant.name) + " at " + std::to_string(at);
+      for (KernelPath path : testing_support::KernelPathsToTest()) {
+        HitTally tally;
+        ExpectSameScan(ScanAndScoreByBitsOn(path, winning, bytes, tally), apart,
+                       PathName(path) + (", " + what));
         EXPECT_EQ(tally.prizes, counted_apart.prizes) << PathName(path) << ", " << what;
         EXPECT_EQ(tally.columns_counted, counted_apart.columns_counted)
             << PathName(path) << ", " << what;
