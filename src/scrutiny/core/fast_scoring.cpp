@@ -452,10 +452,47 @@ uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w, uint32_t* error
 
 using BlockErrors = uint32_t (*)(const uint8_t* bytes, uint32_t w, uint32_t* errors);
 
+// The lanes added mod 2^32.
+SCRUTINY_TARGET("avx512f") uint32_t HorizontalSum512(__m512i v) {
+  alignas(64) uint32_t lanes[kLanes512];
+  _mm512_store_si512(lanes, v);
+  uint32_t sum = 0;
+  for (uint32_t lane : lanes) sum += lane;
+  return sum;
+}
+
+// What the test's scan keeps over the blocks when it is taken in the count's pass: the column
+// sum, the columns that are not zero, the fields that c & (c >> 1) shows code 3 in.
+struct PassScan512 {
+  __m512i sums, nonzero, code3;
+};
+
+// The scan of the blocks' `done` columns completed with the columns after them, scanned plainly:
+// their fields cover the columns before their first code 3, as the blocks' cover theirs. False
+// where one of them holds code 3.
+SCRUTINY_TARGET("avx512f")
+bool ScanTheRest(Bytes columns, size_t done, const PassScan512& parts,
+                 const ErrorHistogram& histogram, ColumnScan& scan) {
+  uint64_t counted = 0;
+  for (uint32_t errors = 0; errors <= kMostErrors; ++errors) counted += histogram[errors];
+  const ColumnScan rest = ScanColumnsPortable(columns.subspan(done * kColumnBytes));
+  scan.column_sum = HorizontalSum512(parts.sums) + rest.column_sum;
+  scan.all_ones = static_cast<uint32_t>(done) - HorizontalSum512(parts.nonzero) + rest.all_ones;
+  scan.excluded = static_cast<uint32_t>(done - counted) + rest.excluded;
+  if (!rest.first_invalid) return true;
+  scan.first_invalid = static_cast<uint32_t>(done) + *rest.first_invalid;
+  return false;
+}
+
+// With a scan, the test's scan is taken in the same pass: the columns are read again from the
+// first level of cache as their errors are tallied. The excluded columns are those the histogram
+// of errors 0-14 leaves; where a block shows code 3 (in an excluded column it is no fault, but
+// rare as well), the file is scanned and counted apart. Returns false, with the scan given and
+// the tally untouched, where a column without the mark holds code 3.
 template <bool kNoteNear>
 SCRUTINY_TARGET("avx512f,avx512bw")
-void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes columns,
-                  HitTally& tally, const NearColumns* near) {
+bool Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes columns,
+                  HitTally& tally, const NearColumns* near, ColumnScan* scan = nullptr) {
   const uint32_t w = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -467,6 +504,9 @@ void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes 
   alignas(64) uint32_t errors[kBlock512];
   std::vector<uint16_t> near_masks(kNoteNear ? count / kLanes512 : 0);
 
+  const __m512i low_bits = _mm512_set1_epi32(static_cast<int>(kMatchLowBits));
+  PassScan512 parts{zero, zero, zero};
+
   ErrorHistogram histogram{};
   size_t i = 0;
   while (count - i >= kBlock512) {
@@ -476,12 +516,24 @@ void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes 
       histogram[kAllFifteen] += block_errors(bytes + 4 * i, w, errors);
       __m512i low = zero, high = zero;
       for (size_t set = 0; set < kStepsPerNibble; ++set) {
+        if (scan != nullptr) {
+          const __m512i c = _mm512_loadu_si512(bytes + 4 * (i + kLanes512 * set));
+          parts.sums = _mm512_add_epi32(parts.sums, c);
+          parts.nonzero = _mm512_add_epi32(parts.nonzero, _mm512_min_epu32(c, one));
+          parts.code3 = _mm512_or_si512(parts.code3, _mm512_and_si512(c, _mm512_srli_epi32(c, 1)));
+        }
         const __m512i e = _mm512_load_si512(errors + kLanes512 * set);
         const __m512i shift = _mm512_slli_epi32(e, 2);
         low = _mm512_add_epi32(low, _mm512_sllv_epi32(one, shift));
         high = _mm512_add_epi32(high, _mm512_sllv_epi32(one, _mm512_sub_epi32(shift, high_base)));
         if constexpr (kNoteNear)
           near_masks[i / kLanes512 + set] = _mm512_cmple_epu32_mask(e, near_bound);
+      }
+      if (scan != nullptr && _mm512_test_epi32_mask(parts.code3, low_bits) != 0) {
+        *scan = ScanColumnsAvx512(columns);
+        if (scan->first_invalid) return false;
+        Avx512Kernel<false>(block_errors, winning, columns, tally, nullptr);
+        return true;
       }
       b.even_low = _mm512_add_epi8(b.even_low, _mm512_and_si512(low, nibbles));
       b.odd_low = _mm512_add_epi8(b.odd_low, _mm512_and_si512(_mm512_srli_epi32(low, 4), nibbles));
@@ -491,6 +543,7 @@ void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes 
     }
     SpillBytes512(b, histogram);
   }
+  if (scan != nullptr && !ScanTheRest(columns, i, parts, histogram, *scan)) return false;
   HistogramPortable(w, bytes, i, count, histogram);
   AddHistogram(histogram, tally);
   if constexpr (kNoteNear) {
@@ -499,6 +552,7 @@ void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes 
         near->indices->push_back(static_cast<uint32_t>(set * kLanes512 + __builtin_ctz(lanes)));
     NoteNearPortable(w, bytes, i, count, *near);
   }
+  return true;
 }
 
 BlockErrors BlockErrorsOf(KernelPath path) {
@@ -519,7 +573,8 @@ void ScoreOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTa
   switch (path) {
     case KernelPath::kAvx512:
     case KernelPath::kAvx512Popcount:
-      return Avx512Kernel<kNoteNear>(BlockErrorsOf(path), winning, columns, tally, near);
+      Avx512Kernel<kNoteNear>(BlockErrorsOf(path), winning, columns, tally, near);
+      return;
     case KernelPath::kAvx2: Avx2Kernel<kNoteNear>(winning, columns, tally, near); return;
     case KernelPath::kPortable: break;
   }
@@ -541,9 +596,13 @@ ColumnScan ScanAndScoreByBitsOn(KernelPath path, screen::PackedColumn winning, B
                                 HitTally& tally) {
   ColumnScan scan;
 #ifdef SCRUTINY_HAS_X86
-  if (path == KernelPath::kAvx2) {
-    ScanAndCountAvx2(winning, columns, tally, scan);
-    return scan;
+  switch (path) {
+    case KernelPath::kAvx512:
+    case KernelPath::kAvx512Popcount:
+      Avx512Kernel<false>(BlockErrorsOf(path), winning, columns, tally, nullptr, &scan);
+      return scan;
+    case KernelPath::kAvx2: ScanAndCountAvx2(winning, columns, tally, scan); return scan;
+    case KernelPath::kPortable: break;
   }
 #endif
   scan = ScanColumnsOn(path, columns);
