@@ -61,13 +61,13 @@ std::vector<PackedColumn> PlantedColumns(PackedColumn winning, size_t count, uin
   return columns;
 }
 
-// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX-512 and one-pass blocks
-// (240), the blocks of 256 columns of the planes, and the counter spills (the planes' every 31
-// blocks, the one-pass every 8).
-constexpr size_t kLengths[] = {
-    0,    1,    7,    8,    9,    31,   32,   33,   63,    64,    65,    120,   121,   239,
-    240,  241,  255,  256,  257,  511,  512,  513,  2040,  2047,  2048,  4080,  4081,  1919,
-    1920, 1921, 3839, 3840, 3841, 7935, 7936, 7937, 15871, 15872, 15873, 16320, 16327, 40000};
+// Lengths around the vector steps (8, 16, 32 and 64 columns), the AVX2 blocks (120), the AVX-512
+// blocks (240), the blocks of 256 columns of the planes, and the counter spills (the AVX2 byte
+// counters' every 17 blocks, the planes' every 31).
+constexpr size_t kLengths[] = {0,    1,    7,    8,     9,     31,    32,    33,    63,
+                               64,   65,   120,  121,   239,   240,   241,   255,   256,
+                               257,  511,  512,  513,   2040,  2047,  2048,  4080,  4081,
+                               7935, 7936, 7937, 15871, 15872, 15873, 16320, 16327, 40000};
 
 TEST(FastScoring, EveryPathAgreesWithTheStandardTableLookUps) {
   const MismatchTable table{StandardMismatchTable().data(), false};  // the look-ups themselves
@@ -300,9 +300,10 @@ TEST(FastScoring, OnePassFindsAColumnPlantedAloneInAnyBlock) {
       {"code 3 in match 1, excluded", winning | screen::kExclusionMark | 0x3u},
       {"code 3 in match 1, mark bit 31", winning | 0x80000003u},
   };
-  // Around the blocks of 240 columns, their byte counters' eight, and the columns after them.
-  constexpr size_t kLength = 2 * 1920 + 100;
-  constexpr size_t kAt[] = {0, 119, 120, 239, 240, 1919, 1920, 1921, 3839, 3840, kLength - 1};
+  // Around the blocks of 120 and 240 columns, the AVX2 byte counters' 17 blocks, and the columns
+  // after the last block.
+  constexpr size_t kLength = 2 * 2040 + 100;
+  constexpr size_t kAt[] = {0, 119, 120, 239, 240, 2039, 2040, 2041, 4079, 4080, kLength - 1};
   std::vector<PackedColumn> clean(kLength);
   for (PackedColumn& c : clean) {
     // Random valid columns with at least one error, none of them zero.

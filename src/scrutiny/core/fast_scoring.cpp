@@ -102,6 +102,16 @@ SCRUTINY_TARGET("avx2") void SpillBytes(const ByteCounters& b, ErrorHistogram& h
   SpillStoredBytes(bytes, histogram);
 }
 
+// The four-bit counters of a block emptied into the byte counters.
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline void AddNibbles(__m256i low, __m256i high, ByteCounters& b) {
+  const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
+  b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
+  b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
+  b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
+  b.odd_high = _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
+}
+
 // Four times the differing fields of a nibble (two fields) of column ^ winning.
 // clang-format off
 alignas(32) constexpr int8_t kFourTimesFields[32] = {
@@ -188,11 +198,7 @@ void Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
           if (sound != 0) CountAllFifteen(x, sound, histogram);
         }
       }
-      b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
-      b.odd_low = _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
-      b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
-      b.odd_high =
-          _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
+      AddNibbles(low, high, b);
     }
     SpillBytes(b, histogram);
   }
@@ -206,25 +212,25 @@ void Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
   }
 }
 
-// The test's scan and the count of one result in one pass. A block is 15 steps of two vectors,
-// each vector with four-bit counters of its own; the scan's parts are kept as cheaply as the
-// count lets them be, and what is rare is looked for once a block:
+// The test's scan and the count of one result in one pass. A block is the 15 steps that the
+// four-bit counters hold; the scan's parts are kept as cheaply as the count lets them be, and what
+// is rare is looked for once a block:
 // - the excluded columns are not counted apart: each column is either excluded or in the
 //   histogram of errors 0-14;
 // - the columns of four zero bytes: a running lowest column tells whether a block has one, and
 //   only such a block is counted column by column;
 // - the columns of no errors (match 15 decides whether they got all fifteen): the counters of
 //   errors 0 tell whether a block has one, and only such a block is looked at again;
-// - code 3: c & (c >> 1) gathered over the block; where it shows a field of code 3 (in an excluded
+// - code 3: c & (c + c) gathered over the block; where it shows a field of code 3 (in an excluded
 //   column it is no fault, but rare as well), the file is scanned and counted apart.
 // The winning column is taken with its top bit set, so that in column ^ winning the excluded
 // columns, and only they, have the top bits 01: one signed compare finds them.
-constexpr size_t kPassVectors = 2;
-constexpr size_t kPassBlock = kStepsPerNibble * kLanes * kPassVectors;  // 240 columns
-constexpr int kPassBlocksPerByte = 8;  // 8 blocks of 2 * 15 steps: at most 240 in a byte counter
+// One vector a step: with two, each with counters of its own, the compiler spills registers and
+// the pass is slower.
+constexpr size_t kPassBlock = kStepsPerNibble * kLanes;  // 120 columns
 
 struct PassCounters {
-  __m256i low[kPassVectors], high[kPassVectors];
+  __m256i low, high;
 };
 
 // What the scan keeps over the blocks.
@@ -286,7 +292,8 @@ __attribute__((always_inline)) inline void CountPassVector(const uint8_t* at,
   low = _mm256_add_epi32(low, _mm256_sllv_epi32(k.one, shift));
   high = _mm256_add_epi32(high, _mm256_sllv_epi32(k.one, _mm256_sub_epi32(shift, k.high_base)));
   scan.sums = _mm256_add_epi32(scan.sums, c);
-  scan.code3 = _mm256_or_si256(scan.code3, _mm256_and_si256(c, _mm256_srli_epi32(c, 1)));
+  // c & (c + c): the high bit of each field of code 3 (an add, which any vector unit takes).
+  scan.code3 = _mm256_or_si256(scan.code3, _mm256_and_si256(c, _mm256_add_epi32(c, c)));
   least = _mm256_min_epu32(least, c);
 }
 
@@ -296,16 +303,12 @@ SCRUTINY_TARGET("avx2")
 __attribute__((always_inline)) inline PassCounters CountPassBlock(const uint8_t* bytes,
                                                                   const PassConstants& k,
                                                                   PassScan& scan, __m256i& lowest) {
-  static_assert(kPassVectors == 2);
-  __m256i low0 = _mm256_setzero_si256(), high0 = low0, low1 = low0, high1 = low0;
+  PassCounters n{_mm256_setzero_si256(), _mm256_setzero_si256()};
   __m256i least = _mm256_set1_epi32(-1);
-  for (int step = 0; step < kStepsPerNibble; ++step) {
-    const uint8_t* at = bytes + 4 * kLanes * kPassVectors * step;
-    CountPassVector(at, k, low0, high0, scan, least);
-    CountPassVector(at + 4 * kLanes, k, low1, high1, scan, least);
-  }
+  for (int step = 0; step < kStepsPerNibble; ++step)
+    CountPassVector(bytes + 4 * kLanes * step, k, n.low, n.high, scan, least);
   lowest = least;
-  return {{low0, low1}, {high0, high1}};
+  return n;
 }
 
 // Returns false, with the scan given and the tally untouched, where a column without the mark
@@ -317,9 +320,8 @@ bool ScanAndCountAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tal
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
   const PassConstants k = PassConstantsFor(w_scalar);
-  const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
   const __m256i errors_none = _mm256_set1_epi32(0xF);  // the nibble of errors 0 in `low`
-  const __m256i low_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits));
+  const __m256i high_bits = _mm256_set1_epi32(static_cast<int>(kMatchLowBits << 1));
   const __m256i zero = _mm256_setzero_si256();
 
   ErrorHistogram histogram{};
@@ -328,30 +330,22 @@ bool ScanAndCountAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tal
   size_t i = 0;
   while (count - i >= kPassBlock) {
     ByteCounters b{zero, zero, zero, zero};
-    for (int block = 0; block < kPassBlocksPerByte && count - i >= kPassBlock;
+    for (int block = 0; block < kNibbleFlushesPerByte && count - i >= kPassBlock;
          ++block, i += kPassBlock) {
       const uint8_t* at = bytes + 4 * i;
       __m256i lowest;
       const PassCounters n = CountPassBlock(at, k, totals, lowest);
-      if (!_mm256_testz_si256(totals.code3, low_bits)) {
+      if (!_mm256_testz_si256(totals.code3, high_bits)) {
         scan = ScanColumnsAvx2(columns);
         if (scan.first_invalid) return false;
         Avx2Kernel<false>(winning, columns, tally, nullptr);
         return true;
       }
-      if (!_mm256_testz_si256(_mm256_or_si256(n.low[0], n.low[1]), errors_none))
+      if (!_mm256_testz_si256(n.low, errors_none))
         histogram[kAllFifteen] += AllFifteenIn(w_scalar, at, kPassBlock);
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(lowest, zero)) != 0)
         all_ones += ZeroColumnsIn(at, kPassBlock);
-      for (size_t v = 0; v < kPassVectors; ++v) {
-        const __m256i low = n.low[v], high = n.high[v];
-        b.even_low = _mm256_add_epi8(b.even_low, _mm256_and_si256(low, nibbles));
-        b.odd_low =
-            _mm256_add_epi8(b.odd_low, _mm256_and_si256(_mm256_srli_epi32(low, 4), nibbles));
-        b.even_high = _mm256_add_epi8(b.even_high, _mm256_and_si256(high, nibbles));
-        b.odd_high =
-            _mm256_add_epi8(b.odd_high, _mm256_and_si256(_mm256_srli_epi32(high, 4), nibbles));
-      }
+      AddNibbles(n.low, n.high, b);
     }
     SpillBytes(b, histogram);
   }
