@@ -134,84 +134,6 @@ void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
     if ((lanes >> lane) & 1) indices.push_back(first + lane);
 }
 
-// The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
-SCRUTINY_TARGET("avx2") void CountAllFifteen(__m256i x, int zero_lanes, ErrorHistogram& histogram) {
-  alignas(32) uint32_t lanes[kLanes];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), x);
-  for (size_t lane = 0; lane < kLanes; ++lane)
-    if (((zero_lanes >> (4 * lane)) & 1) && (lanes[lane] & screen::kMatch15Field) == 0)
-      ++histogram[kAllFifteen];
-}
-
-// With kNoteNear, the columns of at most near->most_errors errors are noted as well: one compare
-// more a step.
-template <bool kNoteNear>
-SCRUTINY_TARGET("avx2")
-void Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
-                const NearColumns* near) {
-  const uint32_t w_scalar = WinningForCount(winning);
-  const size_t count = columns.size() / kColumnBytes;
-  const uint8_t* bytes = columns.data();
-  const __m256i w = _mm256_set1_epi32(static_cast<int>(w_scalar));
-  const __m256i fields14 = _mm256_set1_epi32(0x0FFFFFFF);  // matches 1-14
-  const __m256i nibbles = _mm256_set1_epi32(0x0F0F0F0F);
-  const __m256i table = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFourTimesFields));
-  const __m256i byte_ones = _mm256_set1_epi8(1);
-  const __m256i word_ones = _mm256_set1_epi16(1);
-  const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i high_base = _mm256_set1_epi32(32);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i near_bound =
-      _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) + 1 : 0);
-
-  // One byte of lanes a step, gone through after the loop: no call inside it.
-  std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
-
-  ErrorHistogram histogram{};
-  size_t i = 0;
-  while (count - i >= kLanes) {
-    ByteCounters b{zero, zero, zero, zero};
-    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kLanes; ++flush) {
-      __m256i low = zero, high = zero;
-      for (int step = 0; step < kStepsPerNibble && count - i >= kLanes; ++step, i += kLanes) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
-        const __m256i x = _mm256_xor_si256(c, w);
-        const __m256i xm = _mm256_and_si256(x, fields14);
-        const __m256i per_byte = _mm256_add_epi8(
-            _mm256_shuffle_epi8(table, _mm256_and_si256(xm, nibbles)),
-            _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi32(xm, 4), nibbles)));
-        __m256i shift = _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, byte_ones), word_ones);
-        const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
-        const int zero_lanes = _mm256_movemask_epi8(_mm256_cmpeq_epi32(shift, zero));
-        if constexpr (kNoteNear) {
-          const int near_lanes = _mm256_movemask_ps(_mm256_castsi256_ps(
-              _mm256_andnot_si256(excluded, _mm256_cmpgt_epi32(near_bound, shift))));
-          near_masks[i / kLanes] = static_cast<uint8_t>(near_lanes);
-        }
-        // An excluded column shifts by all ones: its one-hot bit leaves both registers.
-        shift = _mm256_or_si256(shift, excluded);
-        low = _mm256_add_epi32(low, _mm256_sllv_epi32(one, shift));
-        high = _mm256_add_epi32(high, _mm256_sllv_epi32(one, _mm256_sub_epi32(shift, high_base)));
-        if (zero_lanes != 0) {
-          const int sound = zero_lanes & ~_mm256_movemask_epi8(excluded);
-          if (sound != 0) CountAllFifteen(x, sound, histogram);
-        }
-      }
-      AddNibbles(low, high, b);
-    }
-    SpillBytes(b, histogram);
-  }
-  HistogramPortable(w_scalar, bytes, i, count, histogram);
-  AddHistogram(histogram, tally);
-  if constexpr (kNoteNear) {
-    for (size_t step = 0; step < near_masks.size(); ++step)
-      if (near_masks[step] != 0)
-        NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
-    NoteNearPortable(w_scalar, bytes, i, count, *near);
-  }
-}
-
 // The test's scan and the count of one result in one pass. A block is the 15 steps that the
 // four-bit counters hold; the scan's parts are kept as cheaply as the count lets them be, and what
 // is rare is looked for once a block:
@@ -274,6 +196,23 @@ SCRUTINY_TARGET("avx2") PassConstants PassConstantsFor(uint32_t w) {
   };
 }
 
+// Eight columns into the four-bit counters; gives their shifts, four times their errors (all ones
+// where excluded: the one-hot bit of such a column leaves both registers).
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline __m256i CountColumns(__m256i c, const PassConstants& k,
+                                                           __m256i& low, __m256i& high) {
+  const __m256i x = _mm256_xor_si256(c, k.w);
+  const __m256i per_byte = _mm256_add_epi8(
+      _mm256_shuffle_epi8(k.table, _mm256_and_si256(x, k.low_nibbles)),
+      _mm256_shuffle_epi8(k.table, _mm256_and_si256(_mm256_srli_epi32(x, 4), k.high_nibbles)));
+  const __m256i excluded = _mm256_cmpgt_epi32(x, k.below_excluded);
+  const __m256i shift = _mm256_or_si256(
+      _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, k.byte_ones), k.word_ones), excluded);
+  low = _mm256_add_epi32(low, _mm256_sllv_epi32(k.one, shift));
+  high = _mm256_add_epi32(high, _mm256_sllv_epi32(k.one, _mm256_sub_epi32(shift, k.high_base)));
+  return shift;
+}
+
 // Eight columns into a vector's four-bit counters and into the scan's parts.
 SCRUTINY_TARGET("avx2")
 __attribute__((always_inline)) inline void CountPassVector(const uint8_t* at,
@@ -281,16 +220,7 @@ __attribute__((always_inline)) inline void CountPassVector(const uint8_t* at,
                                                            __m256i& high, PassScan& scan,
                                                            __m256i& least) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i x = _mm256_xor_si256(c, k.w);
-  const __m256i per_byte = _mm256_add_epi8(
-      _mm256_shuffle_epi8(k.table, _mm256_and_si256(x, k.low_nibbles)),
-      _mm256_shuffle_epi8(k.table, _mm256_and_si256(_mm256_srli_epi32(x, 4), k.high_nibbles)));
-  const __m256i excluded = _mm256_cmpgt_epi32(x, k.below_excluded);
-  // An excluded column shifts by all ones: its one-hot bit leaves both registers.
-  const __m256i shift = _mm256_or_si256(
-      _mm256_madd_epi16(_mm256_maddubs_epi16(per_byte, k.byte_ones), k.word_ones), excluded);
-  low = _mm256_add_epi32(low, _mm256_sllv_epi32(k.one, shift));
-  high = _mm256_add_epi32(high, _mm256_sllv_epi32(k.one, _mm256_sub_epi32(shift, k.high_base)));
+  CountColumns(c, k, low, high);
   scan.sums = _mm256_add_epi32(scan.sums, c);
   // c & (c + c): the high bit of each field of code 3 (an add, which any vector unit takes).
   scan.code3 = _mm256_or_si256(scan.code3, _mm256_and_si256(c, _mm256_add_epi32(c, c)));
@@ -309,6 +239,57 @@ __attribute__((always_inline)) inline PassCounters CountPassBlock(const uint8_t*
     CountPassVector(bytes + 4 * kLanes * step, k, n.low, n.high, scan, least);
   lowest = least;
   return n;
+}
+
+// The count alone, in the same blocks as the pass. With kNoteNear, the columns of at most
+// near->most_errors errors are noted as well: two operations more a step.
+template <bool kNoteNear>
+SCRUTINY_TARGET("avx2")
+void Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                const NearColumns* near) {
+  const uint32_t w_scalar = WinningForCount(winning);
+  const size_t count = columns.size() / kColumnBytes;
+  const uint8_t* bytes = columns.data();
+  const PassConstants k = PassConstantsFor(w_scalar);
+  const __m256i errors_none = _mm256_set1_epi32(0xF);  // the nibble of errors 0 in `low`
+  const __m256i near_shift =
+      _mm256_set1_epi32(kNoteNear ? 4 * static_cast<int>(near->most_errors) : 0);
+  const __m256i zero = _mm256_setzero_si256();
+
+  // One byte of lanes a step, gone through after the loop: no call inside it.
+  std::vector<uint8_t> near_masks(kNoteNear ? count / kLanes : 0);
+
+  ErrorHistogram histogram{};
+  size_t i = 0;
+  while (count - i >= kLanes) {
+    ByteCounters b{zero, zero, zero, zero};
+    for (int flush = 0; flush < kNibbleFlushesPerByte && count - i >= kLanes; ++flush) {
+      const size_t block = i;
+      __m256i low = zero, high = zero;
+      for (int step = 0; step < kStepsPerNibble && count - i >= kLanes; ++step, i += kLanes) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
+        const __m256i shift = CountColumns(c, k, low, high);
+        if constexpr (kNoteNear) {
+          // Unsigned: an excluded column's all-ones shift is never near.
+          const __m256i near_lanes = _mm256_cmpeq_epi32(_mm256_min_epu32(shift, near_shift), shift);
+          near_masks[i / kLanes] =
+              static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(near_lanes)));
+        }
+      }
+      if (!_mm256_testz_si256(low, errors_none))
+        histogram[kAllFifteen] += AllFifteenIn(w_scalar, bytes + 4 * block, i - block);
+      AddNibbles(low, high, b);
+    }
+    SpillBytes(b, histogram);
+  }
+  HistogramPortable(w_scalar, bytes, i, count, histogram);
+  AddHistogram(histogram, tally);
+  if constexpr (kNoteNear) {
+    for (size_t step = 0; step < near_masks.size(); ++step)
+      if (near_masks[step] != 0)
+        NoteLanes(near_masks[step], static_cast<uint32_t>(step * kLanes), *near->indices);
+    NoteNearPortable(w_scalar, bytes, i, count, *near);
+  }
 }
 
 // Returns false, with the scan given and the tally untouched, where a column without the mark
