@@ -39,7 +39,7 @@ void ScoreByBitsPortable(screen::PackedColumn winning, Bytes columns, HitTally& 
 void ScoreByBitsOn(KernelPath path, screen::PackedColumn winning, Bytes columns, HitTally& tally);
 
 // The test's scan of a file and the count of one result over it, in one pass over the columns
-// where the path has one (AVX2), else the scan and then the count. The scan is the one
+// on the vector paths, the scan and then the count on the portable one. The scan is the one
 // ScanColumns gives; the tally is added to only where it found no column with code 3 (a file
 // that fails otherwise is counted, for a caller that drops the count of a failed test).
 ColumnScan ScanAndScoreByBits(screen::PackedColumn winning, Bytes columns, HitTally& tally);
