@@ -25,7 +25,8 @@ std::vector<uint8_t> RandomBytes(screen::PackedColumn known, std::mt19937& rando
     if (random() % 9 == 0) c |= screen::kExclusionMark;
     if (random() % 17 == 0) c = 0;
     // Code 3 where the mark is set is no fault: the file must still count.
-    if (random() % 23 == 0) c = screen::WithSign(c, 4, screen::kSignInvalid) | screen::kExclusionMark;
+    if (random() % 23 == 0)
+      c = screen::WithSign(c, 4, screen::kSignInvalid) | screen::kExclusionMark;
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(c >> (8 * b));
   }
   return bytes;
@@ -72,8 +73,8 @@ TEST(PossibleTally, OnePassScansAndCountsAsTheTwoPassesDo) {
                                   std::to_string(unknown.size()) + " unknown, " +
                                   std::to_string(columns) + " columns";
         PossibleTally one_pass = StartTally(rule, 1);
-        ExpectSameScan(ScanAndTallyColumns(one_pass, 0, file),
-                       scrutiny::ScanColumnsPortable(file), where);
+        ExpectSameScan(ScanAndTallyColumns(one_pass, 0, file), scrutiny::ScanColumnsPortable(file),
+                       where);
         EXPECT_EQ(FinishTally(one_pass), expected) << where;
       }
       scrutiny::ResetFastPath();
@@ -93,7 +94,7 @@ TEST(PossibleTally, AFileWithCodeThreeLeavesTheCountsAsTheyWere) {
     const ClassRule rule = RuleFor(known, unknown);
     for (const size_t bad : {size_t{0}, size_t{4095}, size_t{4096}, kColumns - 1}) {
       std::vector<uint8_t> refused = RandomBytes(known, random);
-      refused[4 * bad] |= 0x30;  // match 3: code 3
+      refused[4 * bad] |= 0x30;      // match 3: code 3
       refused[4 * bad + 3] &= 0x3F;  // without the mark
       for (scrutiny::KernelPath path : testing_support::KernelPathsToTest()) {
         scrutiny::ForcePath(path);

@@ -58,9 +58,9 @@ scrutiny::ColumnScan ScanAndTallyColumns(PossibleTally& tally, unsigned worker,
   for (size_t from = 0; from < columns.size(); from += kBlockBytes) {
     const scrutiny::Bytes block =
         columns.subspan(from, std::min(columns.size() - from, kBlockBytes));
-    // The block scanned, then classed while it is still in the first-level cache: the file is
-    // read from memory once for both.
-    const scrutiny::ColumnScan of_block = scrutiny::ScanColumnsOn(scrutiny::ActivePath(), block);
+    scrutiny::ColumnScan of_block;
+    const size_t written =
+        ScanAndClassesOf(scrutiny::ActivePath(), tally.rule, block, classes.get(), of_block);
     scan.column_sum += of_block.column_sum;
     scan.all_ones += of_block.all_ones;
     scan.excluded += of_block.excluded;
@@ -71,7 +71,6 @@ scrutiny::ColumnScan ScanAndTallyColumns(PossibleTally& tally, unsigned worker,
       CountColumns(tally, worker, columns.first(from), ~uint32_t{0});
       return scan;
     }
-    const size_t written = ClassesOf(scrutiny::ActivePath(), tally.rule, block, classes.get());
     CountClasses(tally, worker, classes.get(), written, 1);
   }
   return scan;
