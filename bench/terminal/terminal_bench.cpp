@@ -121,10 +121,15 @@ double MillisecondsToAnswer(int fd, Clock::time_point sent) {
   return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
 }
 
+// The member's copy that `make demo` lays out beside the build's programs.
+std::filesystem::path DemoCopy() {
+  return std::filesystem::path(ESCRUTINIO_BINARY).parent_path() / "peña";
+}
+
 // The program to measure: the demo's copy when there is one.
 std::string ProgramToRun() {
   const std::filesystem::path built = ESCRUTINIO_BINARY;
-  const std::filesystem::path demo = built.parent_path() / "peña";
+  const std::filesystem::path demo = DemoCopy();
   if (!std::filesystem::exists(demo / "COMB_1X2.PAR")) return built.string();
   // The program looks for its files beside itself: the demo holds a copy, brought up to date.
   std::error_code error;
@@ -277,10 +282,9 @@ double Median(std::vector<double> values) {
   return values.empty() ? -1 : values[values.size() / 2];
 }
 
-// Needs the demo's installation: `make demo` once, or `scripts/run-demo --layout`.
+// Needs the demo's member copy: `make demo` once, or `scripts/run-demo --layout`.
 void MeasureTheStart() {
-  const std::filesystem::path demo =
-      std::filesystem::path(ESCRUTINIO_BINARY).parent_path() / "demo";
+  const std::filesystem::path demo = DemoCopy();
   if (!std::filesystem::exists(demo / "PERSCOP.1X2")) {
     std::printf("start to title: no demo installation in %s (make demo once)\n", demo.c_str());
     return;

@@ -44,7 +44,7 @@ namespace {
 // Four vectors a step: the loads of one step do not wait on the sums of the one before.
 constexpr uint32_t kVectorsPerStep = 4;
 
-__attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
+SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
   const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
   return static_cast<uint32_t>(
@@ -53,7 +53,7 @@ __attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) ColumnScan ScanColumnsAvx2(Bytes columns) {
+SCRUTINY_TARGET("avx2") ColumnScan ScanColumnsAvx2(Bytes columns) {
   constexpr uint32_t kStep = 8 * kVectorsPerStep;
   const uint32_t count = ColumnCount(columns);
   const uint8_t* bytes = columns.data();
@@ -91,7 +91,7 @@ SCRUTINY_AVX512_CODE_BEGINS
 namespace {
 
 // The lanes added mod 2^32 (the compiler's own reduction adds them as signed numbers).
-__attribute__((target("avx512f"))) uint32_t HorizontalSum512(__m512i v) {
+SCRUTINY_TARGET("avx512f") uint32_t HorizontalSum512(__m512i v) {
   alignas(64) uint32_t lanes[16];
   _mm512_store_si512(lanes, v);
   uint32_t sum = 0;
@@ -104,7 +104,7 @@ __attribute__((target("avx512f"))) uint32_t HorizontalSum512(__m512i v) {
 // Without a branch or a mask register in the loop: a column with code 3 (rare: a damaged
 // combination) is only noted, and the file is then read again by the portable pass, which finds
 // the first one and the counts before it.
-__attribute__((target("avx512f"))) ColumnScan ScanColumnsAvx512(Bytes columns) {
+SCRUTINY_TARGET("avx512f") ColumnScan ScanColumnsAvx512(Bytes columns) {
   constexpr uint32_t kStep = 16 * kVectorsPerStep;
   const uint32_t count = ColumnCount(columns);
   const uint8_t* bytes = columns.data();

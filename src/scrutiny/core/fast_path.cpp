@@ -6,7 +6,9 @@ namespace scrutiny {
 namespace {
 
 KernelPath DetectWidestPath() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(SCRUTINY_EMULATED_VECTORS)
+  return KernelPath::kAvx512Popcount;  // every path runs emulated
+#elif defined(__x86_64__) || defined(__i386__)
   // The checks include the operating system's support of the wider registers.
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     return __builtin_cpu_supports("avx512vpopcntdq") ? KernelPath::kAvx512Popcount

@@ -93,7 +93,7 @@ void SpillStoredBytes(const uint8_t (&bytes)[4][kBytes], ErrorHistogram& histogr
   }
 }
 
-__attribute__((target("avx2"))) void SpillBytes(const ByteCounters& b, ErrorHistogram& histogram) {
+SCRUTINY_TARGET("avx2") void SpillBytes(const ByteCounters& b, ErrorHistogram& histogram) {
   alignas(32) uint8_t bytes[4][32];
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[0]), b.even_low);
   _mm256_store_si256(reinterpret_cast<__m256i*>(bytes[1]), b.odd_low);
@@ -110,7 +110,7 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
 };
 // clang-format on
 
-__attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
+SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
   alignas(32) uint32_t lanes[kLanes];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
   uint32_t sum = 0;
@@ -125,8 +125,7 @@ void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
 }
 
 // The lanes of no errors (a movemask, four bits a lane): those whose fifteenth match is right too.
-__attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
-                                                     ErrorHistogram& histogram) {
+SCRUTINY_TARGET("avx2") void CountAllFifteen(__m256i x, int zero_lanes, ErrorHistogram& histogram) {
   alignas(32) uint32_t lanes[kLanes];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), x);
   for (size_t lane = 0; lane < kLanes; ++lane)
@@ -140,9 +139,9 @@ __attribute__((target("avx2"))) void CountAllFifteen(__m256i x, int zero_lanes,
 // gathered; where there are any, the pass ends, the scan is taken again on its own (it finds the
 // first) and the tally is left as it was. Returns whether it counted.
 template <bool kNoteNear>
-__attribute__((target("avx2"))) bool Avx2Kernel(screen::PackedColumn winning, Bytes columns,
-                                                HitTally& tally, const NearColumns* near,
-                                                ColumnScan* scan = nullptr) {
+SCRUTINY_TARGET("avx2")
+bool Avx2Kernel(screen::PackedColumn winning, Bytes columns, HitTally& tally,
+                const NearColumns* near, ColumnScan* scan = nullptr) {
   const uint32_t w_scalar = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();
@@ -251,8 +250,8 @@ struct ByteCounters512 {
   __m512i even_low, odd_low, even_high, odd_high;
 };
 
-__attribute__((target("avx512f,avx512bw"))) void SpillBytes512(const ByteCounters512& b,
-                                                               ErrorHistogram& histogram) {
+SCRUTINY_TARGET("avx512f,avx512bw")
+void SpillBytes512(const ByteCounters512& b, ErrorHistogram& histogram) {
   alignas(64) uint8_t bytes[4][64];
   _mm512_store_si512(bytes[0], b.even_low);
   _mm512_store_si512(bytes[1], b.odd_low);
@@ -262,16 +261,16 @@ __attribute__((target("avx512f,avx512bw"))) void SpillBytes512(const ByteCounter
 }
 
 // The differing fields of matches 1-14, one bit each at the field's low bit.
-__attribute__((target("avx512f"), always_inline)) inline __m512i DifferingFields(__m512i differ) {
+SCRUTINY_TARGET("avx512f")
+__attribute__((always_inline)) inline __m512i DifferingFields(__m512i differ) {
   const __m512i fields14_low = _mm512_set1_epi32(static_cast<int>(kMatch14LowBits));
   return _mm512_and_si512(_mm512_or_si512(differ, _mm512_srli_epi32(differ, 1)), fields14_low);
 }
 
 // Stores the errors of the set (all ones where excluded); gives its columns of fifteen hits.
-__attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__m512i c,
-                                                                              __m512i differ,
-                                                                              __m512i errors,
-                                                                              uint32_t* out) {
+SCRUTINY_TARGET("avx512f")
+__attribute__((always_inline)) inline uint32_t StoreErrors(__m512i c, __m512i differ,
+                                                           __m512i errors, uint32_t* out) {
   const __m512i mark = _mm512_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m512i match15 = _mm512_set1_epi32(static_cast<int>(screen::kMatch15Field));
   const __mmask16 excluded = _mm512_cmpeq_epi32_mask(_mm512_and_si512(c, mark), mark);
@@ -282,8 +281,8 @@ __attribute__((target("avx512f"), always_inline)) inline uint32_t StoreErrors(__
       __builtin_popcount(_mm512_mask_testn_epi32_mask(none, differ, match15)));
 }
 
-__attribute__((target("avx512f,avx512vpopcntdq"))) uint32_t BlockErrorsPopcount(
-    const uint8_t* bytes, uint32_t w, uint32_t* errors) {
+SCRUTINY_TARGET("avx512f,avx512vpopcntdq")
+uint32_t BlockErrorsPopcount(const uint8_t* bytes, uint32_t w, uint32_t* errors) {
   const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
   uint32_t all_fifteen = 0;
   for (size_t set = 0; set < kStepsPerNibble; ++set) {
@@ -295,8 +294,8 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) uint32_t BlockErrorsPopcount(
   return all_fifteen;
 }
 
-__attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w,
-                                                                  uint32_t* errors) {
+SCRUTINY_TARGET("avx512f")
+uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w, uint32_t* errors) {
   const __m512i winning = _mm512_set1_epi32(static_cast<int>(w));
   const __m512i pairs_mask = _mm512_set1_epi32(0x33333333),
                 bytes_mask = _mm512_set1_epi32(0x0F0F0F0F);
@@ -319,10 +318,9 @@ __attribute__((target("avx512f"))) uint32_t BlockErrorsArithmetic(const uint8_t*
 using BlockErrors = uint32_t (*)(const uint8_t* bytes, uint32_t w, uint32_t* errors);
 
 template <bool kNoteNear>
-__attribute__((target("avx512f,avx512bw"))) void Avx512Kernel(BlockErrors block_errors,
-                                                              screen::PackedColumn winning,
-                                                              Bytes columns, HitTally& tally,
-                                                              const NearColumns* near) {
+SCRUTINY_TARGET("avx512f,avx512bw")
+void Avx512Kernel(BlockErrors block_errors, screen::PackedColumn winning, Bytes columns,
+                  HitTally& tally, const NearColumns* near) {
   const uint32_t w = WinningForCount(winning);
   const size_t count = columns.size() / kColumnBytes;
   const uint8_t* bytes = columns.data();

@@ -48,8 +48,7 @@ struct ResultCounters {
 // Bit b of every column of the block, in bits[b]: a group of 32 columns goes in registers that
 // hold one byte of each of its columns, whose bits the byte mask takes one by one. The order of
 // the columns in a plane is the same in every plane, which is all the count needs.
-__attribute__((target("avx2"))) void TransposeBlock(const uint8_t* bytes,
-                                                    uint32_t (&bits)[32][kGroups]) {
+SCRUTINY_TARGET("avx2") void TransposeBlock(const uint8_t* bytes, uint32_t (&bits)[32][kGroups]) {
   // Within each 128-bit lane: the four first bytes, then the four second bytes, ...
   const __m256i by_byte = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0,
                                            4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
@@ -80,7 +79,7 @@ __attribute__((target("avx2"))) void TransposeBlock(const uint8_t* bytes,
   }
 }
 
-__attribute__((target("avx2"))) void MakePlanes(const uint8_t* bytes, BlockPlanes& planes) {
+SCRUTINY_TARGET("avx2") void MakePlanes(const uint8_t* bytes, BlockPlanes& planes) {
   alignas(32) uint32_t bits[32][kGroups];
   TransposeBlock(bytes, bits);
   const __m256i ones = _mm256_set1_epi32(-1);
@@ -101,7 +100,8 @@ struct Sum {
   __m256i low, carry;
 };
 
-__attribute__((target("avx2"), always_inline)) inline Sum FullAdd(__m256i a, __m256i b, __m256i c) {
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline Sum FullAdd(__m256i a, __m256i b, __m256i c) {
   const __m256i ab = _mm256_xor_si256(a, b);
   return {_mm256_xor_si256(ab, c),
           _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(ab, c))};
@@ -112,8 +112,8 @@ struct HitCount {
   __m256i bit[4];
 };
 
-__attribute__((target("avx2"), always_inline)) inline HitCount CountHits(
-    const __m256i (&hit)[kCountedMatches]) {
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline HitCount CountHits(const __m256i (&hit)[kCountedMatches]) {
   const Sum s1 = FullAdd(hit[0], hit[1], hit[2]);
   const Sum s2 = FullAdd(hit[3], hit[4], hit[5]);
   const Sum s3 = FullAdd(hit[6], hit[7], hit[8]);
@@ -129,7 +129,7 @@ __attribute__((target("avx2"), always_inline)) inline HitCount CountHits(
 }
 
 // The population count of a plane, a byte at a time.
-__attribute__((target("avx2"), always_inline)) inline __m256i ByteCounts(__m256i plane) {
+SCRUTINY_TARGET("avx2") __attribute__((always_inline)) inline __m256i ByteCounts(__m256i plane) {
   const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
                                                0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
   const __m256i low_nibbles = _mm256_set1_epi8(0x0F);
@@ -138,15 +138,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ByteCounts(__m256i
       _mm256_shuffle_epi8(nibble_bits, _mm256_and_si256(_mm256_srli_epi16(plane, 4), low_nibbles)));
 }
 
-__attribute__((target("avx2"), always_inline)) inline void AddByteCounts(__m256i counts,
-                                                                         uint8_t (&into)[32]) {
+SCRUTINY_TARGET("avx2")
+__attribute__((always_inline)) inline void AddByteCounts(__m256i counts, uint8_t (&into)[32]) {
   __m256i* at = reinterpret_cast<__m256i*>(into);
   _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_loadu_si256(at), counts));
 }
 
-__attribute__((target("avx2"))) void CountResult(const BlockPlanes& planes,
-                                                 screen::PackedColumn winning,
-                                                 ResultCounters& counters) {
+SCRUTINY_TARGET("avx2")
+void CountResult(const BlockPlanes& planes, screen::PackedColumn winning,
+                 ResultCounters& counters) {
   __m256i hit[kCountedMatches];
 #pragma GCC unroll 16
   for (int m = 0; m < kCountedMatches; ++m)
@@ -173,7 +173,7 @@ __attribute__((target("avx2"))) void CountResult(const BlockPlanes& planes,
   AddByteCounts(ByteCounts(_mm256_and_si256(fourteen, fifteenth)), counters.bytes[kAllFifteen]);
 }
 
-__attribute__((target("avx2"))) void SpillCounters(ResultCounters& counters) {
+SCRUTINY_TARGET("avx2") void SpillCounters(ResultCounters& counters) {
   for (int h = 0; h < kPrizeCategories; ++h) {
     alignas(32) uint64_t sums[4];
     _mm256_store_si256(
@@ -192,8 +192,9 @@ void AddTotals(const ResultCounters& counters, HitTally& tally) {
   }
 }
 
-__attribute__((target("avx2"))) void ScoreByPlanes(std::span<const screen::PackedColumn> winnings,
-                                                   Bytes columns, std::span<HitTally> tallies) {
+SCRUTINY_TARGET("avx2")
+void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns,
+                   std::span<HitTally> tallies) {
   std::vector<ResultCounters> counters(winnings.size());  // all zero
   const size_t count = columns.size() / kColumnBytes;
   // The last, partial block is filled up with excluded columns, which no count takes.

@@ -2,9 +2,24 @@
 // What the kernels' vector paths start from: the x86 intrinsics where the compiler targets x86
 // (each path's functions carry their own target attribute, so every file is built for the base
 // instruction set and the path is chosen at run time), and a scope for the AVX-512 code.
-#if defined(__x86_64__) || defined(__i386__)
+//
+// Built with SCRUTINY_EMULATED_VECTORS, the same intrinsics come from SIMDe's portable
+// implementations instead, so that a test program can run every path, AVX-512 ones included, on a
+// machine that lacks them (see emulated_vectors.h).
+#if defined(SCRUTINY_EMULATED_VECTORS)
+#include "scrutiny/core/emulated_vectors.h"
+#define SCRUTINY_HAS_X86 1
+#elif defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SCRUTINY_HAS_X86 1
+#endif
+
+// The instructions a path's function may use. In the emulated build it names none: the intrinsics
+// are plain functions there, which the compiler must not turn into the instructions they stand for.
+#if defined(SCRUTINY_EMULATED_VECTORS)
+#define SCRUTINY_TARGET(instructions)
+#else
+#define SCRUTINY_TARGET(instructions) __attribute__((target(instructions)))
 #endif
 
 // GCC 12 warns inside its own AVX-512 intrinsics, whose unused lanes start undefined on purpose:

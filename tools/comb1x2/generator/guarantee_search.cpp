@@ -22,10 +22,11 @@ using screen::PackedColumn;
 constexpr int kFourteen = kMatches - 1;
 constexpr uint8_t kFar = kFourteen + 1;  // no column yet; 1 + kFar still fits a byte
 
-// Seven matches' sign codes (14 bits) as a number in base 3; -1 with an invalid code.
+// Seven matches' sign codes (14 bits) as a number in base 3; -1 with an invalid code. Built by
+// the compiler, so that no other command pays for it at start-up.
 struct HalfTable {
   std::array<int32_t, 1 << 14> value{};
-  HalfTable() {
+  constexpr HalfTable() {
     for (uint32_t bits = 0; bits < value.size(); ++bits) {
       int32_t n = 0;
       for (int m = 0; m < 7 && n >= 0; ++m) {
@@ -37,7 +38,7 @@ struct HalfTable {
   }
   static constexpr std::array<int32_t, 7> kPowers = {1, 3, 9, 27, 81, 243, 729};
 };
-const HalfTable kHalf;
+constexpr HalfTable kHalf;
 
 // Runs `work(first, end)` over [0, count) cut into one range a thread.
 template <class Work>

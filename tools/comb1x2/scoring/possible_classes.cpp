@@ -126,9 +126,9 @@ std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
   return runs;
 }
 
-__attribute__((target("avx2"))) size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes,
-                                                   size_t count, uint32_t* classes,
-                                                   size_t& classes_written) {
+SCRUTINY_TARGET("avx2")
+size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, uint32_t* classes,
+                   size_t& classes_written) {
   size_t written = 0;  // held in a register: through the reference, each store would wait on it
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
   const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));

@@ -35,8 +35,8 @@ void StepPortable(const uint32_t* __restrict below, uint32_t* __restrict plane, 
 
 #ifdef SCRUTINY_HAS_X86
 // The same, eight triples at once; gives where it stopped (fewer than eight left).
-__attribute__((target("avx2"))) size_t StepAvx2(const uint32_t* below, uint32_t* plane,
-                                                size_t first, size_t end, size_t stride) {
+SCRUTINY_TARGET("avx2")
+size_t StepAvx2(const uint32_t* below, uint32_t* plane, size_t first, size_t end, size_t stride) {
   size_t x = first;
   for (; end - x >= 8; x += 8) {
     __m256i* const cells[3] = {reinterpret_cast<__m256i*>(plane + x),

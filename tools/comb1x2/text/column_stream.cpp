@@ -7,16 +7,17 @@
 namespace comb1x2 {
 namespace {
 
-// The signs of seven matches (14 bits of a column) as their seven characters.
+// The signs of seven matches (14 bits of a column) as their seven characters. Built by the
+// compiler: a table made at start-up would cost every command its pages, listing or not.
 struct SevenSigns {
   std::array<std::array<char, 7>, 1 << 14> text{};
-  SevenSigns() {
+  constexpr SevenSigns() {
     for (uint32_t bits = 0; bits < text.size(); ++bits)
       for (int m = 0; m < 7; ++m)
         text[bits][m] = static_cast<char>(screen::kSignCharacters[(bits >> (2 * m)) & 3u]);
   }
 };
-const SevenSigns kSevenSigns;
+constexpr SevenSigns kSevenSigns;
 
 }  // namespace
 
