@@ -235,11 +235,10 @@ struct VectorScan {
 };
 
 template <bool kScan, bool kMatch15Known, size_t kRuns>
-__attribute__((target("avx2"))) size_t LeanClassesAvx2(const ClassRule& rule,
-                                                       const std::vector<FieldRun>& runs,
-                                                       const uint8_t* bytes, size_t count,
-                                                       uint32_t* classes, size_t& classes_written,
-                                                       VectorScan* scan) {
+SCRUTINY_TARGET("avx2")
+size_t
+    LeanClassesAvx2(const ClassRule& rule, const std::vector<FieldRun>& runs, const uint8_t* bytes,
+                    size_t count, uint32_t* classes, size_t& classes_written, VectorScan* scan) {
   size_t written = 0;
   __m256i sums = _mm256_setzero_si256(), zeros = sums, marks = sums, both_bits = sums;
   const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
@@ -309,7 +308,7 @@ __attribute__((target("avx2"))) size_t LeanClassesAvx2(const ClassRule& rule,
   return i;
 }
 
-__attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
+SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
   const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
   return static_cast<uint32_t>(
@@ -317,8 +316,7 @@ __attribute__((target("avx2"))) uint32_t HorizontalSum(__m256i v) {
 }
 
 // The scan of the columns the vector loop took, or none where one of them holds code 3.
-__attribute__((target("avx2"))) std::optional<scrutiny::ColumnScan> ScanOf(
-    const VectorScan& vectors) {
+SCRUTINY_TARGET("avx2") std::optional<scrutiny::ColumnScan> ScanOf(const VectorScan& vectors) {
   const __m256i invalid = _mm256_and_si256(
       vectors.both_bits, _mm256_set1_epi32(static_cast<int>(scrutiny::kMatchLowBits)));
   if (!_mm256_testz_si256(invalid, invalid)) return std::nullopt;
