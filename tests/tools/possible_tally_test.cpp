@@ -1,6 +1,6 @@
 // The tally's one pass over a file: the test's scan as ScanColumns gives it and the counts as the
-// tally alone gives them, on every path; a file the test refuses for a code 3 leaves the counts
-// as they were, whether own or shared counters hold them.
+// portable tally alone gives them, on every path; a file the test refuses for a code 3 leaves the
+// counts as they were, whether own or shared counters hold them.
 #include "comb1x2/scoring/possible_tally.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ std::vector<uint8_t> RandomBytes(screen::PackedColumn known, std::mt19937& rando
   std::vector<uint8_t> bytes(4 * kColumns);
   for (size_t i = 0; i < kColumns; ++i) {
     uint32_t c = known;
-    for (int flips = static_cast<int>(random() % 6); flips > 0; --flips)
+    for (int flips = static_cast<int>(random() % 9); flips > 0; --flips)
       c = screen::WithSign(c, static_cast<int>(random() % 15),
                            static_cast<screen::SignCode>(random() % 3));
     if (random() % 9 == 0) c |= screen::kExclusionMark;
@@ -64,6 +64,7 @@ TEST(PossibleTally, OnePassScansAndCountsAsTheTwoPassesDo) {
     const std::vector<uint8_t> bytes = RandomBytes(known, random);
     for (const size_t columns : {size_t{0}, size_t{5}, size_t{4096}, kColumns}) {
       const scrutiny::Bytes file = scrutiny::Bytes(bytes).first(4 * columns);
+      scrutiny::ForcePath(scrutiny::KernelPath::kPortable);
       PossibleTally two_passes = StartTally(rule, 1);
       TallyColumns(two_passes, 0, file);
       const std::vector<uint32_t> expected = FinishTally(two_passes);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "comb1x2/scoring/possible_class_runs.h"
 #include "screen/packed_column.h"
 #include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/x86_vectors.h"
@@ -107,25 +108,6 @@ SignPairs PairsOf(const std::vector<int>& unknown) {
   return plan;
 }
 
-// The unknown matches side by side: each run of neighbouring ones taken with one shift and mask
-// and moved to its place in the index.
-struct FieldRun {
-  int shift = 0;      // of its first field
-  uint32_t mask = 0;  // of its fields, once shifted
-  int place = 0;      // where it goes in the index
-};
-std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
-  std::vector<FieldRun> runs;
-  for (size_t u = 0; u < unknown.size(); ++u) {
-    if (u > 0 && unknown[u] == unknown[u - 1] + 1) {
-      runs.back().mask = (runs.back().mask << 2) | 3;
-      continue;
-    }
-    runs.push_back({2 * unknown[u], 3, static_cast<int>(2 * u)});
-  }
-  return runs;
-}
-
 SCRUTINY_TARGET("avx2")
 size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, uint32_t* classes,
                    size_t& classes_written) {
@@ -225,7 +207,6 @@ size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, ui
 // The usual shape in a lean loop of its own: the fields side by side in at most kMostLeanRuns
 // runs, the runs and whether match 15 is known fixed at compile time, so that every constant
 // stays in a register and the loop has no branch but its own.
-constexpr size_t kMostLeanRuns = 4;
 
 // The test's scan taken along in registers: the column sum, the all-ones and excluded counts
 // (each going down by one per column), and the fields' low bits and high bits together of the
@@ -350,41 +331,56 @@ constexpr std::array<std::array<LeanKernelRow, 2>, 2> kLeanKernels = {{
      LeanKernels<true, true>(std::make_index_sequence<kMostLeanRuns + 1>())},
 }};
 
-size_t GeneralClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count,
-                          uint32_t* classes, size_t& written, VectorScan*) {
-  return ClassesAvx2(rule, bytes, count, classes, written);
-}
-
-// The lean loop where the rule has its shape, else the general one (which takes no scan along).
-ClassesKernel ClassesAvx2Of(const ClassRule& rule, bool scan) {
-  const size_t runs = rule.fields_side_by_side ? RunsOf(rule.unknown).size() : kMostLeanRuns + 1;
-  if (runs > kMostLeanRuns) return scan ? nullptr : &GeneralClassesAvx2;
-  return kLeanKernels[scan][rule.match15_known][runs];
-}
-
-// The classes and the scan of the columns in one pass on AVX2; none where a column holds code 3
-// or the rule has no lean loop.
-std::optional<scrutiny::ColumnScan> ScanAndClassesAvx2(const ClassRule& rule,
-                                                       scrutiny::Bytes columns, uint32_t* classes,
-                                                       size_t& written) {
-  const ClassesKernel kernel = ClassesAvx2Of(rule, true);
-  if (kernel == nullptr) return std::nullopt;
-  const size_t count = columns.size() / scrutiny::kColumnBytes;
+// The lean AVX2 loop, told as the AVX-512 one tells its pass. Pre: the rule has a lean loop.
+LeanPass LeanPassAvx2(const ClassRule& rule, bool scan, const uint8_t* bytes, size_t count,
+                      uint32_t* classes) {
+  LeanPass pass;
   VectorScan vectors;
-  const size_t done = kernel(rule, columns.data(), count, classes, written, &vectors);
-  std::optional<scrutiny::ColumnScan> scan = ScanOf(vectors);
-  if (!scan) return std::nullopt;
-  const scrutiny::ColumnScan rest = scrutiny::ScanColumnsPortable(columns.subspan(4 * done));
-  if (rest.first_invalid) return std::nullopt;
-  scan->column_sum += rest.column_sum;
-  scan->all_ones += rest.all_ones;
-  scan->excluded += rest.excluded;
-  written += ClassesPortable(rule, columns.data(), done, count, classes + written);
-  return scan;
+  pass.done = kLeanKernels[scan][rule.match15_known][LeanRunsOf(rule)](
+      rule, bytes, count, classes, pass.written, scan ? &vectors : nullptr);
+  if (!scan) return pass;
+  const std::optional<scrutiny::ColumnScan> figures = ScanOf(vectors);
+  pass.holds_code_3 = !figures;
+  if (figures) pass.scan = *figures;
+  return pass;
 }
 #endif
 
+// The lean loop of the widest vector path, where the path and the rule have one.
+std::optional<LeanPass> LeanPassOf(scrutiny::KernelPath path, const ClassRule& rule, bool scan,
+                                   scrutiny::Bytes columns, uint32_t* classes) {
+  const size_t count = columns.size() / scrutiny::kColumnBytes;
+  if (LeanRunsOf(rule) > kMostLeanRuns) return std::nullopt;
+  switch (path) {
+    case scrutiny::KernelPath::kAvx512:
+    case scrutiny::KernelPath::kAvx512Popcount:
+      return LeanClassesAvx512(rule, path == scrutiny::KernelPath::kAvx512Popcount, scan,
+                               columns.data(), count, classes);
+#ifdef SCRUTINY_HAS_X86
+    case scrutiny::KernelPath::kAvx2:
+      return LeanPassAvx2(rule, scan, columns.data(), count, classes);
+#endif
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
+  std::vector<FieldRun> runs;
+  for (size_t u = 0; u < unknown.size(); ++u) {
+    if (u > 0 && unknown[u] == unknown[u - 1] + 1) {
+      runs.back().mask = (runs.back().mask << 2) | 3;
+      continue;
+    }
+    runs.push_back({2 * unknown[u], 3, static_cast<int>(2 * u)});
+  }
+  return runs;
+}
+
+size_t LeanRunsOf(const ClassRule& rule) {
+  return rule.fields_side_by_side ? RunsOf(rule.unknown).size() : kMostLeanRuns + 1;
+}
 
 ClassRule WithUnknownMatches(ClassRule rule, const std::vector<int>& unknown) {
   rule.known_mask = 0x0FFFFFFF;  // the fields of matches 1-14
@@ -432,27 +428,35 @@ size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Byt
                  uint32_t* classes) {
   const size_t count = columns.size() / scrutiny::kColumnBytes;
   size_t done = 0, written = 0;
+  if (const std::optional<LeanPass> pass = LeanPassOf(path, rule, false, columns, classes)) {
+    done = pass->done;
+    written = pass->written;
+  }
 #ifdef SCRUTINY_HAS_X86
-  // The AVX2 pass serves the AVX-512 paths too: its byte shuffle and packing keep pace with the
-  // reading of the files, and one vector pass is one to keep right.
-  if (path >= scrutiny::KernelPath::kAvx2)
-    done = ClassesAvx2Of(rule, false)(rule, columns.data(), count, classes, written, nullptr);
+  // The general AVX2 loop serves the other rules on the AVX-512 paths too.
+  else if (path >= scrutiny::KernelPath::kAvx2) {
+    done = ClassesAvx2(rule, columns.data(), count, classes, written);
+  }
 #endif
-  (void)path;
   return written + ClassesPortable(rule, columns.data(), done, count, classes + written);
 }
 
 size_t ScanAndClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
                         uint32_t* classes, scrutiny::ColumnScan& scan) {
-#ifdef SCRUTINY_HAS_X86
-  if (path >= scrutiny::KernelPath::kAvx2) {
-    size_t written = 0;
-    if (const auto one_pass = ScanAndClassesAvx2(rule, columns, classes, written)) {
-      scan = *one_pass;
-      return written;
+  const std::optional<LeanPass> pass = LeanPassOf(path, rule, true, columns, classes);
+  if (pass && !pass->holds_code_3) {
+    const scrutiny::ColumnScan rest =
+        scrutiny::ScanColumnsPortable(columns.subspan(4 * pass->done));
+    if (!rest.first_invalid) {
+      scan = pass->scan;
+      scan.column_sum += rest.column_sum;
+      scan.all_ones += rest.all_ones;
+      scan.excluded += rest.excluded;
+      const size_t count = columns.size() / scrutiny::kColumnBytes;
+      return pass->written +
+             ClassesPortable(rule, columns.data(), pass->done, count, classes + pass->written);
     }
   }
-#endif
   // The scan first and the classes after it, while the columns are still in the first-level
   // cache; also where a column holds code 3, so that the scan tells the first as the test's does.
   scan = scrutiny::ScanColumnsOn(path, columns);
