@@ -22,11 +22,12 @@ constexpr uint8_t kFieldsSet[16] = {0, 1, 1, 1, 1, 2, 2, 2, 1, 2, 2, 2, 1, 2, 2,
 // The known matches that differ from the partial column, in each lane.
 template <bool kPopcount>
 SCRUTINY_TARGET("avx512f,avx512bw,avx512vpopcntdq")
-__attribute__((always_inline)) inline __m512i ErrorsOf(__m512i d, __m512i low_bits, __m512i nibble_mask, __m512i fields_set,
-                 __m512i byte_ones, __m512i word_mask) {
+__attribute__((always_inline)) inline __m512i
+    ErrorsOf(__m512i d, __m512i low_bits, __m512i nibble_mask, __m512i fields_set,
+             __m512i byte_ones, __m512i word_mask) {
   if constexpr (kPopcount) {
-    return _mm512_popcnt_epi32(_mm512_and_si512(_mm512_or_si512(d, _mm512_srli_epi32(d, 1)),
-                                                low_bits));
+    return _mm512_popcnt_epi32(
+        _mm512_and_si512(_mm512_or_si512(d, _mm512_srli_epi32(d, 1)), low_bits));
   } else {
     const __m512i low = _mm512_shuffle_epi8(fields_set, _mm512_and_si512(d, nibble_mask));
     const __m512i high =
@@ -100,12 +101,12 @@ LeanPass LeanLoop(const ClassRule& rule, const uint8_t* bytes, size_t count, uin
         static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(above_most, errors) & ~excluded);
     if constexpr (kScan) {
       sums = _mm512_add_epi32(sums, c);
-      all_ones += static_cast<uint32_t>(std::popcount(
-          static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(c, zero))));
+      all_ones += static_cast<uint32_t>(
+          std::popcount(static_cast<uint32_t>(_mm512_cmpeq_epi32_mask(c, zero))));
       excluded_columns += static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(excluded)));
       both_bits = _mm512_or_si512(
-          both_bits, _mm512_maskz_and_epi32(static_cast<__mmask16>(~excluded), c,
-                                            _mm512_srli_epi32(c, 1)));
+          both_bits,
+          _mm512_maskz_and_epi32(static_cast<__mmask16>(~excluded), c, _mm512_srli_epi32(c, 1)));
     }
     // Only the lanes that can win, packed to the front; the store may write all sixteen, and
     // there is room, as written <= i.
@@ -144,8 +145,9 @@ LeanKernel LoopOf(const ClassRule& rule) {
 
 LeanPass LeanClassesAvx512(const ClassRule& rule, bool popcount, bool scan, const uint8_t* bytes,
                            size_t count, uint32_t* classes) {
-  const LeanKernel loop = popcount ? (scan ? LoopOf<true, true>(rule) : LoopOf<true, false>(rule))
-                                   : (scan ? LoopOf<false, true>(rule) : LoopOf<false, false>(rule));
+  const LeanKernel loop = popcount
+                              ? (scan ? LoopOf<true, true>(rule) : LoopOf<true, false>(rule))
+                              : (scan ? LoopOf<false, true>(rule) : LoopOf<false, false>(rule));
   return loop(rule, bytes, count, classes);
 }
 SCRUTINY_AVX512_CODE_ENDS
