@@ -204,10 +204,6 @@ size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, ui
   return i;
 }
 
-// The usual shape in a lean loop of its own: the fields side by side in at most kMostLeanRuns
-// runs, the runs and whether match 15 is known fixed at compile time, so that every constant
-// stays in a register and the loop has no branch but its own.
-
 // The test's scan taken along in registers: the column sum, the all-ones and excluded counts
 // (each going down by one per column), and the fields' low bits and high bits together of the
 // columns without the mark, which hold code 3 where they meet the low bit of a field.
@@ -215,6 +211,9 @@ struct VectorScan {
   __m256i sums, zeros, marks, both_bits;
 };
 
+// The usual shape in a lean loop of its own: the fields side by side in at most kMostLeanRuns
+// runs, the runs and whether match 15 is known fixed at compile time, so that every constant
+// stays in a register and the loop has no branch but its own; where kScan, the test's scan too.
 template <bool kScan, bool kMatch15Known, size_t kRuns>
 SCRUTINY_TARGET("avx2")
 size_t
