@@ -64,13 +64,16 @@ struct Case {
 
 // Blocks of 256 (AVX2) and 512 (AVX-512) columns, a full file, and the byte counters' spills.
 constexpr Case kCases[] = {
-    {0, Plant::kNone},       {1, Plant::kNone},          {1, Plant::kFirst},
-    {255, Plant::kNone},     {255, Plant::kLast},        {256, Plant::kNone},
-    {256, Plant::kLast},     {257, Plant::kNone},        {257, Plant::kLast},
-    {511, Plant::kNone},     {513, Plant::kLast},        {513, Plant::kFirstOfSecondBlock},
-    {1024, Plant::kNone},    {1024, Plant::kLastOfFirstBlock},
-    {8000, Plant::kNone},    {8000, Plant::kInTheMiddle}, {16320, Plant::kNone},
-    {16320, Plant::kLast},   {16320, Plant::kFirst},     {40000, Plant::kNone},
+    {0, Plant::kNone},      {1, Plant::kNone},
+    {1, Plant::kFirst},     {255, Plant::kNone},
+    {255, Plant::kLast},    {256, Plant::kNone},
+    {256, Plant::kLast},    {257, Plant::kNone},
+    {257, Plant::kLast},    {511, Plant::kNone},
+    {513, Plant::kLast},    {513, Plant::kFirstOfSecondBlock},
+    {1024, Plant::kNone},   {1024, Plant::kLastOfFirstBlock},
+    {8000, Plant::kNone},   {8000, Plant::kInTheMiddle},
+    {16320, Plant::kNone},  {16320, Plant::kLast},
+    {16320, Plant::kFirst}, {40000, Plant::kNone},
 };
 
 void PlantInvalid(std::vector<PackedColumn>& columns, Plant plant, std::mt19937& random) {
@@ -84,9 +87,12 @@ void PlantInvalid(std::vector<PackedColumn>& columns, Plant plant, std::mt19937&
     case Plant::kInTheMiddle: at = columns.size() / 2 + 3; break;
   }
   const int match = static_cast<int>(random() % 15);
-  columns[at] = screen::WithSign(columns[at] & ~screen::kExclusionMark, match, screen::kSignInvalid);
+  columns[at] =
+      screen::WithSign(columns[at] & ~screen::kExclusionMark, match, screen::kSignInvalid);
   // A later one too: the scan must name the first.
-  if (at + 7 < columns.size()) columns[at + 7] = screen::WithSign(columns[at + 7], 3, screen::kSignInvalid) & ~screen::kExclusionMark;
+  if (at + 7 < columns.size())
+    columns[at + 7] =
+        screen::WithSign(columns[at + 7], 3, screen::kSignInvalid) & ~screen::kExclusionMark;
 }
 
 void ExpectSameScan(const ColumnScan& got, const ColumnScan& expected, const std::string& what) {
@@ -113,8 +119,7 @@ TEST(SeveralScoringScan, EveryPathGivesThePortableScanAndTheTableCountOfEachResu
       for (size_t r = 0; r < results; ++r) before[r].prizes[r % 16] = 1000 + r;
       std::vector<HitTally> expected = before;
       if (!expected_scan.first_invalid)
-        for (size_t r = 0; r < results; ++r)
-          ScoreWithTable(table, winnings[r], bytes, expected[r]);
+        for (size_t r = 0; r < results; ++r) ScoreWithTable(table, winnings[r], bytes, expected[r]);
       for (KernelPath path : testing_support::KernelPathsToTest()) {
         std::vector<HitTally> tallies = before;
         const ColumnScan scan = ScanAndScoreSeveralByBitsOn(path, winnings, bytes, tallies);

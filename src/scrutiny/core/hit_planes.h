@@ -34,7 +34,8 @@ void AddProductCounts(const ProductCounts& products, uint64_t counted, HitTally&
 // portable one. Pre: the path's instructions are present.
 void ScoreByPlanesAvx2(std::span<const screen::PackedColumn> winnings, Bytes columns,
                        std::span<HitTally> tallies, ColumnScan* scan);
-void ScoreByPlanesAvx512(std::span<const screen::PackedColumn> winnings, Bytes columns,
-                         std::span<HitTally> tallies, ColumnScan* scan);
+// AVX-512 F and BW; with `vector_popcount`, VPOPCNTDQ as well.
+void ScoreByPlanesAvx512(bool vector_popcount, std::span<const screen::PackedColumn> winnings,
+                         Bytes columns, std::span<HitTally> tallies, ColumnScan* scan);
 
 }  // namespace scrutiny::planes

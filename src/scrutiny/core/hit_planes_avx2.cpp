@@ -12,8 +12,8 @@ namespace scrutiny::planes {
 namespace {
 
 constexpr size_t kBlockColumns = 256;  // one column a bit of a plane
-constexpr int kFields = 16;  // matches 1-15 and the mark bits, two bits each
-constexpr int kCodes = 4;    // 1, X, 2 and the invalid code (both mark bits: excluded)
+constexpr int kFields = 16;            // matches 1-15 and the mark bits, two bits each
+constexpr int kCodes = 4;              // 1, X, 2 and the invalid code (both mark bits: excluded)
 constexpr int kMarkField = 15;
 constexpr int kCountedMatches = 14;
 constexpr int kInvalidCode = 3;

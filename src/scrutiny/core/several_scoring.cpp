@@ -19,7 +19,8 @@ bool ScoreByPlanesOn(KernelPath path, std::span<const screen::PackedColumn> winn
   switch (path) {
     case KernelPath::kAvx512:
     case KernelPath::kAvx512Popcount:
-      planes::ScoreByPlanesAvx512(winnings, columns, tallies, scan);
+      planes::ScoreByPlanesAvx512(path == KernelPath::kAvx512Popcount, winnings, columns, tallies,
+                                  scan);
       return true;
     case KernelPath::kAvx2:
       planes::ScoreByPlanesAvx2(winnings, columns, tallies, scan);
