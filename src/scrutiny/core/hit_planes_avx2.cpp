@@ -12,15 +12,13 @@ namespace scrutiny::planes {
 namespace {
 
 constexpr size_t kBlockColumns = 256;  // one column a bit of a plane
-constexpr int kFields = 16;            // matches 1-15 and the mark bits, two bits each
-constexpr int kCodes = 4;              // 1, X, 2 and the invalid code (both mark bits: excluded)
+constexpr int kSigns = 3;              // 1, X, 2
 constexpr int kMarkField = 15;
 constexpr int kCountedMatches = 14;
-constexpr int kInvalidCode = 3;
 
-// sign[field][code]: the columns of the block with that code in that field.
+// sign[match][code]: the columns of the block with that sign in that match.
 struct BlockPlanes {
-  __m256i sign[kFields][kCodes];
+  __m256i sign[kMarkField][kSigns];
   __m256i counted;  // not excluded
 };
 
@@ -43,38 +41,41 @@ __attribute__((always_inline)) inline void SwapBits(__m256i& low, __m256i& high,
   low = _mm256_xor_si256(low, _mm256_slli_epi32(t, kShift));
 }
 
-// The step of the transposition that swaps the rows `first` to `first + count` with those kShift
-// further on.
-template <int kShift>
+// A step of the transposition over a few registers: the bits kShift apart swapped between each
+// row and the one kApart on.
+template <int kShift, int kApart, int kRows>
 SCRUTINY_TARGET("avx2")
-__attribute__((always_inline)) inline void SwapRows(__m256i (&bit)[32], int first, int count,
-                                                    uint32_t mask) {
+__attribute__((always_inline)) inline void SwapRowsOf(__m256i (&rows)[kRows], uint32_t mask) {
 #pragma GCC unroll 16
-  for (int k = first; k < first + count; ++k)
-    if ((k & kShift) == 0) SwapBits<kShift>(bit[k], bit[k + kShift], mask);
+  for (int k = 0; k < kRows; ++k)
+    if ((k & kApart) == 0) SwapBits<kShift>(rows[k], rows[k + kApart], mask);
 }
 
-// Bit b of every column of the block, in bit[b]. Register i, as loaded, holds columns 8i to
-// 8i + 7, one a 32-bit lane; lane l of the 32 registers is then a matrix of 32 columns by their
-// 32 bits, transposed in place (bits swapped in halves, then quarters, ..., the registers that
-// take part in a step kept together), so that lane l of plane b holds bit b of columns 8i + l,
-// column i at bit i. The order of the columns is the same in every plane, which is all the count
-// needs. The columns as loaded are added to `column_sum` on the way.
+// The transposition of a block: register i, as loaded, holds columns 8i to 8i + 7, one a 32-bit
+// lane, and lane l of the 32 registers is a matrix of 32 columns by their 32 bits, transposed in
+// place by five steps that each swap the bits of one level (halves, quarters, ... of the words)
+// between registers that far apart. The steps commute: the three within eight registers are taken
+// as each eighth is loaded, the two across them where the planes are made. Plane b then holds, in
+// lane l, bit b of columns 8i + l at bit i: the same order of the columns in every plane, which is
+// all the count needs.
+
+// The first three steps, on each eighth of the block as it is loaded; the columns are added to
+// `column_sum` on the way.
 SCRUTINY_TARGET("avx2")
-void TransposeBlock(const uint8_t* bytes, __m256i (&bit)[32], __m256i& column_sum) {
-#pragma GCC unroll 32
-  for (int i = 0; i < 32; ++i) {
-    bit[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * i));
-    column_sum = _mm256_add_epi32(column_sum, bit[i]);
-  }
-  SwapRows<16>(bit, 0, 32, 0x0000FFFFu);
-  for (int half = 0; half < 32; half += 16) {
-    SwapRows<8>(bit, half, 16, 0x00FF00FFu);
-    for (int eighth = half; eighth < half + 16; eighth += 8) {
-      SwapRows<4>(bit, eighth, 8, 0x0F0F0F0Fu);
-      SwapRows<2>(bit, eighth, 8, 0x33333333u);
-      SwapRows<1>(bit, eighth, 8, 0x55555555u);
+void TransposeWithinEighths(const uint8_t* bytes, __m256i (&bit)[32], __m256i& column_sum) {
+#pragma GCC unroll 4
+  for (int eighth = 0; eighth < 32; eighth += 8) {
+    __m256i rows[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      rows[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * (eighth + i)));
+      column_sum = _mm256_add_epi32(column_sum, rows[i]);
     }
+    SwapRowsOf<4, 4>(rows, 0x0F0F0F0Fu);
+    SwapRowsOf<2, 2>(rows, 0x33333333u);
+    SwapRowsOf<1, 1>(rows, 0x55555555u);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) bit[eighth + i] = rows[i];
   }
 }
 
@@ -129,37 +130,45 @@ SCRUTINY_TARGET("avx2") void SpillBytes(ProductBytes& bytes, ProductCounts& prod
   }
 }
 
+// The planes of the block, and the scan's part of it: all-ones columns (code 0 in every field,
+// the mark's included), excluded ones, and whether a column without the mark holds code 3.
 SCRUTINY_TARGET("avx2")
-void MakePlanes(const uint8_t* bytes, BlockPlanes& planes, ScanSums& scan) {
+void MakePlanes(const uint8_t* bytes, BlockPlanes& planes, ScanSums& scan, bool scanning) {
   __m256i bit[32];
-  TransposeBlock(bytes, bit, scan.column_sum);
+  TransposeWithinEighths(bytes, bit, scan.column_sum);
   const __m256i ones = _mm256_set1_epi32(-1);
-#pragma GCC unroll 16
-  for (int field = 0; field < kFields; ++field) {
-    const __m256i low = bit[2 * field], high = bit[2 * field + 1];
-    __m256i* sign = planes.sign[field];
-    sign[0] = _mm256_andnot_si256(_mm256_or_si256(low, high), ones);
-    sign[1] = _mm256_andnot_si256(high, low);
-    sign[2] = _mm256_andnot_si256(low, high);
-    sign[3] = _mm256_and_si256(low, high);
+  __m256i any_bit = _mm256_setzero_si256(), invalid = _mm256_setzero_si256(), excluded = invalid;
+  // The last two steps on planes k, k + 8, k + 16 and k + 24 and the ones after them: then the
+  // two bits of four fields, whose signs follow.
+#pragma GCC unroll 4
+  for (int k = 0; k < 8; k += 2) {
+    __m256i rows[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) rows[i] = bit[k + (i & 1) + 8 * (i >> 1)];
+    // rows[2q + b] is plane k + b + 8q: the steps of 8 and of 16 planes are steps of 2 and 4 rows.
+    SwapRowsOf<8, 2>(rows, 0x00FF00FFu);
+    SwapRowsOf<16, 4>(rows, 0x0000FFFFu);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      const int field = (k + 8 * q) / 2;
+      const __m256i low = rows[2 * q], high = rows[2 * q + 1];
+      any_bit = _mm256_or_si256(any_bit, _mm256_or_si256(low, high));
+      if (field == kMarkField) {
+        excluded = _mm256_and_si256(low, high);
+        continue;
+      }
+      invalid = _mm256_or_si256(invalid, _mm256_and_si256(low, high));
+      __m256i* sign = planes.sign[field];
+      sign[0] = _mm256_andnot_si256(_mm256_or_si256(low, high), ones);
+      sign[1] = _mm256_andnot_si256(high, low);
+      sign[2] = _mm256_andnot_si256(low, high);
+    }
   }
-  const __m256i excluded = planes.sign[kMarkField][kInvalidCode];
   planes.counted = _mm256_andnot_si256(excluded, ones);
-}
-
-// The scan's part of the block: all-ones columns (code 0 in every field, the mark's included),
-// excluded ones, and whether a column without the mark holds code 3.
-SCRUTINY_TARGET("avx2") void ScanBlock(const BlockPlanes& planes, ScanSums& scan) {
-  __m256i all_ones = planes.sign[kMarkField][0];
-  __m256i invalid = _mm256_setzero_si256();
-#pragma GCC unroll 16
-  for (int m = 0; m < kMarkField; ++m) {
-    all_ones = _mm256_and_si256(all_ones, planes.sign[m][0]);
-    invalid = _mm256_or_si256(invalid, planes.sign[m][kInvalidCode]);
-  }
+  if (!scanning) return;
   invalid = _mm256_and_si256(invalid, planes.counted);
-  scan.all_ones += Popcount(all_ones);
-  scan.excluded += Popcount(planes.sign[kMarkField][kInvalidCode]);
+  scan.all_ones += Popcount(_mm256_andnot_si256(any_bit, ones));
+  scan.excluded += Popcount(excluded);
   scan.invalid |= !_mm256_testz_si256(invalid, invalid);
 }
 
@@ -250,13 +259,10 @@ void ScoreByPlanesAvx2(std::span<const screen::PackedColumn> winnings, Bytes col
       std::memcpy(last_block, block, kColumnBytes * (count - first));
       block = last_block;
     }
-    MakePlanes(block, planes, sums);
-    if (scan != nullptr) {
-      ScanBlock(planes, sums);
-      if (sums.invalid) {
-        *scan = ScanColumnsPortable(columns);  // finds the first, and the counts before it
-        return;
-      }
+    MakePlanes(block, planes, sums, scan != nullptr);
+    if (sums.invalid) {
+      *scan = ScanColumnsPortable(columns);  // finds the first, and the counts before it
+      return;
     }
     counted += Popcount(planes.counted);
     for (size_t r = 0; r < winnings.size(); ++r) CountResult(planes, winnings[r], bytes[r]);
