@@ -15,8 +15,7 @@ SCRUTINY_AVX512_CODE_BEGINS
 namespace {
 
 constexpr size_t kBlockColumns = 512;
-constexpr int kFields = 16;  // matches 1-15 and the mark bits, two bits each
-constexpr int kSigns = 3;    // 1, X, 2
+constexpr int kSigns = 3;  // 1, X, 2
 constexpr int kMarkField = 15;
 constexpr int kCountedMatches = 14;
 constexpr int kProducts = 16;  // of the count planes, 1-14, and at 15 all fifteen right
@@ -27,10 +26,12 @@ constexpr int kBlocksPerSpill = 31;
 constexpr int kXorOfThree = 0x96;
 constexpr int kMajority = 0xE8;
 constexpr int kXorThenAnd = 0x28;  // (a ^ b) & c
+constexpr int kOrOfThree = 0xFE;
+constexpr int kOrOfAnd = 0xF8;  // a | (b & c)
 
 struct BlockPlanes {
-  __m512i sign[kFields][kSigns];  // sign[field][code]: the columns with that code there
-  __m512i counted;                // not excluded
+  __m512i sign[kMarkField][kSigns];  // sign[match][code]: the columns with that sign there
+  __m512i counted;                   // not excluded
 };
 
 struct ScanSums {
@@ -55,32 +56,35 @@ __attribute__((always_inline)) inline void SwapBits(__m512i& low, __m512i& high,
   low = _mm512_xor_si512(low, _mm512_slli_epi32(t, kShift));
 }
 
-template <int kShift>
+// A step of the transposition over a few registers: the bits kShift apart swapped between each
+// row and the one kApart on.
+template <int kShift, int kApart, int kRows>
 SCRUTINY_TARGET("avx512f")
-__attribute__((always_inline)) inline void SwapRows(__m512i (&bit)[32], int first, int count,
-                                                    uint32_t mask) {
+__attribute__((always_inline)) inline void SwapRowsOf(__m512i (&rows)[kRows], uint32_t mask) {
 #pragma GCC unroll 16
-  for (int k = first; k < first + count; ++k)
-    if ((k & kShift) == 0) SwapBits<kShift>(bit[k], bit[k + kShift], mask);
+  for (int k = 0; k < kRows; ++k)
+    if ((k & kApart) == 0) SwapBits<kShift>(rows[k], rows[k + kApart], mask);
 }
 
-// As on AVX2: register i holds columns 16i to 16i + 15, and each lane's 32 by 32 bits are
-// transposed in place, so that plane b holds bit b of every column of the block.
+// As on AVX2: register i holds columns 16i to 16i + 15, each lane's 32 by 32 bits are transposed
+// in place by five steps that commute, the three within eight registers taken here as each eighth
+// is loaded (the columns added to `column_sum` on the way), the two across them where the planes
+// are made.
 SCRUTINY_TARGET("avx512f")
-void TransposeBlock(const uint8_t* bytes, __m512i (&bit)[32], __m512i& column_sum) {
-#pragma GCC unroll 32
-  for (int i = 0; i < 32; ++i) {
-    bit[i] = _mm512_loadu_si512(bytes + 64 * i);
-    column_sum = _mm512_add_epi32(column_sum, bit[i]);
-  }
-  SwapRows<16>(bit, 0, 32, 0x0000FFFFu);
-  for (int half = 0; half < 32; half += 16) {
-    SwapRows<8>(bit, half, 16, 0x00FF00FFu);
-    for (int eighth = half; eighth < half + 16; eighth += 8) {
-      SwapRows<4>(bit, eighth, 8, 0x0F0F0F0Fu);
-      SwapRows<2>(bit, eighth, 8, 0x33333333u);
-      SwapRows<1>(bit, eighth, 8, 0x55555555u);
+void TransposeWithinEighths(const uint8_t* bytes, __m512i (&bit)[32], __m512i& column_sum) {
+#pragma GCC unroll 4
+  for (int eighth = 0; eighth < 32; eighth += 8) {
+    __m512i rows[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      rows[i] = _mm512_loadu_si512(bytes + 64 * (eighth + i));
+      column_sum = _mm512_add_epi32(column_sum, rows[i]);
     }
+    SwapRowsOf<4, 4>(rows, 0x0F0F0F0Fu);
+    SwapRowsOf<2, 2>(rows, 0x33333333u);
+    SwapRowsOf<1, 1>(rows, 0x55555555u);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) bit[eighth + i] = rows[i];
   }
 }
 
@@ -96,22 +100,38 @@ SCRUTINY_TARGET("avx512f,popcnt") uint64_t Popcount(__m512i plane) {
 SCRUTINY_TARGET("avx512f,popcnt")
 void MakePlanes(const uint8_t* bytes, BlockPlanes& planes, ScanSums& scan, bool scanning) {
   __m512i bit[32];
-  TransposeBlock(bytes, bit, scan.column_sum);
-  const __m512i excluded = _mm512_and_si512(bit[2 * kMarkField], bit[2 * kMarkField + 1]);
-  planes.counted = _mm512_andnot_si512(excluded, _mm512_set1_epi32(-1));
-  __m512i any_bit = _mm512_setzero_si512(), invalid = _mm512_setzero_si512();
-#pragma GCC unroll 16
-  for (int field = 0; field < kFields; ++field) {
-    const __m512i low = bit[2 * field], high = bit[2 * field + 1];
-    __m512i* sign = planes.sign[field];
-    sign[0] = _mm512_andnot_si512(_mm512_or_si512(low, high), _mm512_set1_epi32(-1));
-    sign[1] = _mm512_andnot_si512(high, low);
-    sign[2] = _mm512_andnot_si512(low, high);
-    any_bit = _mm512_ternarylogic_epi32(any_bit, low, high, 0xFE);  // a | b | c
-    if (field < kMarkField) invalid = _mm512_or_si512(invalid, _mm512_and_si512(low, high));
+  TransposeWithinEighths(bytes, bit, scan.column_sum);
+  const __m512i ones = _mm512_set1_epi32(-1);
+  __m512i any_bit = _mm512_setzero_si512(), invalid = any_bit, excluded = any_bit;
+  // The last two steps on planes k, k + 8, k + 16 and k + 24 and the ones after them: then the
+  // two bits of four fields, whose signs follow.
+#pragma GCC unroll 4
+  for (int k = 0; k < 8; k += 2) {
+    __m512i rows[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) rows[i] = bit[k + (i & 1) + 8 * (i >> 1)];
+    // rows[2q + b] is plane k + b + 8q: the steps of 8 and of 16 planes are steps of 2 and 4 rows.
+    SwapRowsOf<8, 2>(rows, 0x00FF00FFu);
+    SwapRowsOf<16, 4>(rows, 0x0000FFFFu);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      const int field = (k + 8 * q) / 2;
+      const __m512i low = rows[2 * q], high = rows[2 * q + 1];
+      any_bit = _mm512_ternarylogic_epi32(any_bit, low, high, kOrOfThree);
+      if (field == kMarkField) {
+        excluded = _mm512_and_si512(low, high);
+        continue;
+      }
+      invalid = _mm512_ternarylogic_epi32(invalid, low, high, kOrOfAnd);
+      __m512i* sign = planes.sign[field];
+      sign[0] = _mm512_andnot_si512(_mm512_or_si512(low, high), ones);
+      sign[1] = _mm512_andnot_si512(high, low);
+      sign[2] = _mm512_andnot_si512(low, high);
+    }
   }
+  planes.counted = _mm512_andnot_si512(excluded, ones);
   if (!scanning) return;
-  scan.all_ones += Popcount(_mm512_andnot_si512(any_bit, _mm512_set1_epi32(-1)));
+  scan.all_ones += Popcount(_mm512_andnot_si512(any_bit, ones));
   scan.excluded += Popcount(excluded);
   scan.invalid |= _mm512_test_epi64_mask(invalid, planes.counted) != 0;
 }
