@@ -196,9 +196,9 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
               median("one result, all threads") / median("floor, all threads"));
   std::printf("    one result, 1 thread / floor, 1 thread         %.2f (<= 1.2)\n",
               median("one result, 1 thread") / median("floor, 1 thread"));
-  std::printf("    ten results / one result, all threads          %.2f (<= 2)\n",
+  std::printf("    ten results / one result, all threads          %.2f (<= 1.3)\n",
               median("ten results, all threads") / median("one result, all threads"));
-  std::printf("    ten results / one result, 1 thread             %.2f (<= 2)\n",
+  std::printf("    ten results / one result, 1 thread             %.2f (<= 1.3)\n",
               median("ten results, 1 thread") / median("one result, 1 thread"));
   std::printf("    possible, 6 unknown / floor, 1 thread          %.2f\n",
               median("possible, 6 unknown, 1 thread") / median("floor, 1 thread"));
