@@ -16,6 +16,8 @@
 
 #include "comb1x2/combination/combination_builder.h"
 #include "comb1x2/combination/parallel_walk.h"
+#include "comb1x2/scoring/possible_results.h"
+#include "comb1x2/scoring/possible_tally.h"
 #include "comb1x2/tool.h"
 #include "scrutiny/core/combination_format.h"
 #include "scrutiny/core/fast_path.h"
@@ -71,6 +73,36 @@ void RunTool(const comb1x2::Arguments& arguments) {
   }
 }
 
+// Every column file's bytes, read once, for the figures of the examination alone.
+std::vector<std::vector<uint8_t>> ColumnFilesInMemory(const fs::path& folder, uint32_t files) {
+  std::vector<std::vector<uint8_t>> bytes(files, std::vector<uint8_t>(scrutiny::kFullFileBytes));
+  for (uint32_t k = 0; k < files; ++k) {
+    const int fd = ::open((folder / comb1x2::ColumnFileName(k)).c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, bytes[k].data(), bytes[k].size()) !=
+                      static_cast<ssize_t>(scrutiny::kFullFileBytes)) {
+      std::fprintf(stderr, "bench_combination: cannot read %s\n",
+                   comb1x2::ColumnFileName(k).c_str());
+      std::exit(1);
+    }
+    ::close(fd);
+  }
+  return bytes;
+}
+
+// What possible does with each file once it is read, on one thread: the test's scan and the
+// count in one pass.
+void TallyInMemory(const std::vector<std::vector<uint8_t>>& files, const char* partial_text) {
+  const comb1x2::PartialColumn partial = *comb1x2::ParsePartialColumn(partial_text);
+  comb1x2::ClassRule rule;
+  rule.known = partial.known;
+  comb1x2::PossibleTally tally =
+      comb1x2::StartTally(comb1x2::WithUnknownMatches(rule, partial.unknown), 1);
+  uint32_t sums = 0;
+  for (const std::vector<uint8_t>& file : files)
+    sums += comb1x2::ScanAndTallyColumns(tally, 0, file).column_sum;
+  if (comb1x2::FinishTally(tally).empty() && sums == 0) std::exit(1);  // kept, not optimised away
+}
+
 comb1x2::Arguments WithThreads(comb1x2::Arguments arguments, unsigned threads) {
   arguments.push_back("--threads");
   arguments.push_back(std::to_string(threads));
@@ -92,6 +124,7 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
     const char* name;
     std::function<void()> run;
   };
+  const std::vector<std::vector<uint8_t>> in_memory = ColumnFilesInMemory(folder, files);
   const std::vector<Figure> figures = {
       {"floor, 1 thread", [&] { ReadEveryFileOnce(folder, files, 1); }},
       {"floor, all threads", [&] { ReadEveryFileOnce(folder, files, cores); }},
@@ -113,6 +146,8 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
        [&] {
          RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, 1));
        }},
+      {"possible, 6 unknown, in memory, 1 thread",
+       [&] { TallyInMemory(in_memory, "1X21X2??????1X2"); }},
       {"possible, 6 unknown, all threads",
        [&] {
          RunTool(WithThreads({"possible", dir, "1X21X2??????1X2"}, cores));
@@ -161,9 +196,9 @@ void MeasureTheTool(const fs::path& folder, uint32_t files, int runs) {
               median("one result, all threads") / median("floor, all threads"));
   std::printf("    one result, 1 thread / floor, 1 thread         %.2f (<= 1.2)\n",
               median("one result, 1 thread") / median("floor, 1 thread"));
-  std::printf("    ten results / one result, all threads          %.2f (<= 2)\n",
+  std::printf("    ten results / one result, all threads          %.2f (<= 1.3)\n",
               median("ten results, all threads") / median("one result, all threads"));
-  std::printf("    ten results / one result, 1 thread             %.2f (<= 2)\n",
+  std::printf("    ten results / one result, 1 thread             %.2f (<= 1.3)\n",
               median("ten results, 1 thread") / median("one result, 1 thread"));
   std::printf("    possible, 6 unknown / floor, 1 thread          %.2f\n",
               median("possible, 6 unknown, 1 thread") / median("floor, 1 thread"));

@@ -20,8 +20,12 @@ std::vector<scrutiny::KernelPath> KernelPathsToTest() {
     std::string& list = path <= scrutiny::WidestPath() ? ran : lacking;
     list += (list.empty() ? "" : ", ") + std::string(scrutiny::PathName(path));
   }
+#if defined(SCRUTINY_EMULATED_VECTORS)
+  std::printf("[  paths   ] %s: ran %s, emulated\n", name.c_str(), ran.c_str());
+#else
   std::printf("[  paths   ] %s: ran %s; this machine lacks %s\n", name.c_str(), ran.c_str(),
               lacking.empty() ? "none" : lacking.c_str());
+#endif
   return paths;
 }
 

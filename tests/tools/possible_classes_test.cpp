@@ -7,6 +7,7 @@
 #include <random>
 
 #include "screen/packed_column.h"
+#include "support/kernel_paths.h"
 
 namespace comb1x2 {
 namespace {
@@ -19,6 +20,8 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
       {0, 14},
       {1, 2, 3, 4, 5, 6},
       {0, 5, 6, 9, 10, 14},
+      {0, 2, 4, 6, 14},
+      {1, 3, 5, 7, 9},
       {0, 1, 5, 6, 7, 12, 13},
       {0, 2, 4, 6, 8, 10, 12, 14},
       {1, 2, 3, 4, 5, 6, 7, 8},
@@ -56,7 +59,7 @@ TEST(PossibleClasses, EveryPathClassesEveryColumnAlike) {
         };
         const std::vector<uint32_t> portable = winning_classes(scrutiny::KernelPath::kPortable);
         for (uint32_t cls : portable) EXPECT_LT(cls, rule.Dump());
-        for (scrutiny::KernelPath path : scrutiny::PathsOfThisMachine())
+        for (scrutiny::KernelPath path : testing_support::KernelPathsToTest())
           EXPECT_EQ(winning_classes(path), portable)
               << scrutiny::PathName(path) << ", " << unknown.size() << " unknown, " << length
               << (rule.fields_side_by_side ? ", side by side" : "");

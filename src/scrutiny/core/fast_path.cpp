@@ -9,7 +9,9 @@ KernelPath DetectWidestPath() {
 #if defined(SCRUTINY_EMULATED_VECTORS)
   return KernelPath::kAvx512Popcount;  // every path runs emulated
 #elif defined(__x86_64__) || defined(__i386__)
-  // The checks include the operating system's support of the wider registers.
+  // The checks include the operating system's support of the wider registers. The vector paths
+  // also count the bits of masks with the scalar population count.
+  if (!__builtin_cpu_supports("popcnt")) return KernelPath::kPortable;
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     return __builtin_cpu_supports("avx512vpopcntdq") ? KernelPath::kAvx512Popcount
                                                      : KernelPath::kAvx512;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
+#include "comb1x2/scoring/possible_class_runs.h"
 #include "screen/packed_column.h"
 #include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/x86_vectors.h"
@@ -105,25 +108,6 @@ SignPairs PairsOf(const std::vector<int>& unknown) {
   return plan;
 }
 
-// The unknown matches side by side: each run of neighbouring ones taken with one shift and mask
-// and moved to its place in the index.
-struct FieldRun {
-  int shift = 0;      // of its first field
-  uint32_t mask = 0;  // of its fields, once shifted
-  int place = 0;      // where it goes in the index
-};
-std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
-  std::vector<FieldRun> runs;
-  for (size_t u = 0; u < unknown.size(); ++u) {
-    if (u > 0 && unknown[u] == unknown[u - 1] + 1) {
-      runs.back().mask = (runs.back().mask << 2) | 3;
-      continue;
-    }
-    runs.push_back({2 * unknown[u], 3, static_cast<int>(2 * u)});
-  }
-  return runs;
-}
-
 SCRUTINY_TARGET("avx2")
 size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, uint32_t* classes,
                    size_t& classes_written) {
@@ -219,9 +203,183 @@ size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, ui
   classes_written += written;
   return i;
 }
+
+// The test's scan taken along in registers: the column sum, the all-ones and excluded counts
+// (each going down by one per column), and the fields' low bits and high bits together of the
+// columns without the mark, which hold code 3 where they meet the low bit of a field.
+struct VectorScan {
+  __m256i sums, zeros, marks, both_bits;
+};
+
+// The usual shape in a lean loop of its own: the fields side by side in at most kMostLeanRuns
+// runs, the runs and whether match 15 is known fixed at compile time, so that every constant
+// stays in a register and the loop has no branch but its own; where kScan, the test's scan too.
+template <bool kScan, bool kMatch15Known, size_t kRuns>
+SCRUTINY_TARGET("avx2")
+size_t
+    LeanClassesAvx2(const ClassRule& rule, const std::vector<FieldRun>& runs, const uint8_t* bytes,
+                    size_t count, uint32_t* classes, size_t& classes_written, VectorScan* scan) {
+  size_t written = 0;
+  __m256i sums = _mm256_setzero_si256(), zeros = sums, marks = sums, both_bits = sums;
+  const __m256i known = _mm256_set1_epi32(static_cast<int>(rule.known));
+  const __m256i known_mask = _mm256_set1_epi32(static_cast<int>(rule.known_mask));
+  const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
+  const __m256i match15 = _mm256_set1_epi32(static_cast<int>(screen::kMatch15Field));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i nibble_mask = _mm256_set1_epi8(0x0F), byte_ones = _mm256_set1_epi8(1);
+  const __m256i word_ones = _mm256_set1_epi16(1);
+  const __m256i fields_set = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFieldsSet.data())));
+  __m128i run_shift[kMostLeanRuns], run_place[kMostLeanRuns];
+  __m256i run_mask[kMostLeanRuns];
+  for (size_t r = 0; r < kRuns; ++r) {
+    run_shift[r] = _mm_cvtsi32_si128(runs[r].shift);
+    run_place[r] = _mm_cvtsi32_si128(runs[r].place);
+    run_mask[r] = _mm256_set1_epi32(static_cast<int>(runs[r].mask));
+  }
+  const __m128i cell_bits = _mm_cvtsi32_si128(2 * static_cast<int>(rule.unknown.size()));
+  const __m256i above_most = _mm256_set1_epi32(kMostPossibleErrors + 1);
+  const __m256i error_rows = _mm256_set1_epi32(static_cast<int>(rule.ExactRows() - 1));
+  size_t i = 0;
+  for (; count - i >= 8; i += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
+    const __m256i differ = _mm256_xor_si256(c, known);
+    const __m256i d = _mm256_and_si256(differ, known_mask);
+    const __m256i low = _mm256_shuffle_epi8(fields_set, _mm256_and_si256(d, nibble_mask));
+    const __m256i high =
+        _mm256_shuffle_epi8(fields_set, _mm256_and_si256(_mm256_srli_epi32(d, 4), nibble_mask));
+    const __m256i errors =
+        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_add_epi8(low, high), byte_ones), word_ones);
+    __m256i index = zero;
+    for (size_t r = 0; r < kRuns; ++r) {
+      const __m256i run = _mm256_and_si256(_mm256_srl_epi32(c, run_shift[r]), run_mask[r]);
+      // The first run goes to the lowest bits of the index: no shift.
+      index = r == 0 ? run : _mm256_or_si256(index, _mm256_sll_epi32(run, run_place[r]));
+    }
+    // Without errors the row is what match 15 says: right (1) or wrong (0), or its sign.
+    const __m256i exact =
+        kMatch15Known
+            ? _mm256_srli_epi32(_mm256_cmpeq_epi32(_mm256_and_si256(differ, match15), zero), 31)
+            : _mm256_min_epu32(_mm256_srli_epi32(_mm256_andnot_si256(mark, c), 2 * kMatch15),
+                               _mm256_set1_epi32(2));
+    const __m256i row = _mm256_blendv_epi8(_mm256_add_epi32(errors, error_rows), exact,
+                                           _mm256_cmpeq_epi32(errors, zero));
+    const __m256i cls = _mm256_or_si256(_mm256_sll_epi32(row, cell_bits), index);
+    const __m256i excluded = _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark);
+    const __m256i can_win_lanes =
+        _mm256_andnot_si256(excluded, _mm256_cmpgt_epi32(above_most, errors));
+    if constexpr (kScan) {
+      sums = _mm256_add_epi32(sums, c);
+      zeros = _mm256_sub_epi32(zeros, _mm256_cmpeq_epi32(c, zero));
+      marks = _mm256_sub_epi32(marks, excluded);
+      both_bits = _mm256_or_si256(
+          both_bits, _mm256_andnot_si256(excluded, _mm256_and_si256(c, _mm256_srli_epi32(c, 1))));
+    }
+    const uint32_t can_win =
+        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(can_win_lanes)));
+    const __m256i lanes = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kLeftPack[can_win])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(classes + written),
+                        _mm256_permutevar8x32_epi32(cls, lanes));
+    written += kLanesSet[can_win];
+  }
+  if constexpr (kScan) *scan = {sums, zeros, marks, both_bits};
+  classes_written += written;
+  return i;
+}
+
+SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
+  const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
+  return static_cast<uint32_t>(
+      _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
+}
+
+// The scan of the columns the vector loop took, or none where one of them holds code 3.
+SCRUTINY_TARGET("avx2") std::optional<scrutiny::ColumnScan> ScanOf(const VectorScan& vectors) {
+  const __m256i invalid = _mm256_and_si256(
+      vectors.both_bits, _mm256_set1_epi32(static_cast<int>(scrutiny::kMatchLowBits)));
+  if (!_mm256_testz_si256(invalid, invalid)) return std::nullopt;
+  scrutiny::ColumnScan scan;
+  scan.column_sum = HorizontalSum(vectors.sums);
+  scan.all_ones = HorizontalSum(vectors.zeros);
+  scan.excluded = HorizontalSum(vectors.marks);
+  return scan;
+}
+
+using ClassesKernel = size_t (*)(const ClassRule& rule, const uint8_t* bytes, size_t count,
+                                 uint32_t* classes, size_t& written, VectorScan* scan);
+
+template <bool kScan, bool kMatch15Known, size_t kRuns>
+size_t LeanClassesOf(const ClassRule& rule, const uint8_t* bytes, size_t count, uint32_t* classes,
+                     size_t& written, VectorScan* scan) {
+  return LeanClassesAvx2<kScan, kMatch15Known, kRuns>(rule, RunsOf(rule.unknown), bytes, count,
+                                                      classes, written, scan);
+}
+
+// The lean loops by scan or not, match 15 known or not, and the number of runs.
+template <bool kScan, bool kMatch15Known, size_t... kRuns>
+constexpr std::array<ClassesKernel, sizeof...(kRuns)> LeanKernels(std::index_sequence<kRuns...>) {
+  return {&LeanClassesOf<kScan, kMatch15Known, kRuns>...};
+}
+using LeanKernelRow = std::array<ClassesKernel, kMostLeanRuns + 1>;
+constexpr std::array<std::array<LeanKernelRow, 2>, 2> kLeanKernels = {{
+    {LeanKernels<false, false>(std::make_index_sequence<kMostLeanRuns + 1>()),
+     LeanKernels<false, true>(std::make_index_sequence<kMostLeanRuns + 1>())},
+    {LeanKernels<true, false>(std::make_index_sequence<kMostLeanRuns + 1>()),
+     LeanKernels<true, true>(std::make_index_sequence<kMostLeanRuns + 1>())},
+}};
+
+// The lean AVX2 loop, told as the AVX-512 one tells its pass. Pre: the rule has a lean loop.
+LeanPass LeanPassAvx2(const ClassRule& rule, bool scan, const uint8_t* bytes, size_t count,
+                      uint32_t* classes) {
+  LeanPass pass;
+  VectorScan vectors;
+  pass.done = kLeanKernels[scan][rule.match15_known][LeanRunsOf(rule)](
+      rule, bytes, count, classes, pass.written, scan ? &vectors : nullptr);
+  if (!scan) return pass;
+  const std::optional<scrutiny::ColumnScan> figures = ScanOf(vectors);
+  pass.holds_code_3 = !figures;
+  if (figures) pass.scan = *figures;
+  return pass;
+}
 #endif
 
+// The lean loop of the widest vector path, where the path and the rule have one.
+std::optional<LeanPass> LeanPassOf(scrutiny::KernelPath path, const ClassRule& rule, bool scan,
+                                   scrutiny::Bytes columns, uint32_t* classes) {
+  const size_t count = columns.size() / scrutiny::kColumnBytes;
+  if (LeanRunsOf(rule) > kMostLeanRuns) return std::nullopt;
+  switch (path) {
+    case scrutiny::KernelPath::kAvx512:
+    case scrutiny::KernelPath::kAvx512Popcount:
+      return LeanClassesAvx512(rule, path == scrutiny::KernelPath::kAvx512Popcount, scan,
+                               columns.data(), count, classes);
+#ifdef SCRUTINY_HAS_X86
+    case scrutiny::KernelPath::kAvx2:
+      return LeanPassAvx2(rule, scan, columns.data(), count, classes);
+#endif
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+std::vector<FieldRun> RunsOf(const std::vector<int>& unknown) {
+  std::vector<FieldRun> runs;
+  for (size_t u = 0; u < unknown.size(); ++u) {
+    if (u > 0 && unknown[u] == unknown[u - 1] + 1) {
+      runs.back().mask = (runs.back().mask << 2) | 3;
+      continue;
+    }
+    runs.push_back({2 * unknown[u], 3, static_cast<int>(2 * u)});
+  }
+  return runs;
+}
+
+size_t LeanRunsOf(const ClassRule& rule) {
+  return rule.fields_side_by_side ? RunsOf(rule.unknown).size() : kMostLeanRuns + 1;
+}
 
 ClassRule WithUnknownMatches(ClassRule rule, const std::vector<int>& unknown) {
   rule.known_mask = 0x0FFFFFFF;  // the fields of matches 1-14
@@ -269,14 +427,39 @@ size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Byt
                  uint32_t* classes) {
   const size_t count = columns.size() / scrutiny::kColumnBytes;
   size_t done = 0, written = 0;
+  if (const std::optional<LeanPass> pass = LeanPassOf(path, rule, false, columns, classes)) {
+    done = pass->done;
+    written = pass->written;
+  }
 #ifdef SCRUTINY_HAS_X86
-  // The AVX2 pass serves the AVX-512 paths too: its byte shuffle and packing keep pace with the
-  // reading of the files, and one vector pass is one to keep right.
-  if (path >= scrutiny::KernelPath::kAvx2)
+  // The general AVX2 loop serves the other rules on the AVX-512 paths too.
+  else if (path >= scrutiny::KernelPath::kAvx2) {
     done = ClassesAvx2(rule, columns.data(), count, classes, written);
+  }
 #endif
-  (void)path;
   return written + ClassesPortable(rule, columns.data(), done, count, classes + written);
+}
+
+size_t ScanAndClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
+                        uint32_t* classes, scrutiny::ColumnScan& scan) {
+  const std::optional<LeanPass> pass = LeanPassOf(path, rule, true, columns, classes);
+  if (pass && !pass->holds_code_3) {
+    const scrutiny::ColumnScan rest =
+        scrutiny::ScanColumnsPortable(columns.subspan(4 * pass->done));
+    if (!rest.first_invalid) {
+      scan = pass->scan;
+      scan.column_sum += rest.column_sum;
+      scan.all_ones += rest.all_ones;
+      scan.excluded += rest.excluded;
+      const size_t count = columns.size() / scrutiny::kColumnBytes;
+      return pass->written +
+             ClassesPortable(rule, columns.data(), pass->done, count, classes + pass->written);
+    }
+  }
+  // The scan first and the classes after it, while the columns are still in the first-level
+  // cache; also where a column holds code 3, so that the scan tells the first as the test's does.
+  scan = scrutiny::ScanColumnsOn(path, columns);
+  return scan.first_invalid ? 0 : ClassesOf(path, rule, columns, classes);
 }
 
 }  // namespace comb1x2

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scrutiny/core/column_scan.h"
 #include "scrutiny/core/combination_format.h"
 #include "scrutiny/core/fast_path.h"
 
@@ -53,5 +54,11 @@ ClassRule InBaseThree(ClassRule rule);
 // as Dump().
 size_t ClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
                  uint32_t* classes);
+
+// The same classes, and the test's scan of the same columns as ScanColumns gives it, in one pass
+// over them where the path has one. Where a column without the mark holds code 3, the scan tells
+// the first as ScanColumns does and no class is written (0).
+size_t ScanAndClassesOf(scrutiny::KernelPath path, const ClassRule& rule, scrutiny::Bytes columns,
+                        uint32_t* classes, scrutiny::ColumnScan& scan);
 
 }  // namespace comb1x2

@@ -95,11 +95,11 @@ std::vector<screen::PackedColumn> Completions(const PartialColumn& partial) {
 bool CountPossible(const std::filesystem::path& folder, unsigned threads,
                    const PartialColumn& partial, PossibleCount& count, WalkStop& stop) {
   PossibleTally tally = StartTally(RuleOf(partial), threads);
-  const FileVisitors visitors{[&](const FileTask& task, WalkStop&) {
-                                TallyColumns(tally, task.worker, task.file.columns);
-                                return true;
-                              },
-                              {}};
+  // The test's scan and the count in one pass over each file.
+  FileVisitors visitors;
+  visitors.scan = [&](const FileTask& task) {
+    return ScanAndTallyColumns(tally, task.worker, task.file.columns);
+  };
   HostCombination combination;
   CombinationSummary summary;
   if (!TestHostCombination(folder, threads, visitors, combination, summary, stop)) return false;

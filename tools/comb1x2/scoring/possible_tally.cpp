@@ -1,13 +1,39 @@
 #include "comb1x2/scoring/possible_tally.h"
 
 #include <atomic>
+#include <memory>
 
 namespace comb1x2 {
 namespace {
 
 constexpr size_t kClassBlock = 4096;  // columns classed at once before they are counted
+constexpr size_t kBlockBytes = kClassBlock * scrutiny::kColumnBytes;
 // Own counters for every thread up to this many bytes in all.
 constexpr size_t kMostOwnBytes = size_t{32} << 20;
+
+// Adds `delta` (1, or 2^32 - 1 to take a count back) to the counter of each class.
+void CountClasses(PossibleTally& tally, unsigned worker, const uint32_t* classes, size_t written,
+                  uint32_t delta) {
+  if (!tally.own.empty()) {
+    uint32_t* counters = tally.own[worker].data();
+    for (size_t i = 0; i < written; ++i) counters[classes[i]] += delta;
+    return;
+  }
+  uint32_t* counters = tally.shared.data();
+  for (size_t i = 0; i < written; ++i)
+    std::atomic_ref<uint32_t>(counters[classes[i]]).fetch_add(delta, std::memory_order_relaxed);
+}
+
+// The columns of `columns` counted (delta 1) or taken back (delta 2^32 - 1), a block at a time.
+void CountColumns(PossibleTally& tally, unsigned worker, scrutiny::Bytes columns, uint32_t delta) {
+  const auto classes = std::make_unique_for_overwrite<uint32_t[]>(kClassBlock);
+  for (size_t from = 0; from < columns.size(); from += kBlockBytes) {
+    const scrutiny::Bytes block =
+        columns.subspan(from, std::min(columns.size() - from, kBlockBytes));
+    const size_t written = ClassesOf(scrutiny::ActivePath(), tally.rule, block, classes.get());
+    CountClasses(tally, worker, classes.get(), written, delta);
+  }
+}
 
 }  // namespace
 
@@ -22,21 +48,32 @@ PossibleTally StartTally(const ClassRule& rule, unsigned threads) {
 }
 
 void TallyColumns(PossibleTally& tally, unsigned worker, scrutiny::Bytes columns) {
-  std::vector<uint32_t> classes(kClassBlock);
-  const size_t block_bytes = kClassBlock * scrutiny::kColumnBytes;
-  for (size_t from = 0; from < columns.size(); from += block_bytes) {
+  CountColumns(tally, worker, columns, 1);
+}
+
+scrutiny::ColumnScan ScanAndTallyColumns(PossibleTally& tally, unsigned worker,
+                                         scrutiny::Bytes columns) {
+  const auto classes = std::make_unique_for_overwrite<uint32_t[]>(kClassBlock);
+  scrutiny::ColumnScan scan;
+  for (size_t from = 0; from < columns.size(); from += kBlockBytes) {
     const scrutiny::Bytes block =
-        columns.subspan(from, std::min(columns.size() - from, block_bytes));
-    const size_t written = ClassesOf(scrutiny::ActivePath(), tally.rule, block, classes.data());
-    if (!tally.own.empty()) {
-      uint32_t* counters = tally.own[worker].data();
-      for (size_t i = 0; i < written; ++i) ++counters[classes[i]];
-      continue;
+        columns.subspan(from, std::min(columns.size() - from, kBlockBytes));
+    scrutiny::ColumnScan of_block;
+    const size_t written =
+        ScanAndClassesOf(scrutiny::ActivePath(), tally.rule, block, classes.get(), of_block);
+    scan.column_sum += of_block.column_sum;
+    scan.all_ones += of_block.all_ones;
+    scan.excluded += of_block.excluded;
+    if (of_block.first_invalid) {
+      // The test refuses the file: what was counted of it is taken back.
+      scan.first_invalid =
+          static_cast<uint32_t>(from / scrutiny::kColumnBytes) + *of_block.first_invalid;
+      CountColumns(tally, worker, columns.first(from), ~uint32_t{0});
+      return scan;
     }
-    uint32_t* counters = tally.shared.data();
-    for (size_t i = 0; i < written; ++i)
-      std::atomic_ref<uint32_t>(counters[classes[i]]).fetch_add(1, std::memory_order_relaxed);
+    CountClasses(tally, worker, classes.get(), written, 1);
   }
+  return scan;
 }
 
 std::vector<uint32_t> FinishTally(PossibleTally& tally) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comb1x2/scoring/possible_classes.h"
+#include "scrutiny/core/column_scan.h"
 
 namespace comb1x2 {
 
@@ -19,6 +20,10 @@ struct PossibleTally {
 PossibleTally StartTally(const ClassRule& rule, unsigned threads);
 // The columns of one column file, counted by thread `worker`.
 void TallyColumns(PossibleTally& tally, unsigned worker, scrutiny::Bytes columns);
+// The same, and the test's scan of the file (as ScanColumns gives it) in the same pass. A file
+// with code 3 in a column, which the test refuses, leaves the counts as they were.
+scrutiny::ColumnScan ScanAndTallyColumns(PossibleTally& tally, unsigned worker,
+                                         scrutiny::Bytes columns);
 // The columns of every class (Dump() of them: those that can win nothing are not kept), added
 // over the threads; the tally is spent.
 std::vector<uint32_t> FinishTally(PossibleTally& tally);

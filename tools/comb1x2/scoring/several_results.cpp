@@ -6,7 +6,6 @@
 #include "comb1x2/text/bounded_line.h"
 #include "comb1x2/text/column_text.h"
 #include "comb1x2/text/fault_text.h"
-#include "scrutiny/core/fast_scoring.h"
 #include "scrutiny/core/several_scoring.h"
 
 namespace comb1x2 {
@@ -63,11 +62,6 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
   for (const ResultCount& result : results) winnings.push_back(result.winning);
   FileVisitors count{
       [&](const FileTask& task, WalkStop&) {
-        if (min_hits == 0 && table.standard) {
-          // All results in one pass over the file's columns.
-          scrutiny::ScoreSeveralByBits(winnings, task.file.columns, tallies[task.worker]);
-          return true;
-        }
         for (size_t r = 0; r < results.size(); ++r) {
           scrutiny::HitTally& tally = tallies[task.worker][r];
           if (min_hits == 0) {
@@ -93,10 +87,10 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
         }
       }};
   if (min_hits == 0) count.in_order = nullptr;  // nothing to list: the files need no order
-  if (min_hits == 0 && table.standard && results.size() == 1) {
-    // One result: the test's scan and the count in one pass over each file.
+  if (min_hits == 0 && table.standard) {
+    // The test's scan and the count of every result in one pass over each file.
     count.scan = [&](const FileTask& task) {
-      return scrutiny::ScanAndScoreByBits(winnings[0], task.file.columns, tallies[task.worker][0]);
+      return scrutiny::ScanAndScoreSeveralByBits(winnings, task.file.columns, tallies[task.worker]);
     };
     count.visit = nullptr;
   }
