@@ -22,11 +22,10 @@ using screen::PackedColumn;
 constexpr int kFourteen = kMatches - 1;
 constexpr uint8_t kFar = kFourteen + 1;  // no column yet; 1 + kFar still fits a byte
 
-// Seven matches' sign codes (14 bits) as a number in base 3; -1 with an invalid code. Built by
-// the compiler, so that no other command pays for it at start-up.
+// Seven matches' sign codes (14 bits) as a number in base 3; -1 with an invalid code.
 struct HalfTable {
   std::array<int32_t, 1 << 14> value{};
-  constexpr HalfTable() {
+  HalfTable() {
     for (uint32_t bits = 0; bits < value.size(); ++bits) {
       int32_t n = 0;
       for (int m = 0; m < 7 && n >= 0; ++m) {
@@ -38,7 +37,11 @@ struct HalfTable {
   }
   static constexpr std::array<int32_t, 7> kPowers = {1, 3, 9, 27, 81, 243, 729};
 };
-constexpr HalfTable kHalf;
+// Built at its first use, so that no other command pays for it at start-up.
+const HalfTable& Halves() {
+  static const HalfTable table;
+  return table;
+}
 
 // Runs `work(first, end)` over [0, count) cut into one range a thread.
 template <class Work>
@@ -148,8 +151,9 @@ PackedColumn ColumnOfFourteen(uint32_t index, uint8_t sign15) {
 }  // namespace
 
 int32_t FourteenIndex(PackedColumn column) {
-  const int32_t high = kHalf.value[column & 0x3FFFu];
-  const int32_t low = kHalf.value[(column >> 14) & 0x3FFFu];
+  const HalfTable& halves = Halves();
+  const int32_t high = halves.value[column & 0x3FFFu];
+  const int32_t low = halves.value[(column >> 14) & 0x3FFFu];
   return high < 0 || low < 0 ? -1 : high * 2187 + low;
 }
 

@@ -108,6 +108,20 @@ SignPairs PairsOf(const std::vector<int>& unknown) {
   return plan;
 }
 
+// The errors of each lane, from its differing known fields `d`: the fields of each nibble by a
+// byte shuffle, the nibbles' counts then added up within each column by two multiply-adds. Its
+// constants are the same in every step, so the loops that inline it hold them in registers.
+SCRUTINY_TARGET("avx2") __attribute__((always_inline)) inline __m256i KnownErrorsAvx2(__m256i d) {
+  const __m256i nibble_mask = _mm256_set1_epi8(0x0F), byte_ones = _mm256_set1_epi8(1);
+  const __m256i word_ones = _mm256_set1_epi16(1);
+  const __m256i fields_set = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFieldsSet.data())));
+  const __m256i low = _mm256_shuffle_epi8(fields_set, _mm256_and_si256(d, nibble_mask));
+  const __m256i high =
+      _mm256_shuffle_epi8(fields_set, _mm256_and_si256(_mm256_srli_epi32(d, 4), nibble_mask));
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_add_epi8(low, high), byte_ones), word_ones);
+}
+
 SCRUTINY_TARGET("avx2")
 size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, uint32_t* classes,
                    size_t& classes_written) {
@@ -119,10 +133,6 @@ size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, ui
   const __m256i three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
   const __m256i two = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
   const __m256i twelve = _mm256_set1_epi32(12);
-  const __m256i nibble_mask = _mm256_set1_epi8(0x0F), byte_ones = _mm256_set1_epi8(1);
-  const __m256i word_ones = _mm256_set1_epi16(1);
-  const __m256i fields_set = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFieldsSet.data())));
   const __m256i pair_values = _mm256_broadcastsi128_si256(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairValues.data())));
   const SignPairs plan = PairsOf(rule.fields_side_by_side ? std::vector<int>{} : rule.unknown);
@@ -149,14 +159,7 @@ size_t ClassesAvx2(const ClassRule& rule, const uint8_t* bytes, size_t count, ui
   for (; count - i >= 8; i += 8) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
     const __m256i differ = _mm256_xor_si256(c, known);
-    // The errors: the differing fields of each nibble by a byte shuffle, the nibbles' counts
-    // then added up within each column by two multiply-adds.
-    const __m256i d = _mm256_and_si256(differ, known_mask);
-    const __m256i low = _mm256_shuffle_epi8(fields_set, _mm256_and_si256(d, nibble_mask));
-    const __m256i high =
-        _mm256_shuffle_epi8(fields_set, _mm256_and_si256(_mm256_srli_epi32(d, 4), nibble_mask));
-    const __m256i errors =
-        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_add_epi8(low, high), byte_ones), word_ones);
+    const __m256i errors = KnownErrorsAvx2(_mm256_and_si256(differ, known_mask));
     __m256i index = zero;
     for (size_t r = 0; r < runs.size(); ++r)
       index = _mm256_or_si256(
@@ -226,10 +229,6 @@ size_t
   const __m256i mark = _mm256_set1_epi32(static_cast<int>(screen::kExclusionMark));
   const __m256i match15 = _mm256_set1_epi32(static_cast<int>(screen::kMatch15Field));
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i nibble_mask = _mm256_set1_epi8(0x0F), byte_ones = _mm256_set1_epi8(1);
-  const __m256i word_ones = _mm256_set1_epi16(1);
-  const __m256i fields_set = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFieldsSet.data())));
   __m128i run_shift[kMostLeanRuns], run_place[kMostLeanRuns];
   __m256i run_mask[kMostLeanRuns];
   for (size_t r = 0; r < kRuns; ++r) {
@@ -244,12 +243,7 @@ size_t
   for (; count - i >= 8; i += 8) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
     const __m256i differ = _mm256_xor_si256(c, known);
-    const __m256i d = _mm256_and_si256(differ, known_mask);
-    const __m256i low = _mm256_shuffle_epi8(fields_set, _mm256_and_si256(d, nibble_mask));
-    const __m256i high =
-        _mm256_shuffle_epi8(fields_set, _mm256_and_si256(_mm256_srli_epi32(d, 4), nibble_mask));
-    const __m256i errors =
-        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_add_epi8(low, high), byte_ones), word_ones);
+    const __m256i errors = KnownErrorsAvx2(_mm256_and_si256(differ, known_mask));
     __m256i index = zero;
     for (size_t r = 0; r < kRuns; ++r) {
       const __m256i run = _mm256_and_si256(_mm256_srl_epi32(c, run_shift[r]), run_mask[r]);
