@@ -293,6 +293,25 @@ void ForecastTextSeeds() {
   for (const auto& [name, text] : seeds) Seed("forecast_text_fuzz", name, Text(text));
 }
 
+// The reduction: radius, forecast or not, steps, seed, then columns four bytes each.
+void ReduceSeeds() {
+  const struct {
+    const char* name;
+    uint8_t radius, forecast;
+    size_t columns;
+  } seeds[] = {
+      {"radius_1_forty", 1, 0, 40},         {"radius_2_sixty", 2, 0, 60},
+      {"radius_0_ten", 0, 0, 10},           {"radius_3_forecast_two", 3, 1, 2},
+      {"radius_1_forecast_three", 1, 1, 3},
+  };
+  for (const auto& seed : seeds) {
+    Bytes bytes = {seed.radius, seed.forecast, 0xE8, 0x03, 7};
+    for (PackedColumn column : testing_support::SampleColumns(seed.columns, 1996))
+      for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(column >> (8 * b)));
+    Seed("reduce_fuzz", seed.name, bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,5 +329,6 @@ int main(int argc, char** argv) {
   ProgramKeySeeds();
   OrganiserTextSeeds();
   ForecastTextSeeds();
+  ReduceSeeds();
   return 0;
 }
