@@ -44,13 +44,6 @@ namespace {
 // Four vectors a step: the loads of one step do not wait on the sums of the one before.
 constexpr uint32_t kVectorsPerStep = 4;
 
-SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
-  const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-  const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
-  return static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
-}
-
 }  // namespace
 
 SCRUTINY_TARGET("avx2") ColumnScan ScanColumnsAvx2(Bytes columns) {
@@ -80,26 +73,14 @@ SCRUTINY_TARGET("avx2") ColumnScan ScanColumnsAvx2(Bytes columns) {
     }
   }
   ColumnScan scan;
-  scan.column_sum = HorizontalSum(sums);
-  scan.all_ones = HorizontalSum(zeros);
-  scan.excluded = HorizontalSum(marks);
+  scan.column_sum = LaneSum(sums);
+  scan.all_ones = LaneSum(zeros);
+  scan.excluded = LaneSum(marks);
   ScanRange(bytes, i, count, scan);
   return scan;
 }
 
 SCRUTINY_AVX512_CODE_BEGINS
-namespace {
-
-// The lanes added mod 2^32 (the compiler's own reduction adds them as signed numbers).
-SCRUTINY_TARGET("avx512f") uint32_t HorizontalSum512(__m512i v) {
-  alignas(64) uint32_t lanes[16];
-  _mm512_store_si512(lanes, v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;
-  return sum;
-}
-
-}  // namespace
 
 // Without a branch or a mask register in the loop: a column with code 3 (rare: a damaged
 // combination) is only noted, and the file is then read again by the portable pass, which finds
@@ -135,9 +116,9 @@ SCRUTINY_TARGET("avx512f") ColumnScan ScanColumnsAvx512(Bytes columns) {
     marks[0] = _mm512_add_epi32(marks[0], marks[v]);
   }
   ColumnScan scan;
-  scan.column_sum = HorizontalSum512(sums[0]);
-  scan.all_ones = i - HorizontalSum512(nonzero[0]);
-  scan.excluded = HorizontalSum512(marks[0]);
+  scan.column_sum = LaneSum(sums[0]);
+  scan.all_ones = i - LaneSum(nonzero[0]);
+  scan.excluded = LaneSum(marks[0]);
   ScanRange(bytes, i, count, scan);
   return scan;
 }

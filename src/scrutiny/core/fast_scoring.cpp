@@ -120,14 +120,6 @@ alignas(32) constexpr int8_t kFourTimesFields[32] = {
 };
 // clang-format on
 
-SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
-  alignas(32) uint32_t lanes[kLanes];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;  // mod 2^32
-  return sum;
-}
-
 // Lanes of a ps movemask, one bit a lane.
 void NoteLanes(int lanes, uint32_t first, std::vector<uint32_t>& indices) {
   for (uint32_t lane = 0; lane < kLanes; ++lane)
@@ -335,7 +327,7 @@ bool ScanAndCountAvx2(screen::PackedColumn winning, Bytes columns, HitTally& tal
   // The columns after the last whole block, scanned plainly: its fields cover the columns before
   // its first code 3, as the blocks' cover theirs.
   const ColumnScan rest = ScanColumnsPortable(columns.subspan(i * kColumnBytes));
-  scan.column_sum = HorizontalSum(totals.sums) + rest.column_sum;
+  scan.column_sum = LaneSum(totals.sums) + rest.column_sum;
   scan.all_ones = all_ones + rest.all_ones;
   scan.excluded = static_cast<uint32_t>(i - counted) + rest.excluded;
   if (rest.first_invalid) {
@@ -427,15 +419,6 @@ uint32_t BlockErrorsArithmetic(const uint8_t* bytes, uint32_t w, uint32_t* error
 
 using BlockErrors = uint32_t (*)(const uint8_t* bytes, uint32_t w, uint32_t* errors);
 
-// The lanes added mod 2^32.
-SCRUTINY_TARGET("avx512f") uint32_t HorizontalSum512(__m512i v) {
-  alignas(64) uint32_t lanes[kLanes512];
-  _mm512_store_si512(lanes, v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;
-  return sum;
-}
-
 // What the test's scan keeps over the blocks when it is taken in the count's pass: the column
 // sum, the columns that are not zero, the fields that c & (c >> 1) shows code 3 in.
 struct PassScan512 {
@@ -451,8 +434,8 @@ bool ScanTheRest(Bytes columns, size_t done, const PassScan512& parts,
   uint64_t counted = 0;
   for (uint32_t errors = 0; errors <= kMostErrors; ++errors) counted += histogram[errors];
   const ColumnScan rest = ScanColumnsPortable(columns.subspan(done * kColumnBytes));
-  scan.column_sum = HorizontalSum512(parts.sums) + rest.column_sum;
-  scan.all_ones = static_cast<uint32_t>(done) - HorizontalSum512(parts.nonzero) + rest.all_ones;
+  scan.column_sum = LaneSum(parts.sums) + rest.column_sum;
+  scan.all_ones = static_cast<uint32_t>(done) - LaneSum(parts.nonzero) + rest.all_ones;
   scan.excluded = static_cast<uint32_t>(done - counted) + rest.excluded;
   if (!rest.first_invalid) return true;
   scan.first_invalid = static_cast<uint32_t>(done) + *rest.first_invalid;

@@ -226,15 +226,6 @@ void CountResult(const BlockPlanes& planes, screen::PackedColumn winning, Produc
   AddByteCounts(ByteCounts(_mm256_and_si256(product[14], fifteenth)), bytes.of[15]);
 }
 
-// The lanes of the column sums added mod 2^32.
-SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
-  alignas(32) uint32_t lanes[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;
-  return sum;
-}
-
 }  // namespace
 
 SCRUTINY_TARGET("avx2")
@@ -275,7 +266,7 @@ void ScoreByPlanesAvx2(std::span<const screen::PackedColumn> winnings, Bytes col
   for (size_t r = 0; r < winnings.size(); ++r) AddProductCounts(products[r], counted, tallies[r]);
   if (scan == nullptr) return;
   // A padding column is 0xFFFFFFFF, -1 in the sum, and excluded.
-  scan->column_sum = HorizontalSum(sums.column_sum) + static_cast<uint32_t>(padding);
+  scan->column_sum = LaneSum(sums.column_sum) + static_cast<uint32_t>(padding);
   scan->all_ones = static_cast<uint32_t>(sums.all_ones);
   scan->excluded = static_cast<uint32_t>(sums.excluded - padding);
   scan->first_invalid.reset();

@@ -233,14 +233,6 @@ void SpillCounts(ResultCounts& counts, ProductCounts& products) {
   }
 }
 
-SCRUTINY_TARGET("avx512f") uint32_t HorizontalSum(__m512i v) {
-  alignas(64) uint32_t lanes[16];
-  _mm512_store_si512(lanes, v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;  // mod 2^32
-  return sum;
-}
-
 template <bool kVectorPopcount>
 SCRUTINY_TARGET("avx512f,avx512bw,popcnt")
 void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns,
@@ -291,7 +283,7 @@ void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns
   }
   if (scan == nullptr) return;
   // A padding column is 0xFFFFFFFF, -1 in the sum, and excluded.
-  scan->column_sum = HorizontalSum(sums.column_sum) + static_cast<uint32_t>(padding);
+  scan->column_sum = LaneSum(sums.column_sum) + static_cast<uint32_t>(padding);
   scan->all_ones = static_cast<uint32_t>(sums.all_ones);
   scan->excluded = static_cast<uint32_t>(sums.excluded - padding);
   scan->first_invalid.reset();

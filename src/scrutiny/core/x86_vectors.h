@@ -33,3 +33,23 @@
 #define SCRUTINY_AVX512_CODE_BEGINS
 #define SCRUTINY_AVX512_CODE_ENDS
 #endif
+
+#ifdef SCRUTINY_HAS_X86
+namespace scrutiny {
+
+// The 32-bit lanes of a vector added, mod 2^32: a scan's sums and counts, once a file.
+SCRUTINY_TARGET("avx2") inline uint32_t LaneSum(__m256i v) {
+  const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
+  return static_cast<uint32_t>(
+      _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
+}
+
+SCRUTINY_AVX512_CODE_BEGINS
+SCRUTINY_TARGET("avx512f") inline uint32_t LaneSum(__m512i v) {
+  return LaneSum(_mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)));
+}
+SCRUTINY_AVX512_CODE_ENDS
+
+}  // namespace scrutiny
+#endif

@@ -282,22 +282,15 @@ size_t
   return i;
 }
 
-SCRUTINY_TARGET("avx2") uint32_t HorizontalSum(__m256i v) {
-  const __m128i folded = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-  const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
-  return static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1))));
-}
-
 // The scan of the columns the vector loop took, or none where one of them holds code 3.
 SCRUTINY_TARGET("avx2") std::optional<scrutiny::ColumnScan> ScanOf(const VectorScan& vectors) {
   const __m256i invalid = _mm256_and_si256(
       vectors.both_bits, _mm256_set1_epi32(static_cast<int>(scrutiny::kMatchLowBits)));
   if (!_mm256_testz_si256(invalid, invalid)) return std::nullopt;
   scrutiny::ColumnScan scan;
-  scan.column_sum = HorizontalSum(vectors.sums);
-  scan.all_ones = HorizontalSum(vectors.zeros);
-  scan.excluded = HorizontalSum(vectors.marks);
+  scan.column_sum = scrutiny::LaneSum(vectors.sums);
+  scan.all_ones = scrutiny::LaneSum(vectors.zeros);
+  scan.excluded = scrutiny::LaneSum(vectors.marks);
   return scan;
 }
 

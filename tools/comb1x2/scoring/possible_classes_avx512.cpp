@@ -67,15 +67,6 @@ void BlockErrorsShuffle(const uint8_t* bytes, size_t sets, uint32_t known, uint3
   }
 }
 
-// The lanes added mod 2^32.
-SCRUTINY_TARGET("avx512f") __attribute__((always_inline)) inline uint32_t LaneSum(__m512i v) {
-  alignas(64) uint32_t lanes[16];
-  _mm512_store_si512(lanes, v);
-  uint32_t sum = 0;
-  for (uint32_t lane : lanes) sum += lane;
-  return sum;
-}
-
 template <bool kScan, bool kMatch15Known, size_t kRuns>
 SCRUTINY_TARGET("avx512f,avx512bw,popcnt")
 LeanPass LeanLoop(BlockErrors block_errors, const ClassRule& rule, const uint8_t* bytes,
@@ -146,7 +137,7 @@ LeanPass LeanLoop(BlockErrors block_errors, const ClassRule& rule, const uint8_t
   LeanPass pass{i, written, false, {}};
   if constexpr (kScan) {
     pass.holds_code_3 = _mm512_test_epi32_mask(both_bits, low_bits) != 0;
-    pass.scan.column_sum = LaneSum(sums);
+    pass.scan.column_sum = scrutiny::LaneSum(sums);
     pass.scan.all_ones = all_ones;
     pass.scan.excluded = excluded_columns;
   }
