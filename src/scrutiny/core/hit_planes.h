@@ -29,6 +29,14 @@ struct ProductCounts {
 // counted columns.
 void AddProductCounts(const ProductCounts& products, uint64_t counted, HitTally& tally);
 
+// The block of `block_columns` columns from `first`: in place, or for the last, partial one a
+// copy in `last_block` filled up with excluded columns (all bits set), which no count takes;
+// `padding` is then the number added.
+const uint8_t* BlockFrom(Bytes columns, size_t first, std::span<uint8_t> last_block,
+                         size_t block_columns, size_t& padding);
+// The test's scan of a file from a plane pass's sums, the padding columns taken back out.
+ColumnScan ScanOfSums(uint32_t column_sum, uint64_t all_ones, uint64_t excluded, size_t padding);
+
 // The kernels: the count of every result, and with `scan` the test's scan of the file too. With a
 // scan that finds a column with code 3, the tallies are left as they were and the scan is the
 // portable one. Pre: the path's instructions are present.

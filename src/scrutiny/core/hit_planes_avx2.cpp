@@ -235,21 +235,14 @@ void ScoreByPlanesAvx2(std::span<const screen::PackedColumn> winnings, Bytes col
   std::vector<ProductBytes> bytes(winnings.size());  // all zero
   int blocks_since_spill = 0;
   const size_t count = columns.size() / kColumnBytes;
-  // The last, partial block is filled up with excluded columns (all bits set), which no count
-  // takes; the scan takes them back out.
+  // The last, partial block is filled up with excluded columns; the scan takes them back out.
   alignas(32) uint8_t last_block[kColumnBytes * kBlockColumns];
   size_t padding = 0;
   BlockPlanes planes;
   ScanSums sums{_mm256_setzero_si256()};
   uint64_t counted = 0;
   for (size_t first = 0; first < count; first += kBlockColumns) {
-    const uint8_t* block = columns.data() + kColumnBytes * first;
-    if (count - first < kBlockColumns) {
-      padding = kBlockColumns - (count - first);
-      std::memset(last_block, 0xFF, sizeof last_block);
-      std::memcpy(last_block, block, kColumnBytes * (count - first));
-      block = last_block;
-    }
+    const uint8_t* block = BlockFrom(columns, first, last_block, kBlockColumns, padding);
     MakePlanes(block, planes, sums, scan != nullptr);
     if (sums.invalid) {
       *scan = ScanColumnsPortable(columns);  // finds the first, and the counts before it
@@ -264,12 +257,8 @@ void ScoreByPlanesAvx2(std::span<const screen::PackedColumn> winnings, Bytes col
   }
   for (size_t r = 0; r < winnings.size(); ++r) SpillBytes(bytes[r], products[r]);
   for (size_t r = 0; r < winnings.size(); ++r) AddProductCounts(products[r], counted, tallies[r]);
-  if (scan == nullptr) return;
-  // A padding column is 0xFFFFFFFF, -1 in the sum, and excluded.
-  scan->column_sum = LaneSum(sums.column_sum) + static_cast<uint32_t>(padding);
-  scan->all_ones = static_cast<uint32_t>(sums.all_ones);
-  scan->excluded = static_cast<uint32_t>(sums.excluded - padding);
-  scan->first_invalid.reset();
+  if (scan != nullptr)
+    *scan = ScanOfSums(LaneSum(sums.column_sum), sums.all_ones, sums.excluded, padding);
 }
 #else
 void ScoreByPlanesAvx2(std::span<const screen::PackedColumn>, Bytes, std::span<HitTally>,

@@ -2,7 +2,6 @@
 // 512-bit plane. The adds of the count take two three-input logic operations a full adder; the
 // population counts are the vector ones where the CPU has VPOPCNTDQ, else counted a byte at a
 // time and spilled before a byte can overflow.
-#include <cstring>
 #include <vector>
 
 #include "scrutiny/core/hit_planes.h"
@@ -242,8 +241,7 @@ void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns
   for (ResultCounts& c : counts)
     for (__m512i& counter : c.of) counter = _mm512_setzero_si512();
   const size_t count = columns.size() / kColumnBytes;
-  // The last, partial block is filled up with excluded columns (all bits set), which no count
-  // takes; the scan takes them back out.
+  // The last, partial block is filled up with excluded columns; the scan takes them back out.
   alignas(64) uint8_t last_block[kColumnBytes * kBlockColumns];
   size_t padding = 0;
   BlockPlanes planes;
@@ -251,13 +249,7 @@ void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns
   uint64_t counted = 0;
   int blocks_since_spill = 0;
   for (size_t first = 0; first < count; first += kBlockColumns) {
-    const uint8_t* block = columns.data() + kColumnBytes * first;
-    if (count - first < kBlockColumns) {
-      padding = kBlockColumns - (count - first);
-      std::memset(last_block, 0xFF, sizeof last_block);
-      std::memcpy(last_block, block, kColumnBytes * (count - first));
-      block = last_block;
-    }
+    const uint8_t* block = BlockFrom(columns, first, last_block, kBlockColumns, padding);
     MakePlanes(block, planes, sums, scan != nullptr);
     if (sums.invalid) {
       *scan = ScanColumnsPortable(columns);  // finds the first, and the counts before it
@@ -281,12 +273,8 @@ void ScoreByPlanes(std::span<const screen::PackedColumn> winnings, Bytes columns
     SpillCounts<kVectorPopcount>(counts[r], products[r]);
     AddProductCounts(products[r], counted, tallies[r]);
   }
-  if (scan == nullptr) return;
-  // A padding column is 0xFFFFFFFF, -1 in the sum, and excluded.
-  scan->column_sum = LaneSum(sums.column_sum) + static_cast<uint32_t>(padding);
-  scan->all_ones = static_cast<uint32_t>(sums.all_ones);
-  scan->excluded = static_cast<uint32_t>(sums.excluded - padding);
-  scan->first_invalid.reset();
+  if (scan != nullptr)
+    *scan = ScanOfSums(LaneSum(sums.column_sum), sums.all_ones, sums.excluded, padding);
 }
 
 }  // namespace
