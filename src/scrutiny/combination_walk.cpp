@@ -176,11 +176,6 @@ bool SameFileAsTested(const ColumnFile& file, const TestedCombination& tested) {
          SeenFileNow(file.size, file.columns, file.index) == tested.files[file.index];
 }
 
-void AddTally(const HitTally& file_tally, HitTally& tally) {
-  for (size_t k = 0; k < tally.prizes.size(); ++k) tally.prizes[k] += file_tally.prizes[k];
-  tally.columns_counted += file_tally.columns_counted;
-}
-
 // Scores the file where it is still the one the test passed. With the standard table the check's
 // scan and the count are one pass over the columns, the file's tally kept only where the check
 // holds; a loaded table of its own is looked up after the check.
@@ -196,7 +191,7 @@ bool ScoreFileAsTested(const ColumnFile& file, const TestedCombination& tested,
   if (scan.first_invalid || file.index >= tested.files.size() ||
       SeenFileOf(file.size, scan.column_sum, file.index) != tested.files[file.index])
     return false;
-  AddTally(file_tally, tally);
+  AddTally(tally, file_tally);
   return true;
 }
 

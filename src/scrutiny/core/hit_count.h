@@ -21,6 +21,12 @@ struct HitTally {
   uint32_t columns_counted = 0;
 };
 
+// Adds one tally to another (a file's to the walk's, a thread's to the total), mod 2^32.
+constexpr void AddTally(HitTally& into, const HitTally& from) {
+  for (int i = 0; i < kPrizeCategories; ++i) into.prizes[i] += from.prizes[i];
+  into.columns_counted += from.columns_counted;
+}
+
 // Score every column of `columns` (whole columns only) and add them to the tally. With the
 // standard table the bit computation stands in for the look-ups; it gives the same tally.
 void ScoreColumns(const MismatchTable& table, screen::PackedColumn winning, Bytes columns,

@@ -11,11 +11,6 @@
 namespace comb1x2 {
 namespace {
 
-void AddTally(scrutiny::HitTally& into, const scrutiny::HitTally& from) {
-  for (int i = 0; i < scrutiny::kPrizeCategories; ++i) into.prizes[i] += from.prizes[i];
-  into.columns_counted += from.columns_counted;
-}
-
 bool ReadResults(std::istream& in, const std::string& name,
                  std::vector<screen::PackedColumn>& results, std::string& reason) {
   std::string line;
@@ -98,7 +93,7 @@ bool TestAndCountResults(const std::filesystem::path& folder, unsigned threads,
   CombinationSummary summary;
   if (!TestHostCombination(folder, threads, count, combination, summary, stop)) return false;
   for (const auto& by_result : tallies)
-    for (size_t r = 0; r < results.size(); ++r) AddTally(results[r].tally, by_result[r]);
+    for (size_t r = 0; r < results.size(); ++r) scrutiny::AddTally(results[r].tally, by_result[r]);
   return true;
 }
 
